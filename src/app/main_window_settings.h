@@ -1,0 +1,12 @@
+#pragma once
+#include "app/app_state.h"
+#include "app/preferences.h"
+
+namespace jx {
+
+// The main window's load: geometry and version from "Settings", then every preference.
+void ReadStartupSettings(AppState& state, const PreferenceContext& pc);
+// The main window's unload: "Settings" (geometry unless minimized), "Toolbar", then every preference.
+void WriteShutdownSettings(const AppState& state, const PreferenceContext& pc, bool minimized);
+
+}  // namespace jx

@@ -1,0 +1,19 @@
+#pragma once
+// Sub-commands of jentrix-cli. Each returns the exit status: 0 success, 2 a file or item it cannot use.
+#include <string>
+#include <vector>
+
+namespace jx::cli {
+
+using Args = std::vector<std::string>;
+
+int CmdStrings(const Args& args);
+
+// The value after `--name`, or `def`.
+std::string Option(const Args& args, const std::string& name, const std::string& def = "");
+bool HasFlag(const Args& args, const std::string& name);
+// Arguments that are neither options nor option values.
+Args Positionals(const Args& args, const std::vector<std::string>& optionsWithValue);
+int Fail(const std::string& message);
+
+}  // namespace jx::cli

@@ -1,0 +1,34 @@
+#include <algorithm>
+#include <iostream>
+
+#include "cli/cli_commands.h"
+
+namespace jx::cli {
+
+std::string Option(const Args& args, const std::string& name, const std::string& def) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == name) return args[i + 1];
+    return def;
+}
+
+bool HasFlag(const Args& args, const std::string& name) { return std::find(args.begin(), args.end(), name) != args.end(); }
+
+Args Positionals(const Args& args, const std::vector<std::string>& optionsWithValue) {
+    Args out;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (std::find(optionsWithValue.begin(), optionsWithValue.end(), args[i]) != optionsWithValue.end()) {
+            ++i;
+            continue;
+        }
+        if (args[i].rfind("--", 0) == 0) continue;
+        out.push_back(args[i]);
+    }
+    return out;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "jentrix-cli: " << message << "\n";
+    return 2;
+}
+
+}  // namespace jx::cli

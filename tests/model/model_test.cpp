@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "model/date_time.h"
+#include "model/group.h"
+#include "model/measurement_data.h"
+#include "model/name_tables.h"
+#include "model/string_buffer.h"
+
+using namespace jx;
+
+TEST(DateTime, HexDatesAndTimesFromTheMeter) {
+    clsDate d;
+    d.CalcDate("0C0312");
+    EXPECT_EQ(d.Day, 12);
+    EXPECT_EQ(d.Month, 3);
+    EXPECT_EQ(d.Year, 18);
+    EXPECT_EQ(d.FormDate(), "12/03/18");
+    d.CalcDate("ZZ0312");
+    EXPECT_EQ(d.Day, 0);
+
+    clsTime t;
+    t.CalcTime("0A1E");
+    EXPECT_EQ(t.FormTime(true), "10:30:00");
+    EXPECT_EQ(t.FormTime(false), "10:30");
+}
+
+TEST(DateTime, ToDateRollsOverAndReadsTwoDigitYears) {
+    struct Case { int16_t d, m, y; CalendarDate want; };
+    const Case cases[] = {
+        {31, 2, 18, {2018, 3, 3}},
+        {5, 3, 7, {2007, 3, 5}},
+        {1, 1, 29, {2029, 1, 1}},
+        {1, 1, 30, {1930, 1, 1}},
+        {1, 13, 99, {2000, 1, 1}},
+        {32, 12, 20, {2021, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        clsDate d{c.d, c.m, c.y};
+        EXPECT_EQ(d.ToDate(), c.want) << c.d << "/" << c.m << "/" << c.y;
+    }
+    clsTime t{25, 61, 5, 0};
+    EXPECT_EQ(t.ToDateTime(), (TimeOfDay{2, 1, 5}));
+}
+
+TEST(StringBuffer, GrowsInStepsRoundedHalfToEven) {
+    clsStringBuffer b;
+    b.initialise();
+    b.append(std::string(7500, 'a'));
+    EXPECT_EQ(b.capacity(), 30000u);  // 7500/15000 + 1 = 1.5 rounds to 2
+    clsStringBuffer c;
+    c.initialise();
+    c.append(std::string(100, 'b'));
+    EXPECT_EQ(c.capacity(), 15000u);
+    c.append("");
+    c.append("xyz");
+    EXPECT_EQ(c.getLength(), 103);
+    EXPECT_EQ(c.getString(), std::string(100, 'b') + "xyz");
+    c.append(std::string(30000, 'c'));
+    EXPECT_EQ(c.getLength(), 30103);
+    EXPECT_EQ(c.getString().substr(103), std::string(30000, 'c'));
+}
+
+TEST(Records, CopyMakesIndependentSamples) {
+    clsMeasurementData src;
+    src.Instrument = "Solvane KT4410S";
+    src.ValueX = 1.5;
+    src.Filter = {1, 2, 3};
+    src.StartDate = {5, 3, 7};
+    for (int i = 0; i < 10; ++i) src.TimeHistory.Add().AmaxX = static_cast<float>(i);
+    clsMeasurementData dst;
+    dst.Copy(src);
+    ASSERT_EQ(dst.TimeHistory.Count(), 10);
+    dst.TimeHistory(3).AmaxX = 99;
+    dst.StartDate.Day = 9;
+    EXPECT_EQ(src.TimeHistory(3).AmaxX, 2);
+    EXPECT_EQ(src.StartDate.Day, 5);
+    EXPECT_EQ(dst.Filter, src.Filter);
+    EXPECT_EQ(dst.ValueX, 1.5);
+
+    clsA8MeasurementData a;
+    a.AEq = {1, 2, 3};
+    a.TimeHistory.Add().VectorSum = 4;
+    a.TimeHistory.Add().VectorSum = 5;
+    clsA8MeasurementData b;
+    b.TimeHistory.Add().VectorSum = 1;  // kept: copying appends
+    b.Copy(a);
+    ASSERT_EQ(b.TimeHistory.Count(), 3);
+    EXPECT_EQ(b.TimeHistory(1).VectorSum, 1);
+    EXPECT_EQ(b.TimeHistory(3).VectorSum, 5);
+    EXPECT_EQ(b.AEq, a.AEq);
+}
+
+TEST(Records, InstrumentWordsAndPeakLabel) {
+    clsMeasurementData r;
+    struct Case { const char* instrument; bool solvane, single; };
+    const Case cases[] = {
+        {"Solvane KT4410S", true, true}, {"Torvix RV3320S", true, true}, {"Torvix anything", true, false},
+        {"Solvane KT4401", true, false}, {"SolvaneX", false, false}, {"Quadrix HA", false, false},
+    };
+    for (const auto& c : cases) {
+        r.Instrument = c.instrument;
+        EXPECT_EQ(r.IsSolvane(), c.solvane) << c.instrument;
+        EXPECT_EQ(r.IsSolvaneS(), c.single) << c.instrument;
+    }
+    r.Instrument = "Solvane KT4410S";
+    r.Metric = 0;
+    EXPECT_EQ(r.gStrDataPmaxPeak(2), "Pk-Pk");
+    r.Metric = 2;
+    EXPECT_EQ(r.gStrDataPmaxPeak(2), "Peak");
+    EXPECT_EQ(r.gStrDataPmaxPeak(3), "");
+    r.Instrument = "Other";
+    EXPECT_EQ(r.gStrDataPmaxPeak(0), "Pmax");
+    clsA8MeasurementData a;
+    EXPECT_EQ(a.gStrDataPmaxPeak(3), "");
+}
+
+TEST(Records, FileNameAndMembersByName) {
+    clsA8MeasurementData a;
+    const std::string name = " Drill";
+    for (std::size_t i = 0; i < name.size(); ++i) a.FileName[i] = std::string(1, name[i]);
+    a.FileName[8] = " ";
+    EXPECT_EQ(a.FileNameStr(), "Drill");
+    a.Employee = "J Smith";
+    a.StartDate = {1, 2, 3};
+    EXPECT_EQ(a.MemberText("Employee"), "J Smith");
+    EXPECT_EQ(a.MemberText("StartDate"), "01/02/03");
+    EXPECT_EQ(a.MemberText("Nonsense"), std::nullopt);
+}
+
+TEST(Groups, CopyWithAndWithoutMeasurements) {
+    clsGroup g;
+    g.Name = "Drill";
+    g.Number = 4;
+    g.iMeasurementType = 2;
+    g.Delete = "D";
+    auto& m = g.Measurements.Add(std::make_unique<clsA8MeasurementData>());
+    m.Number = 1;
+    clsGroup c;
+    c.Copy(g, false);
+    EXPECT_EQ(c.Name, "Drill");
+    EXPECT_EQ(c.Number, 4);
+    EXPECT_EQ(c.Delete, "D");
+    EXPECT_EQ(c.iMeasurementType, 0);
+    EXPECT_EQ(c.Measurements.Count(), 0);
+    clsGroup w;
+    w.Copy(g, true);
+    ASSERT_EQ(w.Measurements.Count(), 1);
+    EXPECT_TRUE(w.Measurements(1).IsA8());
+    EXPECT_NE(&w.Measurements(1), &g.Measurements(1));
+}
+
+TEST(NameTables, PaddedModesAndExactRangeTexts) {
+    for (int t = 0; t <= 6; ++t) EXPECT_EQ(ModeNames(t).size(), 21u);
+    EXPECT_EQ(ModeNames(2), "Whole Body Vibration ");
+    EXPECT_EQ(ModeNames(9), "Undefined            ");
+    EXPECT_EQ(RangeTexts(13, 1), "0.01  -  50 ms-2");
+    EXPECT_EQ(RangeTexts(4, 0), "86  - 160 dB");
+    EXPECT_EQ(RangeTexts(21, 2), "");
+    EXPECT_EQ(UnitLabels(3, 1), "g");
+    EXPECT_EQ(UnitLabels(0, 4), "dB");
+    EXPECT_EQ(SensitivityLabels(0), "10  mV/g");
+    EXPECT_THROW(SensitivityLabels(11), std::out_of_range);
+    EXPECT_EQ(ParameterNames(1, 3), "Peak");
+}
