@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "app/preferences.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+
+namespace jx {
+
+// The platform services the windows hand to the logic.
+struct AppServices {
+    SettingsStore& settings;
+    Prompts& prompts;
+    std::string programFolder;
+};
+
+}  // namespace jx

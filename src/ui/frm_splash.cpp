@@ -1,0 +1,24 @@
+#include "ui/frm_splash.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "ui/picture_widget.h"
+#include "ui/set_form_text.h"
+#include "ui/twips.h"
+
+namespace jx {
+
+frmSplash::frmSplash(const EditionContext& ctx, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName("frmSplash");
+    SetFormText(this, false, ctx, nullptr);
+    const QSize size(TwipsToPx(6750), TwipsToPx(5025));
+    setFixedSize(size);
+    auto* picture = new PictureWidget(QString(":/artwork/%1/splash.svg").arg(ProfileOf(ctx.edition).artworkFolder), this);
+    picture->setObjectName("picSplash");
+    picture->setGeometry(QRect(QPoint(0, 0), size));
+    if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+}
+
+}  // namespace jx

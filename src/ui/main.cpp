@@ -1,0 +1,74 @@
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/startup.h"
+#include "ui/frm_main.h"
+#include "ui/frm_splash.h"
+#include "ui/platform/qt_locale.h"
+#include "ui/platform/qt_prompts.h"
+#include "ui/platform/qt_settings_store.h"
+
+namespace {
+
+using namespace jx;
+
+class QtStartupHost : public StartupHost {
+public:
+    QtStartupHost(AppState& state, AppServices& services) : state_(state), services_(services) {}
+    std::string ProductName() override { return JENTRIX_PRODUCT_NAME; }
+    Locale& UserLocale() override { return locale_; }
+    void SetApplicationTitle(const std::string& title) override {
+        QApplication::setApplicationDisplayName(QString());
+        QApplication::setApplicationName(QString::fromStdString(title));
+    }
+    void ShowSplash(const EditionProfile&) override {
+        splash_ = std::make_unique<frmSplash>(state_.edition);
+        splash_->show();
+        splash_->repaint();
+        QApplication::processEvents();
+    }
+    void LoadMainWindow() override {
+        main_ = std::make_unique<frmMain>(state_, services_);
+        main_->Form_Load();
+    }
+    void SetMainCaption(const std::string& caption) override { main_->setWindowTitle(QString::fromStdString(caption)); }
+    void RefreshMenuState() override { main_->RefreshMenuState(); }
+    void CloseSplash() override {
+        // JENTRIX_SPLASH_HOLD_MS keeps the splash up a while (for screenshots of it).
+        if (const int hold = qEnvironmentVariableIntValue("JENTRIX_SPLASH_HOLD_MS"); hold > 0) {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < hold) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        splash_.reset();
+    }
+    void ShowMainWindow() override { main_->showMaximized(); }
+    frmMain* mainWindow() { return main_.get(); }
+
+private:
+    AppState& state_;
+    AppServices& services_;
+    QtLocale locale_;
+    std::unique_ptr<frmSplash> splash_;
+    std::unique_ptr<frmMain> main_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(resources);  // the resources live in a static library
+    AppState state;
+    QtSettingsStore settings;
+    QWidget* owner = nullptr;
+    QtPrompts prompts([&owner] { return owner; }, [&state] { return state.edition.AppTitle; });
+    AppServices services{settings, prompts, QDir::toNativeSeparators(QApplication::applicationDirPath()).toStdString()};
+    QtStartupHost host(state, services);
+    Main(state, host);
+    owner = host.mainWindow();
+    return app.exec();
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QSvgRenderer>
+#include <QWidget>
+
+namespace jx {
+
+// Draws an SVG (or bitmap) picture scaled to the widget; reports clicks and mouse moves.
+class PictureWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureWidget(const QString& resource, QWidget* parent = nullptr);
+    void setPicture(const QString& resource);
+    QString picture() const { return resource_; }
+
+signals:
+    void clicked();
+    void hovered();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+
+private:
+    QString resource_;
+    QSvgRenderer svg_;
+    QPixmap pixmap_;
+};
+
+}  // namespace jx

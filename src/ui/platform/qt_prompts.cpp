@@ -1,0 +1,100 @@
+#include "ui/platform/qt_prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace jx {
+namespace {
+
+// "Desc|*.a|Desc2|*.b" -> "Desc (*.a);;Desc2 (*.b)"
+QStringList QtFilters(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        pattern.replace(';', ' ');
+        out << parts[i] + " (" + pattern + ")";
+    }
+    return out;
+}
+
+std::optional<FileDialogResult> RunDialog(QWidget* parent, const FileDialogRequest& r, bool save) {
+    QFileDialog dlg(parent, QString::fromStdString(r.title), QString::fromStdString(r.initialDir));
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save && !r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = QtFilters(r.filter);
+    dlg.setNameFilters(filters);
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dlg.selectNameFilter(filters[r.filterIndex - 1]);
+    if (!r.fileName.empty()) dlg.selectFile(QString::fromStdString(r.fileName));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return FileDialogResult{dlg.selectedFiles().first().toStdString(),
+                            static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1};
+}
+
+}  // namespace
+
+QtPrompts::QtPrompts(std::function<QWidget*()> parent, std::function<std::string()> appTitle)
+    : parent_(std::move(parent)), appTitle_(std::move(appTitle)) {}
+
+int QtPrompts::MsgBox(const std::string& prompt, int style, const std::string& title) {
+    QMessageBox box(parent_());
+    box.setWindowTitle(QString::fromStdString(title.empty() ? appTitle_() : title));
+    box.setText(QString::fromStdString(prompt));
+    switch (style & 0x70) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    struct B { QMessageBox::StandardButton qt; int answer; };
+    std::vector<B> buttons;
+    switch (style & 0x0F) {
+        case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbAbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+        case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+        default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    for (const auto& b : buttons) box.addButton(b.qt);
+    const std::size_t def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    if (def < buttons.size()) box.setDefaultButton(buttons[def].qt);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const auto& b : buttons)
+        if (b.qt == clicked) return b.answer;
+    // Closed with Escape or the close box: the cancel-like answer.
+    return buttons.size() == 1 ? vbOK : (style & 0x0F) == vbYesNo ? vbNo : vbCancel;
+}
+
+std::optional<std::string> QtPrompts::InputBox(const std::string& prompt, const std::string& title,
+                                               const std::string& def) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_(), QString::fromStdString(title.empty() ? appTitle_() : title),
+                                               QString::fromStdString(prompt), QLineEdit::Normal,
+                                               QString::fromStdString(def), &ok);
+    if (!ok) return std::nullopt;
+    return text.toStdString();
+}
+
+std::optional<FileDialogResult> QtPrompts::OpenFileDialog(const FileDialogRequest& request) {
+    return RunDialog(parent_(), request, false);
+}
+
+std::optional<FileDialogResult> QtPrompts::SaveFileDialog(const FileDialogRequest& request) {
+    return RunDialog(parent_(), request, true);
+}
+
+void QtPrompts::Beep() { QApplication::beep(); }
+
+}  // namespace jx

@@ -1,0 +1,197 @@
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/app_state.h"
+#include "app/main_window_settings.h"
+#include "app/startup.h"
+#include "ui/frm_main.h"
+#include "ui/home_page.h"
+#include "ui/picture_widget.h"
+#include "ui/platform/qt_locale.h"
+#include "ui/platform/qt_settings_store.h"
+#include "ui/set_form_text.h"
+
+using namespace jx;
+
+namespace {
+
+class NoPrompts : public Prompts {
+public:
+    int MsgBox(const std::string& p, int, const std::string&) override {
+        qWarning("unexpected message: %s", p.c_str());
+        ++unexpected;
+        return vbCancel;
+    }
+    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::optional<FileDialogResult> OpenFileDialog(const FileDialogRequest&) override { return {}; }
+    std::optional<FileDialogResult> SaveFileDialog(const FileDialogRequest&) override { return {}; }
+    void Beep() override {}
+    int unexpected = 0;
+};
+
+// Runs the start-up sequence with real windows, recording the order of its steps.
+class RecordingHost : public StartupHost {
+public:
+    RecordingHost(AppState& s, AppServices& sv, std::string product) : state(s), services(sv), product(std::move(product)) {}
+    std::string ProductName() override { return product; }
+    Locale& UserLocale() override { steps << "probe"; return locale; }
+    void SetApplicationTitle(const std::string&) override { steps << "title"; }
+    void ShowSplash(const EditionProfile&) override { steps << "splash"; }
+    void LoadMainWindow() override {
+        steps << "load";
+        main = std::make_unique<frmMain>(state, services);
+        main->Form_Load();
+    }
+    void SetMainCaption(const std::string& c) override { steps << "caption"; main->setWindowTitle(QString::fromStdString(c)); }
+    void RefreshMenuState() override { steps << "refresh"; main->RefreshMenuState(); }
+    void CloseSplash() override { steps << "unsplash"; }
+    void ShowMainWindow() override { steps << "show"; main->showMaximized(); }
+    AppState& state;
+    AppServices& services;
+    std::string product;
+    QtLocale locale;
+    QStringList steps;
+    std::unique_ptr<frmMain> main;
+};
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        Q_INIT_RESOURCE(resources);
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    }
+
+    void startsOnTheHomePageWithFileCommandsDisabled() {
+        AppState state;
+        QtSettingsStore store;
+        NoPrompts prompts;
+        AppServices services{store, prompts, "/opt/jentrix"};
+        RecordingHost host(state, services, "Jentrix");
+        Main(state, host);
+        QCOMPARE(host.steps, (QStringList{"probe", "title", "splash", "load", "caption", "refresh", "unsplash", "show"}));
+        frmMain& w = *host.main;
+        QCOMPARE(w.windowTitle(), QString("Corvale Jentrix"));
+        QCOMPARE(w.mnuFilePrint->text(), QString("&Print"));
+        QCOMPARE(w.mnuFileExit->text(), QString("E&xit"));
+        QCOMPARE(w.mnuHelpContents->text(), QString("&Corvale Jentrix"));
+        QCOMPARE(w.mnuHelpConnect->text(), QString("Corvale &Homepage"));
+        for (QAction* a : {w.mnuFileClose, w.mnuFilePrint, w.mnuFileSave, w.mnuFileSaveAs, w.ToolbarButton("Print"),
+                           w.ToolbarButton("Save")})
+            QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+        QCOMPARE(w.rightPane->currentWidget(), static_cast<QWidget*>(w.LogoBox));
+        QVERIFY(w.LogoBox->normal("imgManual"));
+        QVERIFY(!w.LogoBox->normal("imgProducts"));  // this edition has no products button
+        QCOMPARE(state.prefs.GroupBy, std::string("Tool"));  // first run of this version
+        QCOMPARE(prompts.unexpected, 0);
+    }
+
+    void homePageTwinShowsOnHoverAndRunsItsAction() {
+        HomePage page(Edition::Ostrik);
+        page.resize(900, 500);
+        page.show();
+        bool ran = false;
+        page.setAction("imgOpenFile", [&] { ran = true; });
+        QVERIFY(page.normal("imgProductsOstrik"));
+        emit page.normal("imgOpenFile")->hovered();
+        QVERIFY(page.twin("imgOpenFile")->isVisible());
+        QTest::mouseClick(page.twin("imgOpenFile"), Qt::LeftButton);
+        QVERIFY(ran);
+        QTest::mouseMove(&page, QPoint(2, 2));
+        page.hideTwins();
+        QVERIFY(!page.twin("imgOpenFile")->isVisible());
+    }
+
+    void closingWritesSettingsAndTheSecondStartReadsThemBack() {
+        QtSettingsStore store;
+        NoPrompts prompts;
+        AppServices services{store, prompts, "/opt/jentrix"};
+        {
+            AppState state;
+            state.edition = MakeEditionContext("Jentrix");
+            frmMain w(state, services);
+            w.Form_Load();
+            state.prefs.GroupBy = "Employee";
+            state.prefs.Company = "Acme, Ltd";
+            state.ExposureLimits[1].Limit = 1.15;
+            state.ColumnLists.LoadStoredText(1, 0, "-4,2,-5,1", state.catalogue.Size(1));
+            w.tbToolbar->hide();
+            w.close();
+        }
+        QSettings ini(QSettings::IniFormat, QSettings::UserScope, "Corvale Jentrix", "Corvale Jentrix");
+        QCOMPARE(ini.value("Settings/Version").toString(), QString::fromStdString(RunningVersionText()));
+        QCOMPARE(ini.value("Preferences/Toolbar").toString(), QString("False"));
+        QCOMPARE(ini.value("Preferences/WBV_RMS_LimitValue").toString(), QString("115"));
+        QCOMPARE(ini.value("Preferences/Fields/HARM_Screen").toString(), QString("2,1,-4,-5"));
+        QVERIFY(QFile::exists(config.path() + "/Corvale Jentrix/Corvale Jentrix.ini"));
+
+        // Two further runs: every preference comes back unchanged.
+        AppState first, second;
+        for (AppState* s : {&first, &second}) {
+            s->edition = MakeEditionContext("Jentrix");
+            frmMain w(*s, services);
+            w.Form_Load();
+            QVERIFY(w.tbToolbar->isHidden());
+            w.close();
+        }
+        QCOMPARE(first.prefs.GroupBy, std::string("Employee"));
+        QCOMPARE(first.prefs.Company, std::string("Acme, Ltd"));
+        QVERIFY(first.prefs == second.prefs);
+        QVERIFY(first.ColumnLists == second.ColumnLists);
+        QVERIFY(first.ExposureLimits == second.ExposureLimits);
+        QCOMPARE(first.ColumnLists.Columns(1, 0), (std::vector<int>{2, 1}));
+    }
+
+    void windowsStyleFieldSectionIsRead() {
+        // A Windows-style section name and an unquoted list are read as the same keys.
+        QFile f(config.path() + "/Legacy/Legacy.ini");
+        QDir().mkpath(config.path() + "/Legacy");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Preferences\\Fields]\nVDV_Print=3,-2,1\n");
+        f.close();
+        QtSettingsStore store;
+        QCOMPARE(store.GetSetting("Legacy", "Preferences\\Fields", "VDV_Print", ""), std::string("3,-2,1"));
+    }
+
+    void setFormTextRules() {
+        EditionContext ctx = MakeEditionContext("Larkspan");
+        QWidget dialog;
+        dialog.setProperty(kTagProperty, "1067");
+        auto* blank = new QLabel("designed", &dialog);
+        auto* tagged = new QLabel("designed", &dialog);
+        tagged->setProperty(kTagProperty, "1030");
+        auto* button = new QPushButton("designed", &dialog);
+        button->setProperty(kTagProperty, "1065");
+        button->setProperty(kToolTipProperty, "not a number");
+        SetFormText(&dialog, false, ctx, nullptr);
+        QCOMPARE(dialog.windowTitle(), QString("About Larkspan"));
+        QCOMPARE(blank->text(), QString());
+        QCOMPARE(tagged->text(), QString("Larkspan Vibration"));
+        QCOMPARE(button->text(), QString("Cancel"));
+        QCOMPARE(button->toolTip(), QString());
+
+        QWidget settings;
+        settings.setProperty(kTagProperty, "1059");
+        auto* kept = new QLabel("Company:", &settings);
+        SetFormText(&settings, false, ctx, nullptr);
+        QCOMPARE(settings.windowTitle(), QString("Settings"));
+        QCOMPARE(kept->text(), QString("Company:"));
+    }
+
+private:
+    QTemporaryDir config;
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
