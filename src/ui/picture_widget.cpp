@@ -20,6 +20,7 @@ void PictureWidget::setPicture(const QString& resource) {
 
 void PictureWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!isEnabled()) p.setOpacity(0.4);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!pixmap_.isNull()) p.drawPixmap(rect(), pixmap_);
