@@ -5,7 +5,8 @@
 // Each command prints one line: "ok", "ok TEXT", "ok HEX" or
 // "error 0xHRESULT DESCRIPTION".
 //
-// Usage: kinterel-host [LIBRARY]   (default: libKinterel.so beside this program)
+// Usage: kinterel-host [LIBRARY]   (default: libKinterel.so beside this program
+// or in ../lib)
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -23,12 +24,16 @@ using namespace kinterel;
 
 namespace {
 
+// Beside the program, else in the lib folder of an installed tree.
 std::string defaultLibrary() {
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return "libKinterel.so";
-    std::string path(self, static_cast<std::size_t>(n));
-    return path.substr(0, path.rfind('/') + 1) + "libKinterel.so";
+    const std::string path(self, static_cast<std::size_t>(n));
+    const std::string dir = path.substr(0, path.rfind('/') + 1);
+    for (const std::string& candidate : {dir + "libKinterel.so", dir + "../lib/libKinterel.so"})
+        if (access(candidate.c_str(), F_OK) == 0) return candidate;
+    return dir + "libKinterel.so";
 }
 
 std::string oneLine(std::string text) {

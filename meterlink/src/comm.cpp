@@ -135,7 +135,7 @@ HRESULT CComm::InterfaceSupportsErrorInfo(REFIID riid) { return riid == IID_ICom
 // ---- logging and errors
 
 void CComm::log(std::string_view text) {
-    if (!logging_ || !log_) return;
+    if (!log_) return;
     std::fwrite(text.data(), 1, text.size(), log_.get());
     std::fflush(log_.get());  // the log must survive a crash of the host
 }
@@ -186,7 +186,6 @@ HRESULT CComm::Initialise(BSTR bstrBriselLogFile, BSTR bstrBriselSimFile, LONG l
     if (!logPath.empty()) {
         log_.reset(std::fopen(logPath.c_str(), "a"));
         if (!log_) return fail("The log file " + logPath + " could not be opened.");
-        logging_ = true;
         log("\nREVISED DRIVER PROTOCOL\n\n");
         logEntry("CComm::Initialise()");
     }

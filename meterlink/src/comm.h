@@ -63,7 +63,6 @@ private:
     FTC_HANDLE handle_ = 0;
     File log_;
     File sim_;
-    bool logging_ = true;
     FtcspiLibrary ftcspi_;
     // Sized like FTCSPI's own receive buffer type, whatever the read asks for.
     std::vector<unsigned char> receive_ = std::vector<unsigned char>(65536);

@@ -120,8 +120,9 @@ FTC_DWORD locationOf(libusb_device* dev, int channel) {
 // Lists every MPSSE channel; calls use(dev, channel) while the device list is alive.
 template <typename Use>
 FTC_STATUS forEachChannel(Use use) {
+    // ftdi_new fails when libusb cannot start, which is the usual case.
     ftdi_context* ctx = ftdi_new();
-    if (!ctx) return kInsufficientResources;
+    if (!ctx) return kUsbUnavailable;
     FTC_STATUS status = kSuccess;
     for (int product : {0x6010, 0x6011}) {
         ftdi_device_list* list = nullptr;
