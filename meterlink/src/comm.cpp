@@ -24,13 +24,18 @@ constexpr std::string_view kInitialiseError = " Thrown Error ";
 constexpr std::string_view kMethodError = "Thrown Error ";
 const std::string kNotOpen = "The adapter is not open: Initialise must succeed first.";
 
+// asctime()'s layout, "Wed Jun 30 21:49:08 1993\n", in English whatever the
+// host's locale, without asctime's shared buffer.
 std::string timestamp() {
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
     char buf[64];
-    // The layout of asctime(): "Wed Jun 30 21:49:08 1993\n".
-    std::strftime(buf, sizeof buf, "%a %b %e %H:%M:%S %Y\n", &tm);
+    std::snprintf(buf, sizeof buf, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", days[tm.tm_wday], months[tm.tm_mon],
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 1900 + tm.tm_year);
     return buf;
 }
 

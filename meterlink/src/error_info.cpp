@@ -1,39 +1,16 @@
 #include "error_info.h"
 
-#include <atomic>
-
-#include "module.h"
+#include "com_object.h"
 
 namespace kinterel {
 namespace {
 
 using namespace com;
 
-class ErrorInfo final : public IErrorInfo {
+class ErrorInfo final : public ComObject<IErrorInfo, IID_IErrorInfo> {
 public:
     ErrorInfo(std::string_view description, const IID& iid, std::string_view source)
-        : iid_(iid), description_(BstrFromUtf8(description)), source_(BstrFromUtf8(source)) {
-        ModuleObjectCreated();
-    }
-    ErrorInfo(const ErrorInfo&) = delete;
-    ErrorInfo& operator=(const ErrorInfo&) = delete;
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IErrorInfo) {
-            *ppv = static_cast<IErrorInfo*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
+        : iid_(iid), description_(BstrFromUtf8(description)), source_(BstrFromUtf8(source)) {}
     HRESULT GetGUID(GUID* guid) override {
         if (!guid) return E_POINTER;
         *guid = iid_;
@@ -53,10 +30,9 @@ public:
     }
 
 private:
-    ~ErrorInfo() {
+    ~ErrorInfo() override {
         SysFreeString(description_);
         SysFreeString(source_);
-        ModuleObjectDestroyed();
     }
     static HRESULT copyOut(BSTR from, BSTR* to) {
         if (!to) return E_POINTER;
@@ -64,7 +40,6 @@ private:
         return *to ? S_OK : E_OUTOFMEMORY;
     }
 
-    std::atomic<ULONG> refs_{1};
     IID iid_;
     BSTR description_;
     BSTR source_;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "com_object.h"
 #include "comm.h"
 #include "error_info.h"
 #include "kinterel/kinterel.h"
@@ -17,28 +18,8 @@ namespace {
 std::atomic<long> liveObjects{0};
 std::atomic<long> serverLocks{0};
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public ComObject<IClassFactory, IID_IClassFactory> {
 public:
-    ClassFactory() { ModuleObjectCreated(); }
-    ClassFactory(const ClassFactory&) = delete;
-    ClassFactory& operator=(const ClassFactory&) = delete;
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *ppv = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override {
-        const ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
     HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
@@ -54,10 +35,6 @@ public:
         else --serverLocks;
         return S_OK;
     }
-
-private:
-    ~ClassFactory() { ModuleObjectDestroyed(); }
-    std::atomic<ULONG> refs_{1};
 };
 
 const std::string kClasses = "HKEY_CURRENT_USER\\Software\\Classes\\";

@@ -53,21 +53,17 @@ Call invoke(IDispatch* d, DISPID id, std::vector<VARIANT> argsLastFirst) {
     return c;
 }
 
-VARIANT number(LONG n) {
+// A VARIANT of type vt whose value is set by fill.
+template <typename Fill>
+VARIANT variant(VARTYPE vt, Fill fill) {
     VARIANT v;
     VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = n;
+    v.vt = vt;
+    fill(v);
     return v;
 }
-
-VARIANT text(BSTR b) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = b;
-    return v;
-}
+VARIANT number(LONG n) { return variant(VT_I4, [n](VARIANT& v) { v.lVal = n; }); }
+VARIANT text(BSTR b) { return variant(VT_BSTR, [b](VARIANT& v) { v.bstrVal = b; }); }
 
 TEST_F(ComTest, NamesMapToDispatchIdentifiers) {
     auto comm = create();
@@ -108,24 +104,17 @@ TEST_F(ComTest, InvokeCallsTheMethodsAndCarriesErrors) {
     SysFreeString(early.ex.bstrDescription);
 
     ASSERT_EQ(invoke(comm.get(), 1, {number(0), number(0), text(empty), text(log)}).result, S_OK);
-    VARIANT index;
-    VariantInit(&index);
+    // By reference and of other integer types, as script hosts pass them.
     BSTR indexText = BstrFromUtf8("0012");
-    index.vt = VT_BSTR | VT_BYREF;
-    index.pbstrVal = &indexText;
-    VARIANT offset = number(0);
-    offset.vt = VT_I2;
-    offset.iVal = 345;
+    const VARIANT index = variant(VT_BSTR | VT_BYREF, [&](VARIANT& v) { v.pbstrVal = &indexText; });
+    const VARIANT offset = variant(VT_I2, [](VARIANT& v) { v.iVal = 345; });
     EXPECT_EQ(invoke(comm.get(), 4, {offset, index, number(5)}).result, S_OK);
     SysFreeString(indexText);
     ASSERT_EQ(callsNamed("SPI_Write").size(), 1u);
     EXPECT_NE(callsNamed("SPI_Write")[0].find("[05 14 02 30 30 31 32 30 30 30 30 30 33 34 35 03 AA"), std::string::npos);
 
     ByteArray array(2);
-    VARIANT arrayArg;
-    VariantInit(&arrayArg);
-    arrayArg.vt = VT_ARRAY | VT_UI1 | VT_BYREF;
-    arrayArg.pparray = array.address();
+    const VARIANT arrayArg = variant(VT_ARRAY | VT_UI1 | VT_BYREF, [&](VARIANT& v) { v.pparray = array.address(); });
     EXPECT_EQ(invoke(comm.get(), 5, {number(2), arrayArg}).result, S_OK);
     EXPECT_EQ(array.bytes(2), (std::vector<unsigned char>{0x0A, 0x0B}));
     EXPECT_EQ(invoke(comm.get(), 2, {}).result, S_OK);
@@ -139,10 +128,7 @@ TEST_F(ComTest, InvokeRefusesMalformedCalls) {
     Call mismatch = invoke(comm.get(), 4, {number(0), number(7), number(1)});
     EXPECT_EQ(mismatch.result, DISP_E_TYPEMISMATCH);
     EXPECT_EQ(mismatch.argErr, 1u);  // bstrIndex, the middle argument
-    VARIANT big;
-    VariantInit(&big);
-    big.vt = VT_I8;
-    big.llVal = 1LL << 40;
+    const VARIANT big = variant(VT_I8, [](VARIANT& v) { v.llVal = 1LL << 40; });
     EXPECT_EQ(invoke(comm.get(), 4, {big, text(empty), number(5)}).result, DISP_E_OVERFLOW);
     UINT count = 7;
     EXPECT_EQ(comm->GetTypeInfoCount(&count), S_OK);
