@@ -1,0 +1,41 @@
+#include "download/port_table.h"
+
+#include <algorithm>
+
+namespace jx {
+
+namespace {
+
+constexpr std::size_t kMaxPorts = 255;
+
+std::string Trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+}  // namespace
+
+PortTable BuildPortTable(const std::string& serialPortsSetting, std::vector<std::string> systemPorts) {
+    PortTable table;
+    if (!Trimmed(serialPortsSetting).empty()) {
+        std::size_t start = 0;
+        for (;;) {
+            const auto end = serialPortsSetting.find(';', start);
+            table.push_back(Trimmed(serialPortsSetting.substr(start, end - start)));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+    } else {
+        std::sort(systemPorts.begin(), systemPorts.end());
+        table = std::move(systemPorts);
+    }
+    if (table.size() > kMaxPorts) table.resize(kMaxPorts);
+    return table;
+}
+
+PortTable ReadPortTable(SettingsStore& store, const std::string& appName, std::vector<std::string> systemPorts) {
+    return BuildPortTable(store.GetSetting(appName, "Settings", "SerialPorts", ""), std::move(systemPorts));
+}
+
+}  // namespace jx
