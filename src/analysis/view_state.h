@@ -1,8 +1,30 @@
 #pragma once
+#include <array>
+#include <cmath>
+#include <cstdint>
 
 namespace jx {
 
+// Running sums of one table fill; whoever fills a table resets them before its first record.
+struct GroupTotalSums {
+    double SumA8Squares = 0;       // partial A(8)² of included records
+    double SumShiftVdvFourth = 0;  // shift VDV⁴ of counted records
+    int32_t TotalPoints = 0;       // "Exposure Points" of included records
+
+    void Reset() { *this = GroupTotalSums{}; }
+    double TotalA8() const { return std::sqrt(SumA8Squares); }
+    double TotalVDV() const { return std::pow(SumShiftVdvFourth, 0.25); }
+};
+
 // Program-wide state of what the right-hand pane shows and the running group totals.
-struct ViewState {};
+struct ViewState {
+    GroupTotalSums GroupTotals;
+    // Channel of an A(8) record that holds X, Y and Z; a record that names no channel for an axis
+    // keeps the previous record's.
+    std::array<int, 3> A8AxisChannel{};
+    // 9 home page, 20 measurement view, 10 location table, 1 location chart, 2 octave chart,
+    // 3 snapshot comparison.
+    int16_t CurrentViewKind = 0;
+};
 
 }  // namespace jx

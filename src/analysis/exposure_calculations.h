@@ -1,0 +1,40 @@
+#pragma once
+// Daily-exposure figures of one record: partial A(8), exposure points, shift VDV, time to the
+// action or limit value. Results that are not finite (an action value of 0, corrupt data) throw,
+// so the cell that asked reports a failure.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/measurement_data.h"
+
+namespace jx {
+
+struct AppState;
+
+double MaxOfThree(double a, double b, double c);
+
+double ExposureHours(const clsMeasurementBase& record);
+double MeasuredHours(const clsMeasurementBase& record);
+double ExposureSeconds(const clsMeasurementBase& record);
+double MeasuredSeconds(const clsMeasurementBase& record);
+
+// √(X² + Y² + Z²) of the r.m.s. values (A(8): AEq of the three channels).
+double RmsVectorSum(const clsMeasurementBase& record);
+
+// Stores sHarm (single precision) and returns the double-precision figure.
+double ComputePartialA8(clsMeasurementBase& record);
+
+// Whole points for `hours`; nullopt for records of types other than 1 and 2.
+std::optional<int32_t> ComputeExposurePoints(const AppState& state, const clsMeasurementBase& record, double hours);
+
+// Stores sShiftVDV; nullopt (nothing stored) when the measured time is not positive.
+std::optional<double> ComputeShiftVDV(clsMeasurementBase& record);
+
+enum class LimitLevel { Action, Limit };
+enum class DurationBasis { Rms, Vdv };
+// "hh:mm", ">24 hrs", or "00:00" for a magnitude of at most 0.001.
+std::string MaxDurationText(const AppState& state, const clsMeasurementBase& record, LimitLevel level,
+                            DurationBasis basis);
+
+}  // namespace jx

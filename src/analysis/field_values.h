@@ -1,0 +1,33 @@
+#pragma once
+// The text of one catalogue field of one record of the current group.
+#include <string>
+
+#include "model/measurement_data.h"
+
+namespace jx {
+
+struct AppState;
+class Prompts;
+
+// destination 0 screen, 1 clipboard, 2 print; fieldNumber is a number of listMode's catalogue;
+// recordIndex is 1-based in the current group. Adds to GroupTotals for "Ai(8)", "Exposure Points"
+// and "Shift VDV". A failure ends the cell, is reported through `prompts` and the text produced
+// so far is returned.
+std::string FieldValueText(AppState& state, Prompts& prompts, int destination, int fieldNumber, int recordIndex,
+                           int listMode);
+
+// Sets which channel holds X, Y and Z from the record's Axis values; an axis the record does not
+// name keeps its previous channel. The table fills call it before a record's cells.
+void SetA8AxisChannels(AppState& state, const clsA8MeasurementData& record);
+
+// The range text of an A(8) record of the current group; stores RangeStr and AccelerometerStr.
+std::string A8RangeText(AppState& state, int recordIndex);
+std::string A8RangeText(clsA8MeasurementData& record);
+// The measuring range text of a linear record.
+std::string LinearRangeText(const clsMeasurementData& record);
+
+// "Metric", "Imperial", "g", "dB Reference 10-6", "dB Reference 10-5"; A(8) records store g as 1
+// and ft/s² as 2.
+std::string UnitsText(const clsMeasurementBase& record);
+
+}  // namespace jx

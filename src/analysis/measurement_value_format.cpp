@@ -1,0 +1,90 @@
+#include "analysis/measurement_value_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/app_state.h"
+#include "app/locale_numbers.h"
+#include "model/codes.h"
+#include "model/measurement_data.h"
+
+namespace jx {
+
+std::string FormatFixedNumber(double value, int decimals, bool grouping, const std::string& decimal,
+                              const std::string& thousands) {
+    if (!std::isfinite(value)) throw std::domain_error("value is not a number");
+    if (decimals < 0) decimals = 0;
+    if (decimals > 15) decimals = 15;
+
+    // 15 significant digits first: the decimal value the user sees, so halves round as written.
+    constexpr int kDigits = 15;
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kDigits - 1);
+    const std::string sci(buf, r.ptr);
+    std::string digits;
+    std::size_t pos = 0;
+    for (; pos < sci.size() && sci[pos] != 'e'; ++pos)
+        if (sci[pos] != '.') digits += sci[pos];
+    int exponent = std::stoi(sci.substr(pos + 1));  // value = d0.d1d2... * 10^exponent
+
+    // Keep the digits up to the wanted decimal; round the rest half away from zero.
+    const int keep = exponent + 1 + decimals;
+    if (keep < 0) {
+        digits.clear();
+    } else if (keep < kDigits) {
+        const bool up = digits[static_cast<std::size_t>(keep)] >= '5';
+        digits.resize(static_cast<std::size_t>(keep));
+        if (up) {
+            int k = keep - 1;
+            for (; k >= 0 && digits[static_cast<std::size_t>(k)] == '9'; --k) digits[static_cast<std::size_t>(k)] = '0';
+            if (k >= 0) ++digits[static_cast<std::size_t>(k)];
+            else { digits.insert(digits.begin(), '1'); ++exponent; }
+        }
+    }
+    // Digit i of `digits` stands at the power 10^(exponent - i).
+    std::string whole, frac;
+    for (int p = std::max(exponent, 0); p >= -decimals; --p) {
+        const int i = exponent - p;
+        const char d = (i >= 0 && i < static_cast<int>(digits.size())) ? digits[static_cast<std::size_t>(i)] : '0';
+        (p >= 0 ? whole : frac) += d;
+    }
+    const std::size_t nonZero = whole.find_first_not_of('0');
+    whole = nonZero == std::string::npos ? "0" : whole.substr(nonZero);
+    const bool zero = whole == "0" && frac.find_first_not_of('0') == std::string::npos;
+    if (grouping)
+        for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), thousands);
+    std::string out = (value < 0 && !zero) ? "-" : "";
+    out += whole;
+    if (decimals > 0) out += decimal + frac;
+    return out;
+}
+
+std::string TwoDecimalText(const AppState& state, double value) {
+    return FormatFixedNumber(value, 2, false, state.edition.DecimalSeparator, state.edition.ThousandsSeparator);
+}
+
+std::string FormatMeasurementValue(const AppState& state, double value, int decimals, int integration, int unitCode,
+                                   const std::string& instrument) {
+    if (state.gCurrentGroup && state.gCurrentGroup->IsQuadrix) return TwoDecimalText(state, value);
+
+    const bool dB = unitCode == kDbRe6 || unitCode == kDbRe5;
+    if (integration == kAcceleration) {
+        if (unitCode == kImperial) value *= 3.280839895;
+        else if (unitCode == kG) value /= 9.807;
+        else if (dB) value = 20 * Log10OrZero(value / (unitCode == kDbRe5 ? 0.00001 : 0.000001));
+    } else if (dB && integration == kVelocity) {
+        value = 20 * Log10OrZero(value / 0.000000001);
+    } else if (dB && integration == kDisplacement) {
+        value = 20 * Log10OrZero(value / 0.000000000001);
+    }
+    if ((integration == kDisplacement || integration == kVelocity) && unitCode >= kMetric && unitCode <= kG) {
+        if (unitCode == kMetric) decimals = 3;
+        // Other makers' meters report these in m/s and m; the linear family already in mm/s and mm.
+        if (value < 1 && !StartsWithSolvaneWord(instrument)) value *= 1000;
+    }
+    return FormatFixedNumber(value, decimals, true, state.edition.DecimalSeparator, state.edition.ThousandsSeparator);
+}
+
+}  // namespace jx

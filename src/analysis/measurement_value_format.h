@@ -1,0 +1,25 @@
+#pragma once
+// The one formatter of magnitudes shown in tables, summaries, reports and the clipboard.
+#include <string>
+
+namespace jx {
+
+struct AppState;
+
+// `value` rounded half away from zero to `decimals` decimals (taken at 15 significant digits, so
+// 2.675 gives 2.68), at least one integer digit, "-" for a negative result that does not round
+// to zero, the integer digits grouped by `thousands` when `grouping`. Throws std::domain_error
+// for a value that is not finite.
+std::string FormatFixedNumber(double value, int decimals, bool grouping, const std::string& decimal,
+                              const std::string& thousands);
+
+// "#0.00" in the user's decimal separator, no grouping.
+std::string TwoDecimalText(const AppState& state, double value);
+
+// The display text of a magnitude. In an A(8) group (the current group's IsQuadrix) always
+// "#0.00"; otherwise converted by unit code and integration and rounded with the user's
+// grouping and separators. `instrument` is the record's Instrument text or empty.
+std::string FormatMeasurementValue(const AppState& state, double value, int decimals, int integration, int unitCode,
+                                   const std::string& instrument);
+
+}  // namespace jx

@@ -1,0 +1,153 @@
+#include <cmath>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "analysis/cell_fixture.h"
+#include "analysis/exposure_calculations.h"
+#include "analysis/measurement_value_format.h"
+
+using namespace jx;
+using jx::test::CellFixture;
+
+TEST(FormatFixedNumber, RoundsGroupsAndSigns) {
+    struct Case {
+        double value;
+        int decimals;
+        bool grouping;
+        const char* dec;
+        const char* thou;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1234.567, 2, true, ".", ",", "1,234.57"},
+        {0.125, 2, true, ".", ",", "0.13"},  // halves away from zero, as written in decimal
+        {2.675, 2, true, ".", ",", "2.68"},
+        {-0.001, 2, true, ".", ",", "0.00"},  // no "-0.00"
+        {-1234.5, 0, true, ".", ",", "-1,235"},
+        {0.999, 2, true, ".", ",", "1.00"},
+        {999.995, 2, true, ".", ",", "1,000.00"},
+        {0.005, 2, true, ".", ",", "0.01"},
+        {0.0049, 2, true, ".", ",", "0.00"},
+        {0, 0, true, ".", ",", "0"},
+        {1234567.891, 2, true, ",", ".", "1.234.567,89"},
+        {1234567.891, 2, false, ",", ".", "1234567,89"},
+        {1e20, 0, true, ".", "\xC2\xA0", "100\xC2\xA0" "000\xC2\xA0" "000\xC2\xA0" "000\xC2\xA0" "000\xC2\xA0" "000\xC2\xA0" "000"},
+        {0.5, 3, true, ".", ",", "0.500"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixedNumber(c.value, c.decimals, c.grouping, c.dec, c.thou), c.expected) << c.value;
+    EXPECT_THROW(FormatFixedNumber(std::nan(""), 2, true, ".", ","), std::domain_error);
+    EXPECT_THROW(FormatFixedNumber(INFINITY, 2, true, ".", ","), std::domain_error);
+}
+
+TEST_F(CellFixture, FormatMeasurementValueConvertsLinearValues) {
+    MakeGroup(false);
+    struct Case {
+        double value;
+        int decimals, integration, unit;
+        const char* instrument;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1.0, 2, 2, 1, "", "3.28"},     // ft/s²
+        {1.0, 2, 2, 2, "", "0.10"},     // g
+        {1.0, 2, 2, 3, "", "120.00"},   // dB re 1e-6
+        {1.0, 2, 2, 4, "", "100.00"},   // dB re 1e-5
+        {0.0, 2, 2, 3, "", "0.00"},     // log of zero
+        {-1.0, 2, 2, 4, "", "0.00"},    // log of a negative number
+        {1e-3, 2, 1, 3, "", "120.00"},  // velocity dB re 1e-9
+        {1e-6, 2, 0, 4, "", "120.00"},  // displacement dB re 1e-12
+        {0.5, 2, 1, 0, "Solvane KT4410H", "0.500"},
+        {0.5, 2, 1, 0, "Torvix RV3320S", "0.500"},
+        {0.5, 2, 1, 0, "Other meter", "500.000"},
+        {0.5, 2, 1, 0, "SolvaneX", "500.000"},  // the word, not the letters
+        {0.5, 2, 0, 1, "", "500.00"},           // only unit code 0 forces 3 decimals
+        {1.5, 2, 1, 0, "", "1.500"},
+        {1.0, 2, 3, 1, "", "1.00"},  // A(8) acceleration never converts
+        {1234.567, 2, 2, 0, "", "1,234.57"},
+        {101, 0, 2, 0, "", "101"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatMeasurementValue(state, c.value, c.decimals, c.integration, c.unit, c.instrument), c.expected)
+            << c.value << " integration " << c.integration << " unit " << c.unit << " " << c.instrument;
+
+    state.edition.DecimalSeparator = ",";
+    state.edition.ThousandsSeparator = ".";
+    EXPECT_EQ(FormatMeasurementValue(state, 1234.567, 2, 2, 0, ""), "1.234,57");
+}
+
+TEST_F(CellFixture, FormatMeasurementValueInA8GroupIsTwoPlainDecimals) {
+    MakeGroup(true);
+    EXPECT_EQ(FormatMeasurementValue(state, 1234.5, 2, 2, 0, ""), "1234.50");
+    EXPECT_EQ(FormatMeasurementValue(state, 1.0, 2, 2, 1, ""), "1.00");
+    EXPECT_EQ(FormatMeasurementValue(state, 101, 0, 2, 0, ""), "101.00");
+    EXPECT_EQ(FormatMeasurementValue(state, 0.5, 2, 1, 0, "Other"), "0.50");
+}
+
+TEST_F(CellFixture, HandArmWorkedExamples) {
+    auto& triple = AddLinear(1, 1.443, 1.443, 1.443);
+    AddLinear(1, 2.5, 0, 0);
+    AddLinear(1, 2.5, 0, 0, 0, 0);
+    AddLinear(1, 0.1, 0, 0);
+    struct Case {
+        int record;
+        const char* field;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, "Exposure Points", "100"},  // 99.948 -> 100
+        {1, "Ai(8)", "2.50"},
+        {1, "Max Dur(AV)(rms)", "08:00"},  // 8.0042 h: 0.25 min rounds to 0
+        {1, "Vector Sum", "2.50"},
+        {2, "Exposure Points", "101"},  // an exact 100 gains 1 as well
+        {2, "Points [15m]", "4"},       // 3.125
+        {2, "Points [1h]", "13"},       // 12.5
+        {2, "Max Dur(AV)(rms)", "08:00"},
+        {2, "Max Dur(LV)(rms)", ">24 hrs"},  // 32 h
+        {3, "Ai(8)", "0.00"},
+        {3, "Exposure Points", "0"},
+        {4, "Max Dur(AV)(rms)", ">24 hrs"},  // 5000 h
+    };
+    for (const auto& c : cases) EXPECT_EQ(Cell(c.field, c.record), c.expected) << c.record << " " << c.field;
+    EXPECT_FLOAT_EQ(triple.sHarm, static_cast<float>(std::sqrt(3 * 1.443 * 1.443)));
+    EXPECT_EQ(state.view.GroupTotals.TotalPoints, 201);
+}
+
+TEST_F(CellFixture, DurationColumns) {
+    auto& wbv = AddLinear(2, 0.2, 0.5, 0.1);
+    wbv.ValueZ175 = 17.0;
+    wbv.MeasurePeriod.Hour = 24;
+    wbv.MeasurePeriod.Minute = 59;
+    wbv.MeasurePeriod.Second = 42;  // 24.995 h: 59.7 min come to 60
+    auto& single = AddLinear(3, 5, 5, 5);
+    auto& custom = AddLinear(4, 0.5, 0.000005, 0);
+    custom.ValueX175 = 9.1;
+    custom.MeasurePeriod.Hour = 25;
+    AddLinear(2, 0.001, 0.0005, 0);
+    struct Case {
+        int record;
+        const char* field;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, "Max Dur(AV)(rms)", "08:00"},  // dominant 0.5 = action value
+        {4, "Max Dur(AV)(rms)", "00:00"},  // at most 0.001
+    };
+    for (const auto& c : cases) EXPECT_EQ(Cell(c.field, c.record), c.expected) << c.record << " " << c.field;
+    EXPECT_EQ(Cell("Max Dur(LV)(rms)", 1), ">24 hrs");  // 8 * (1.15 / 0.5)² = 42.3 h
+    for (auto level : {LimitLevel::Action, LimitLevel::Limit})
+        for (auto basis : {DurationBasis::Rms, DurationBasis::Vdv})
+            EXPECT_EQ(MaxDurationText(state, single, level, basis), "00:00");  // single axis: no duration
+    // VDV basis: measured time times (L / a)⁴.
+    EXPECT_EQ(Cell("Max Dur(AV)(vdv)", 1, 0, 5), "25:00");
+    EXPECT_EQ(Cell("Max Dur(AV)(vdv)", 3, 0, 5), ">24 hrs");
+    EXPECT_EQ(MaxDurationText(state, custom, LimitLevel::Action, DurationBasis::Rms), "08:00");  // row 3: 0.50
+
+    auto& a8 = AddA8(2);
+    a8.VDVDominantAxis = 17.0;
+    a8.ElapsedTime = 150;  // 2.5 minutes: halves go to the even neighbour
+    EXPECT_EQ(MaxDurationText(state, a8, LimitLevel::Action, DurationBasis::Vdv), "00:02");
+    a8.ElapsedTime = 0;
+    EXPECT_EQ(MaxDurationText(state, a8, LimitLevel::Action, DurationBasis::Vdv), "00:00");
+}
