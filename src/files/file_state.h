@@ -3,6 +3,8 @@
 namespace jx {
 
 // Program-wide state of the open, save and close commands.
-struct FileState {};
+struct FileState {
+    int NewFolderCount = 0;  // running number of File > New since start
+};
 
 }  // namespace jx

@@ -1,8 +1,34 @@
 #pragma once
+#include <string>
+
+#include "controls/tree_model.h"
 
 namespace jx {
 
+// Pop-up menus of the tree, opened on a right-button release.
+enum class TreePopup { None, Folder, Grouping, Type, Group };
+
 // Program-wide state of the folder tree and the editing commands.
-struct TreeState {};
+struct TreeState {
+    TreeModel tvTreeView;
+
+    int gNodeGroupIndex = 0;  // g of the last clicked group node
+    bool gCompareSnapshotPending = false;
+    bool gDragInProgress = false;
+
+    // Check marks of the folder menu's Group Folder By items (position 0..4, -1 none) and of
+    // View All Modes, which is set when the window opens.
+    int GroupByChecked = -1;
+    bool ViewAllModesChecked = true;
+
+    // Drag scrolling: the remembered pointer, direction (-1 up, 1 down), timer and hit node.
+    int DragY = 0;
+    int ScrollDirection = 0;
+    bool ScrollTimerEnabled = false;
+    std::string LastDragNodeKey;
+    bool CustomDragPointer = false;
+
+    std::string Caption;  // the main window's caption as last set
+};
 
 }  // namespace jx

@@ -1,0 +1,50 @@
+#pragma once
+// The .cd5/.cd3 (linear) and .cd8 (A(8)) data-file layouts on folder lists, apart from gFolders
+// and the tree. Bytes are Windows-1252 with CR LF; model texts are UTF-8.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/file.h"
+#include "model/folder.h"
+
+namespace jx {
+
+enum class DataLayout { None, Linear, OldLinear, A8 };
+
+// The layout a file name is read in: ".cd8" A(8), ".cd5" linear, ".cd3" legacy linear.
+DataLayout LayoutForReading(const std::string& fileName);
+// The layout SaveLinearFile writes: A(8) for an A(8) file, the legacy layout when the name
+// contains ".cd3" and neither ".cd8" nor ".cd5", else linear.
+DataLayout LayoutForWriting(const std::string& fileName, bool isQuadrix);
+
+// The complete file's bytes.
+std::string WriteLinearLayout(const std::vector<const clsFolder*>& folders, const std::string& GroupBy,
+                              bool IsOldStyle);
+// The file's DataSaved and File_Name are part of the layout.
+std::string WriteA8Layout(const std::vector<const clsFolder*>& folders, const clsFile& file,
+                          const std::string& GroupBy);
+
+struct FolderReadResult {
+    // Folders read in full, groups' measurements sorted; their File is the given file. Not yet
+    // given tree ids or added to gFolders.
+    std::vector<std::unique_ptr<clsFolder>> folders;
+    bool complete = false;  // false: a field was missing or unreadable; the folder at fault is dropped
+};
+
+FolderReadResult ReadLinearLayout(std::string_view bytes, const std::shared_ptr<clsFile>& file, bool IsOldStyle);
+FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<clsFile>& file);
+
+// Whole-file helpers for callers without a window (download, jentrix-cli). They throw
+// std::system_error when the file cannot be read or written.
+std::string ReadFileBytes(const std::string& path);
+// Writes beside the target, flushes, syncs and renames over it: the earlier file survives a failure.
+void WriteFileReplacing(const std::string& path, std::string_view bytes);
+// Reads by the name's layout; a name of no layout gives no folders and complete false.
+FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<clsFile>& file);
+// Writes the folders in the layout the name and family call for (see LayoutForWriting).
+void WriteDataFile(const std::string& path, const std::vector<const clsFolder*>& folders, const clsFile& file,
+                   const std::string& GroupBy);
+
+}  // namespace jx

@@ -1,0 +1,40 @@
+#pragma once
+// FileManager: opening and saving data files into and out of gFolders, and the File menu's
+// New, Open, Save, Save As, Close and Close All.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "model/file.h"
+#include "model/folder.h"
+#include "platform/prompts.h"
+#include "tree/main_window_services.h"
+
+namespace jx {
+
+// Reads a .cd5, .cd3 or .cd8 file into new folders appended to gFolders and the tree; the last
+// becomes current. False for any other name or a read that stopped early (folders read in full
+// before the failure stay open). Shows no message.
+bool OpenLinearFile(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& path);
+bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<clsFile>& file);
+
+// Writes the folder at gFolders position `folderIndex` with every folder of its file.
+bool SaveLinearFile(AppState& state, Prompts& prompts, int folderIndex);
+bool SaveA8File(Prompts& prompts, const std::vector<clsFolder*>& folders, clsFile& file, const std::string& GroupBy);
+
+// File > New: an empty folder "New n"; not made current.
+void FileNew(AppState& state, Prompts& prompts, MainWindowServices& window);
+// File > Open.
+void OpenDataFile(AppState& state, Prompts& prompts, MainWindowServices& window);
+
+enum SaveOrCloseAction : int { actSave = 1, actSaveAs = 2, actClose = 3, actCloseAll = 4 };
+// True when the command completed.
+bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, int action);
+
+// The caption for the current folder's file; also handed to the window.
+std::string DoCaption(AppState& state, MainWindowServices& window);
+// Closing the main window: true when it may close (all saved, or the save offer went through).
+bool MainWindowMayClose(AppState& state, Prompts& prompts, MainWindowServices& window);
+
+}  // namespace jx

@@ -1,0 +1,96 @@
+#pragma once
+// TreeManager: the folder tree built from gFolders, grouping and sorting of a folder's groups,
+// and the tree's click, menu and drag handlers (everything but drawing).
+#include <string>
+
+#include "app/app_state.h"
+#include "controls/tree_model.h"
+#include "model/date_time.h"
+#include "model/folder.h"
+#include "platform/locale.h"
+#include "platform/prompts.h"
+#include "tree/main_window_services.h"
+
+namespace jx {
+
+// Node keys of a folder with tree id `id`.
+std::string FolderKey(int id);                      // I/id
+std::string GroupingKey(int id);                    // H/id
+std::string TypeKey(int id, int m);                 // T/id/m
+std::string GroupKey(int id, int m, int g);         // E/id/m/g
+std::string LocationsKey(int id);                   // L/id
+std::string LocationKey(int id, int j);             // R/id/j
+std::string OctavesKey(int id);                     // O/id
+std::string OctaveKey(int id, int k);               // S/id/k
+// Text and image of the type node for measurement type m ("" for a type without one).
+std::string TypeNodeText(int m);
+std::string TypeNodeImage(int m);
+
+// Nodes of a new, empty folder; returns its new tree id, -1 after a failure (message shown).
+int CreateTree(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& strFolderName,
+               const std::string& strGroupBy);
+// Makes (or in rebuild mode remakes, keeping expanded nodes expanded) the nodes of one folder.
+// False after a failure (message shown).
+bool BuildTree(AppState& state, Prompts& prompts, MainWindowServices& window, clsFolder& objFolder,
+               bool bRebuildMode);
+// Shows or hides the empty type nodes of the current folder and stores the choice in it.
+void ViewAllModes(AppState& state, bool bViewAllModes);
+
+// Position in gFolders of the folder with tree id `NodeKey`, 0 when none.
+int FolderFromNode(const AppState& state, int NodeKey);
+// Position of the node with key tKey, searching from the last node; -1 when none.
+int GetNodeFromKey(const TreeModel& objTV, const std::string& tKey);
+// Removes every child of the node with its subtree; false when there is no such node.
+bool RemoveChildNodes(TreeModel& objTV, const std::string& key);
+// Position in gFolders of the folder the node key belongs to, -1 when none.
+int FolderIndexFromNode(const AppState& state, const std::string& nodeKey);
+
+// Orders a folder's groups by name (calendar order for "Date"), then type, integration and units,
+// the higher first.
+void SortGroups(clsFolder& folder);
+// Stable by start; a record gets its new position as Number exactly when neighbour swaps would
+// ever move it.
+void SortMeasurements(OwnedList<clsMeasurementBase>& Measurements);
+// Numbers every group's measurements 1, 2, ...; returns the position of one whose Number was -1,
+// else 0.
+int RenumberMeasurements(clsFolder& folder);
+// The date of a group name in the user's date notation; -1, -1, -1 when it is none.
+clsDate DateFromGroupName(Locale& locale, const std::string& name);
+
+// The record's value for a GroupBy word ("Employee", "Location", "Record", "Tool", "Date");
+// "" for any other word.
+std::string GroupingValue(const std::string& groupBy, const clsMeasurementBase& record);
+// Position of the first group of the same type named by the record's grouping value; -1 when none.
+int FindGroupForMeasurement(const clsFolder& folder, const clsMeasurementBase& record);
+// Group gNodeGroupIndex of the current folder takes its name from measurement p.
+void RenameGroup(AppState& state, Prompts& prompts, int p);
+// Measurement p of that group takes the group's name into its grouping field.
+void RenameGroupValue(AppState& state, Prompts& prompts, int p);
+
+// Folder menu > Group Folder By, item 0..4 (Date, Location, Tool, Record, Employee).
+void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window, int item);
+// Folder menu > Rename Folder.
+void RenameFolder(AppState& state, Prompts& prompts);
+// Grouping menu > View All Modes: toggles the check mark and applies it.
+void ToggleViewAllModes(AppState& state);
+// Check marks set when the folder menu / grouping menu opens.
+void OpenFolderMenu(AppState& state);
+void OpenGroupingMenu(AppState& state);
+
+// A node of the tree clicked: sets the selection, asks for the node's view, refreshes the caption
+// and the Edit menus.
+void NodeClick(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& key);
+void ShowEditMenus(AppState& state, MainWindowServices& window);
+// Mouse button released over the tree: stops drag scrolling; the menu the right button opens.
+TreePopup TreeMouseUp(AppState& state, bool rightButton);
+
+// Drag over the tree at height y (twips) of a tree treeHeight twips high; hitKey is the node
+// under the pointer ("" for none).
+void TreeDragOver(AppState& state, int y, int treeHeight, const std::string& hitKey);
+// One tick of the 200 ms scroll timer; hitKey is the node at the remembered position. Returns
+// the lines to scroll (-1 up, 1 down).
+int ScrollTimerTick(AppState& state, const std::string& hitKey);
+// A drag over the window outside the tree.
+void WindowDragOver(AppState& state);
+
+}  // namespace jx
