@@ -47,6 +47,9 @@ int32_t A8ModeField(int32_t modelCode, int32_t headerMode) {
     return headerMode;
 }
 
+int32_t ConvertRange(int32_t code) { return code == 0 ? 0 : 3; }
+int32_t ConvertUnits(int32_t code) { return code == 1 ? 2 : code; }
+
 InstrumentModel A8Model(int32_t modelCode, int32_t modeField) {
     if (modelCode == kZephWbvModel || modelCode == kZephHavModel) return {"", "Zeph\xC2\xB2", A8ModeText(modeField)};
     return {"KT4409", "Quadrix", A8ModeText(modeField)};

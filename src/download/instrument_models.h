@@ -20,4 +20,8 @@ InstrumentModel A8Model(int32_t modelCode, int32_t modeField);
 // The Zeph² meters fix their mode by model; other meters keep the header's field.
 int32_t A8ModeField(int32_t modelCode, int32_t headerMode);
 
+// Header codes both families share: any range but 0 is range 3; units 1 are g.
+int32_t ConvertRange(int32_t code);
+int32_t ConvertUnits(int32_t code);
+
 }  // namespace jx

@@ -1,0 +1,73 @@
+#include "download/acquire_from_instrument.h"
+
+#include "app/app_state.h"
+#include "app/string_table.h"
+#include "download/comm_events.h"
+#include "download/quadrix.h"
+#include "download/solvane.h"
+
+namespace jx {
+
+namespace {
+
+// Keeps the download and firmware entry points off for the length of one conversation.
+class ConversationGuard {
+public:
+    explicit ConversationGuard(DownloadServices& s) : s_(s) {
+        s_.state.download.bConversationActive = true;
+        s_.host.SetConversationEntryPointsEnabled(false);
+    }
+    ~ConversationGuard() {
+        s_.state.download.bConversationActive = false;
+        s_.host.SetConversationEntryPointsEnabled(true);
+        s_.window.RefreshMenuState();
+    }
+    ConversationGuard(const ConversationGuard&) = delete;
+    ConversationGuard& operator=(const ConversationGuard&) = delete;
+
+private:
+    DownloadServices& s_;
+};
+
+}  // namespace
+
+void AcquireFromInstrument(DownloadServices& s) {
+    DownloadState& d = s.state.download;
+    if (d.bConversationActive) return;
+    ConversationGuard guard(s);
+
+    s.progress.SetText(LoadEditionString(s.state.edition, 2005));
+    s.progress.Show();
+    d.bCancelDownload = false;
+
+    std::string message;
+    if (FindInstrument(s.link, s.state.prefs.UsePort, message)) {
+        bool ok = false;
+        if (d.DeviceProduct.rfind("*", 0) == 0) {
+            clsQuadrix driver(s);
+            ok = driver.DownloadData();
+        } else {
+            clsSolvane driver(s);
+            ok = driver.DownloadData();
+        }
+        if (ok) s.host.UpdateStatusText(" ");
+        s.progress.Close();
+        return;
+    }
+    s.progress.Close();
+    if (d.bMeterResponded) {
+        s.prompts.MsgBox(message.empty() ? "Undefined error.  Could not get meter information" : message,
+                         vbExclamation, "");
+    } else {
+        s.prompts.MsgBox(s.state.edition.AppTitle +
+                             " failed to connect to your instrument.  Please ensure your download cable is "
+                             "connected and try again.",
+                         vbExclamation, "");
+    }
+}
+
+void InstallCommEventHandler(SerialPort& comm, Prompts& prompts) {
+    comm.SetEventHandler([&comm, &prompts](int code) { HandleCommEvent(comm, prompts, code); });
+}
+
+}  // namespace jx

@@ -1,0 +1,13 @@
+#pragma once
+#include "download/download_services.h"
+
+namespace jx {
+
+// The download command: identify the meter, run its family's driver, report a failed identification.
+// Does nothing while another conversation holds the port.
+void AcquireFromInstrument(DownloadServices& s);
+
+// Routes the port's line events to their question for as long as the port lives.
+void InstallCommEventHandler(SerialPort& comm, Prompts& prompts);
+
+}  // namespace jx

@@ -1,0 +1,52 @@
+#include "download/download_driver.h"
+
+#include "app/app_state.h"
+#include "app/string_table.h"
+
+namespace jx {
+
+DownloadDriver::DownloadDriver(DownloadServices& services, std::string failurePrefix, std::string failureSuffix)
+    : s_(services), failurePrefix_(std::move(failurePrefix)), failureSuffix_(std::move(failureSuffix)) {
+    s_.progress.SetText(LoadEditionString(s_.state.edition, 3003));
+    s_.progress.Show();
+}
+
+bool DownloadDriver::DownloadData() {
+    try {
+        s_.host.UpdateStatusText(" ");
+        std::string result;
+        try {
+            result = DownloadLogs();
+        } catch (const std::exception& e) {
+            result = FailureText(e, "ERROR - ");
+        }
+        return FinishDownload(s_, result);
+    } catch (const std::exception& e) {
+        s_.progress.Close();
+        try {
+            if (s_.link.Comm.PortOpen()) s_.link.Comm.SetPortOpen(false);
+        } catch (const SerialPortError&) {
+        }
+        s_.prompts.MsgBox(FailureText(e, failurePrefix_) + failureSuffix_, vbExclamation, "");
+        return false;
+    }
+}
+
+std::string DownloadDriver::DownloadLogs() {
+    AcquireModel dialog(s_.state);
+    std::string result;
+    try {
+        result = ReadLogs();
+        if (result.empty() && !s_.state.download.bCancelDownload) {
+            ListLogs(dialog);
+            if (ChooseLogs(s_, dialog)) FileLogs(dialog);
+        }
+    } catch (...) {
+        dialog.Close();
+        throw;
+    }
+    dialog.Close();
+    return result;
+}
+
+}  // namespace jx

@@ -1,0 +1,188 @@
+#include "download/download_services.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+#include "app/app_state.h"
+#include "download/byte_conversions.h"
+#include "model/folder.h"
+#include "model/string_buffer.h"
+#include "tree/tree_manager.h"
+
+namespace jx {
+
+std::string FailureText(const std::exception& e, const std::string& prefix) {
+    int number = 5;
+    std::string description = e.what();
+    if (const auto* port = dynamic_cast<const SerialPortError*>(&e)) {
+        number = port->number;
+        description = port->description;
+    } else if (dynamic_cast<const std::bad_alloc*>(&e)) {
+        number = 7;
+        description = "Out of memory";
+    } else if (dynamic_cast<const std::out_of_range*>(&e)) {
+        number = 9;
+        description = "Subscript out of range";
+    }
+    return prefix + std::to_string(number) + ": " + description;
+}
+
+std::string ReadLogCount(DownloadServices& s, int& count) {
+    count = 0;
+    const std::string reply = SendCommand(s.link, MakeFrame(kCmdLogCount), 8);
+    if (s.state.download.bCancelDownload) return "";
+    if (IsErrorReply(reply)) return reply;
+    const int32_t n = BytesToLong(ReplyPayload(reply));
+    // The count is a 16-bit number on the meter's side.
+    if (n > 32767 || n < -32768) return "ERROR - 6: Overflow";
+    s.state.download.bMeterResponded = true;
+    count = n;
+    return n <= 0 ? "0" : "";
+}
+
+bool ReadLogHeader(DownloadServices& s, int logIndex, int32_t expected, std::size_t size, std::string& header,
+                   std::string& result) {
+    const std::string reply = SendCommand(s.link, MakeFrame(kCmdLogHeader, LongToBytes(logIndex)), expected);
+    if (s.state.download.bCancelDownload) {
+        result.clear();
+        return false;
+    }
+    if (IsErrorReply(reply)) {
+        result = reply;
+        return false;
+    }
+    header = std::string(ReplyPayload(reply).substr(0, size));
+    header.resize(size, '\0');
+    return true;
+}
+
+std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t offset, int32_t remaining, std::string& body,
+                        bool showProgress) {
+    clsStringBuffer buffer;
+    buffer.initialise();
+    if (showProgress) s.progress.ShowBar(remaining);
+    while (remaining > 0) {
+        const int32_t chunk = std::min<int32_t>(255, remaining);
+        const std::string reply =
+            SendCommand(s.link, MakeFrame(kCmdLogData, LongToBytes(logIndex) + LongToBytes(offset)), chunk + 4);
+        if (s.state.download.bCancelDownload) return "";
+        if (IsErrorReply(reply)) return reply;
+        offset += chunk;
+        remaining -= chunk;
+        buffer.append(std::string(ReplyPayload(reply)));
+        if (showProgress) s.progress.UpdateProgress(buffer.getLength());
+    }
+    if (showProgress) s.progress.HideBar();
+    body = buffer.getString();
+    return "";
+}
+
+bool FinishDownload(DownloadServices& s, const std::string& result) {
+    std::string message;
+    if (s.state.download.bCancelDownload) {
+        message = "Download function aborted";
+    } else if (IsErrorReply(result)) {
+        message = "Error Downloading Data:\r\n" + result.substr(std::min<std::size_t>(6, result.size()));
+    } else if (result == "0") {
+        message = "No log files exist on this instrument";
+    }
+    s.progress.Close();
+    try {
+        if (s.link.Comm.PortOpen()) s.link.Comm.SetPortOpen(false);
+    } catch (const SerialPortError&) {
+    }
+    if (message.empty()) return true;
+    s.prompts.MsgBox(message, vbExclamation, "");
+    return false;
+}
+
+std::string UniqueGroupName(const clsFolder& folder, const std::string& name) {
+    const auto taken = [&](const std::string& n) {
+        for (const auto& g : folder.Groups)
+            if (g.Name == n) return true;
+        return false;
+    };
+    std::string candidate = name;
+    for (int counter = 1; taken(candidate); ++counter) candidate = name + " (" + std::to_string(counter) + ")";
+    return candidate;
+}
+
+Placement PlaceLog(clsFolder& folder, const std::string& groupName, int16_t type, int16_t units,
+                   int16_t integration, bool isQuadrix, bool combine, bool& unitsClash) {
+    Placement p;
+    if (combine) {
+        for (auto& g : folder.Groups) {
+            if (g.Name != groupName || g.iMeasurementType != type) continue;
+            if (g.Units == units) {
+                p.group = &g;
+                break;
+            }
+            unitsClash = true;
+        }
+    }
+    if (p.group) {
+        int32_t highest = 0;
+        for (const auto& m : p.group->Measurements) highest = std::max(highest, m.Number);
+        p.number = highest + 1;
+        return p;
+    }
+    auto& g = folder.Groups.Add();
+    g.Name = !combine || unitsClash ? UniqueGroupName(folder, groupName) : groupName;
+    g.IsQuadrix = isQuadrix;
+    g.Number = 1;
+    g.iIntegration = integration;
+    g.Units = units;
+    g.iMeasurementType = type;
+    p.group = &g;
+    p.number = 1;
+    return p;
+}
+
+clsFolder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& newName, bool& merged) {
+    AppState& st = s.state;
+    clsFolder* current = st.gCurrentFolder;
+    if (st.download.bMergeFolders && current && (current->IsQuadrix == quadrix || current->Groups.Count() == 0)) {
+        current->IsQuadrix = quadrix;
+        merged = true;
+        return *current;
+    }
+    merged = false;
+    auto folder = std::make_unique<clsFolder>();
+    folder->IsQuadrix = quadrix;
+    folder->iTreeID = static_cast<int16_t>(NextTreeId(st));
+    folder->File->FileId = std::to_string(NextTreeId(st));
+    folder->File->IsQuadrix = quadrix;
+    folder->File->File_Name.clear();
+    folder->Name = newName;
+    folder->GroupBy = st.prefs.GroupBy;
+    return st.gFolders.Add(std::move(folder));
+}
+
+bool ChooseLogs(DownloadServices& s, AcquireModel& dialog) {
+    dialog.lblCaptionVisible = true;
+    s.progress.Hide();
+    dialog.Reopen();
+    s.dialogRunner.ShowModal(dialog);
+    // A dialog that went away without OK was cancelled, however it went.
+    if (dialog.outcome() != AcquireModel::Outcome::Confirmed) s.state.download.bCancelDownload = true;
+    return !s.state.download.bCancelDownload;
+}
+
+}  // namespace jx
+
+namespace jx {
+
+void FinishFiling(DownloadServices& s, AcquireModel& dialog, clsFolder& folder, bool merged) {
+    AppState& st = s.state;
+    st.gCurrentFolder = &folder;
+    st.gCurrentFolderIndex = st.gFolders.IndexOf(&folder);
+    SortGroups(folder);
+    for (auto& group : folder.Groups) SortMeasurements(group.Measurements);
+    folder.bViewAllModes = false;
+    folder.File->DataSaved = false;
+    BuildTree(st, s.prompts, s.window, folder, merged);
+    dialog.Close();
+}
+
+}  // namespace jx

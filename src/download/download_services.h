@@ -1,0 +1,60 @@
+#pragma once
+// Everything a download reaches, handed in so a whole download runs without windows.
+#include <string>
+
+#include "download/acquire_model.h"
+#include "download/download_host.h"
+#include "download/progress_model.h"
+#include "download/serial_link.h"
+#include "platform/prompts.h"
+#include "tree/main_window_services.h"
+
+namespace jx {
+
+struct AppState;
+struct clsFolder;
+struct clsGroup;
+
+struct DownloadServices {
+    AppState& state;
+    SerialLink& link;
+    Prompts& prompts;
+    ProgressModel& progress;
+    AcquireDialogRunner& dialogRunner;
+    DownloadHost& host;
+    MainWindowServices& window;
+};
+
+// Log count exchange: "" with count set, "" on cancel (count 0), or an error reply.
+std::string ReadLogCount(DownloadServices& s, int& count);
+// Reads the log body from `offset` in chunks of at most 255 bytes into `body`.
+std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t offset, int32_t remaining, std::string& body,
+                        bool showProgress);
+// The header exchange: the payload padded to `size`, or an error/cancel result in `result`.
+bool ReadLogHeader(DownloadServices& s, int logIndex, int32_t expected, std::size_t size, std::string& header,
+                   std::string& result);
+
+// Ends a driver's DownloadData: turns the result into the message, closes the windows and the port.
+bool FinishDownload(DownloadServices& s, const std::string& result);
+// "ERROR - number: description" of a failure caught inside a download.
+std::string FailureText(const std::exception& e, const std::string& prefix);
+
+// Placing a log (Combine Logs, units clash, unique names): returns the group and the record's Number.
+struct Placement {
+    clsGroup* group = nullptr;
+    int32_t number = 1;
+};
+Placement PlaceLog(clsFolder& folder, const std::string& groupName, int16_t type, int16_t units,
+                   int16_t integration, bool isQuadrix, bool combine, bool& unitsClash);
+// A name no group of the folder has: name, "name (1)", "name (2)" ...
+std::string UniqueGroupName(const clsFolder& folder, const std::string& name);
+
+// The folder a download files into: the current one when merging is allowed, else a new one appended.
+clsFolder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& newName, bool& merged);
+// After filing: current folder, sorting, unsaved, tree rebuilt, dialog closed.
+void FinishFiling(DownloadServices& s, AcquireModel& dialog, clsFolder& folder, bool merged);
+
+// Shows the dialog with the drivers' common setup; false when the user cancelled.
+bool ChooseLogs(DownloadServices& s, AcquireModel& dialog);
+
+}  // namespace jx

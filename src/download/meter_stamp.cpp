@@ -1,0 +1,55 @@
+#include "download/meter_stamp.h"
+
+#include "download/byte_conversions.h"
+
+namespace jx {
+
+MeterStamp MeterStamp::Read(std::string_view b) {
+    return {ByteAt(b, 0), ByteAt(b, 1), ByteAt(b, 2), ByteAt(b, 3), ByteAt(b, 4), ByteAt(b, 5)};
+}
+
+clsDate MeterStamp::Date() const {
+    return {static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year)};
+}
+
+clsTime MeterStamp::Time() const {
+    clsTime t;
+    t.Hour = hour;
+    t.Minute = static_cast<int16_t>(minute);
+    t.Second = static_cast<int16_t>(second);
+    return t;
+}
+
+std::string MeterStamp::DateText() const { return TwoDigits(day) + "/" + TwoDigits(month) + "/" + TwoDigits(year); }
+
+std::string MeterStamp::TimeText() const {
+    return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
+}
+
+std::string MeterStamp::TimeOrderKey() const {
+    return "20" + TwoDigits(year) + TwoDigits(month) + TwoDigits(day) + TwoDigits(hour) + TwoDigits(minute) +
+           TwoDigits(second);
+}
+
+std::string MeterText(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string PaddedRecord(std::string_view bytes, std::size_t size) {
+    std::string r(bytes.substr(0, std::min(bytes.size(), size)));
+    r.resize(size, '\0');
+    return r;
+}
+
+}  // namespace jx

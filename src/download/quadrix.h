@@ -1,0 +1,33 @@
+#pragma once
+// The download driver of the A(8) meter family.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "download/a8_records.h"
+#include "download/download_driver.h"
+#include "download/instrument_models.h"
+
+namespace jx {
+
+class clsQuadrix final : public DownloadDriver {
+public:
+    explicit clsQuadrix(DownloadServices& services);
+
+private:
+    struct Log {
+        A8Header header;
+        A8Body body;
+        std::string bodyBytes;  // the samples' views point into it
+        InstrumentModel model;
+        std::string dateText, timeText, timeOrder, fileName;
+    };
+    std::string ReadLogs() override;
+    void ListLogs(AcquireModel& dialog) override;
+    void FileLogs(AcquireModel& dialog) override;
+    void BuildRecord(const Log& log, int index, clsGroup& group, int32_t number, int16_t type);
+
+    std::vector<std::unique_ptr<Log>> logs_;
+};
+
+}  // namespace jx

@@ -1,0 +1,30 @@
+#include "ui/platform/qt_event_pump.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "ui/platform/qt_serial_port.h"
+
+namespace jx {
+
+QtEventPump::QtEventPump(QtSerialPort* port) : port_(port) { timer_.start(); }
+
+void QtEventPump::processEvents(int maxWaitMs) {
+    QCoreApplication::processEvents();
+    if (maxWaitMs <= 0) return;
+    QElapsedTimer turn;
+    turn.start();
+    if (port_ && port_->WaitForBytes(maxWaitMs)) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    // No port to wait on, or it returned early without bytes: sleep out the turn in the event loop.
+    const qint64 rest = maxWaitMs - turn.elapsed();
+    if (rest <= 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(rest), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace jx

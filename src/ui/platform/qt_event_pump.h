@@ -1,0 +1,23 @@
+#pragma once
+// Time and interface events for the wait loops: waits on the serial port instead of spinning.
+#include <QElapsedTimer>
+
+#include "platform/clock.h"
+
+namespace jx {
+
+class QtSerialPort;
+
+class QtEventPump : public Clock, public EventPump {
+public:
+    // With a port, a turn ends as soon as new bytes arrive on it.
+    explicit QtEventPump(QtSerialPort* port = nullptr);
+    int64_t nowMs() override { return timer_.elapsed(); }
+    void processEvents(int maxWaitMs) override;
+
+private:
+    QElapsedTimer timer_;
+    QtSerialPort* port_;
+};
+
+}  // namespace jx

@@ -1,0 +1,132 @@
+#include "ui/platform/qt_serial_port.h"
+
+#include <QSerialPortInfo>
+#include <sstream>
+
+namespace jx {
+
+namespace {
+
+// The lost line (cable pulled, simulator gone) is the one line event Qt reports; it has no code of its own.
+constexpr int kLineLostEvent = 1000;
+
+std::string Text(const QString& s) { return s.toStdString(); }
+
+}  // namespace
+
+std::vector<std::string> SystemSerialPorts() {
+    std::vector<std::string> names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) names.push_back(Text(info.systemLocation()));
+    return names;
+}
+
+QtSerialPort::QtSerialPort(PortTable table) : table_(std::move(table)) {
+    QObject::connect(&port_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) { OnError(e); });
+}
+
+void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
+    // Open, read and write failures come back as exceptions from the operation; only a lost line is an event.
+    if (error != QSerialPort::ResourceError || lineLostReported_ || !port_.isOpen()) return;
+    lineLostReported_ = true;
+    if (handler_) handler_(kLineLostEvent);
+}
+
+void QtSerialPort::SetCommPort(int16_t number) {
+    if (port_.isOpen()) throw SerialPortError(kErrPortOpen, "Port already open");
+    if (number < 1 || number > 255) throw SerialPortError(kErrInvalidPort, "Invalid port number");
+    number_ = number;
+}
+
+void QtSerialPort::SetPortOpen(bool open) {
+    if (!open) {
+        if (port_.isOpen()) port_.close();
+        return;
+    }
+    if (port_.isOpen()) throw SerialPortError(kErrPortOpen, "Port already open");
+    const auto at = static_cast<std::size_t>(number_ - 1);
+    if (number_ < 1 || at >= table_.size() || table_[at].empty())
+        throw SerialPortError(kErrInvalidPort, "Invalid port number");
+    port_.setPortName(QString::fromStdString(table_[at]));
+    port_.clearError();
+    lineLostReported_ = false;
+    if (!port_.open(QIODevice::ReadWrite)) {
+        const int number = port_.error() == QSerialPort::DeviceNotFoundError ? kErrInvalidPort : kErrUnavailable;
+        const std::string why = Text(port_.errorString());
+        port_.clearError();
+        throw SerialPortError(number, why);
+    }
+    // A USB virtual COM port ignores the speed; 8N1 without flow control is what every meter speaks.
+    port_.setBaudRate(QSerialPort::Baud115200);
+    port_.setDataBits(QSerialPort::Data8);
+    port_.setParity(QSerialPort::NoParity);
+    port_.setStopBits(QSerialPort::OneStop);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    port_.clearError();
+}
+
+void QtSerialPort::CheckLine() {
+    if (!port_.isOpen()) throw SerialPortError(kErrNotOpen, "The device is not open");
+    if (port_.error() == QSerialPort::ResourceError) throw SerialPortError(kErrRead, Text(port_.errorString()));
+}
+
+int QtSerialPort::InBufferCount() {
+    CheckLine();
+    return static_cast<int>(port_.bytesAvailable());
+}
+
+void QtSerialPort::ClearInBuffer() {
+    CheckLine();
+    port_.clear(QSerialPort::Input);
+    port_.readAll();
+}
+
+void QtSerialPort::ClearOutBuffer() {
+    CheckLine();
+    port_.clear(QSerialPort::Output);
+}
+
+void QtSerialPort::Output(std::string_view bytes) {
+    CheckLine();
+    if (port_.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        throw SerialPortError(kErrWrite, Text(port_.errorString()));
+    port_.flush();
+    if (port_.bytesToWrite() > 0 && !port_.waitForBytesWritten(1000))
+        throw SerialPortError(kErrWrite, Text(port_.errorString()));
+}
+
+std::string QtSerialPort::Input() {
+    CheckLine();
+    const QByteArray data = port_.readAll();
+    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+}
+
+void QtSerialPort::SetSettings(const std::string& settings) {
+    std::istringstream in(settings);
+    std::string speed, parity, data, stop;
+    std::getline(in, speed, ',');
+    std::getline(in, parity, ',');
+    std::getline(in, data, ',');
+    std::getline(in, stop, ',');
+    const QSerialPort::Parity p = parity == "E" ? QSerialPort::EvenParity
+                                  : parity == "O" ? QSerialPort::OddParity
+                                  : parity == "M" ? QSerialPort::MarkParity
+                                  : parity == "S" ? QSerialPort::SpaceParity
+                                                  : QSerialPort::NoParity;
+    const QSerialPort::StopBits sb = stop == "2" ? QSerialPort::TwoStop : stop == "1.5" ? QSerialPort::OneAndHalfStop
+                                                                                        : QSerialPort::OneStop;
+    bool ok = true;
+    try {
+        ok = port_.setBaudRate(std::stoi(speed)) && port_.setParity(p) &&
+             port_.setDataBits(static_cast<QSerialPort::DataBits>(std::stoi(data))) && port_.setStopBits(sb);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok) throw SerialPortError(kErrSettings, "Invalid line settings: " + settings);
+}
+
+bool QtSerialPort::WaitForBytes(int maxWaitMs) {
+    if (!port_.isOpen() || port_.error() == QSerialPort::ResourceError) return false;
+    return port_.waitForReadyRead(maxWaitMs);
+}
+
+}  // namespace jx

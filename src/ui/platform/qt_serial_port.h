@@ -1,0 +1,50 @@
+#pragma once
+// The serial port over QSerialPort; port numbers are positions in a port table.
+#include <QSerialPort>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "download/port_table.h"
+#include "platform/serial_port.h"
+
+namespace jx {
+
+class QtSerialPort : public SerialPort {
+public:
+    explicit QtSerialPort(PortTable table = {});
+    void SetPortTable(PortTable table) { table_ = std::move(table); }
+    const PortTable& portTable() const { return table_; }
+
+    void SetCommPort(int16_t number) override;
+    int16_t CommPort() const override { return number_; }
+    void SetPortOpen(bool open) override;
+    bool PortOpen() const override { return port_.isOpen(); }
+    void SetInputMode(InputMode mode) override { mode_ = mode; }
+    int InBufferCount() override;
+    void ClearInBuffer() override;
+    void ClearOutBuffer() override;
+    void Output(std::string_view bytes) override;
+    std::string Input() override;
+    void SetSettings(const std::string& settings) override;
+    void SetEventHandler(std::function<void(int)> handler) override { handler_ = std::move(handler); }
+
+    // For the event pump: waits until new bytes arrive; false at once when the line cannot deliver any.
+    bool WaitForBytes(int maxWaitMs);
+
+private:
+    void CheckLine();
+    void OnError(QSerialPort::SerialPortError error);
+
+    QSerialPort port_;
+    PortTable table_;
+    int16_t number_ = 1;
+    InputMode mode_ = InputMode::Text;
+    bool lineLostReported_ = false;
+    std::function<void(int)> handler_;
+};
+
+// Device paths of the serial ports the system lists (ptys are never among them).
+std::vector<std::string> SystemSerialPorts();
+
+}  // namespace jx

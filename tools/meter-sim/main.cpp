@@ -1,0 +1,133 @@
+// meter-sim: serves a simulated meter on a pseudo-terminal until it is stopped.
+//   meter-sim DESCRIPTION [--link PATH] [--misbehave "WORDS"]... [--firmware-out PATH]
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "engine/sim_meter.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: meter-sim DESCRIPTION [--link PATH] [--misbehave WORDS]... [--firmware-out PATH]\n"
+                 "  misbehaviours: silent | trickle MS | identity-length N | slow-identify N |\n"
+                 "                 stop LOG OFFSET | close LOG OFFSET\n");
+    return 2;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, data, n);
+        if (w < 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return false;
+        }
+        data += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string description, link, firmwareOut;
+    std::vector<std::string> misbehaviours;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--link" && i + 1 < argc) {
+            link = argv[++i];
+        } else if (a == "--misbehave" && i + 1 < argc) {
+            misbehaviours.push_back(argv[++i]);
+        } else if (a == "--firmware-out" && i + 1 < argc) {
+            firmwareOut = argv[++i];
+        } else if (description.empty() && a.rfind("--", 0) != 0) {
+            description = a;
+        } else {
+            return Usage();
+        }
+    }
+    if (description.empty()) return Usage();
+    std::string error;
+    auto meter = jx::sim::LoadMeter(description, error);
+    if (!meter) {
+        std::fprintf(stderr, "meter-sim: %s\n", error.c_str());
+        return 2;
+    }
+    for (const auto& m : misbehaviours) {
+        if (!jx::sim::ApplyMisbehaviour(meter->misbehave, m)) {
+            std::fprintf(stderr, "meter-sim: unknown misbehaviour \"%s\"\n", m.c_str());
+            return 2;
+        }
+    }
+    jx::sim::MeterEngine engine(std::move(*meter));
+
+    int master = -1, slave = -1;
+    char name[256] = {};
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        std::perror("meter-sim: openpty");
+        return 1;
+    }
+    // Raw and without echo from the start; keeping the slave open spares us EIO while no client is there.
+    termios tio{};
+    tcgetattr(slave, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(slave, TCSANOW, &tio);
+    if (!link.empty()) {
+        ::unlink(link.c_str());
+        if (::symlink(name, link.c_str()) != 0) {
+            std::perror("meter-sim: symlink");
+            return 1;
+        }
+    }
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    std::printf("%s\n", name);
+    std::fflush(stdout);
+
+    const int trickle = engine.meter().misbehave.trickleMsPerByte;
+    std::size_t firmwareBytes = 0;
+    char buf[4096];
+    while (!gStop) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0) continue;
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EIO) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            break;
+        }
+        const std::string reply = engine.Receive(std::string_view(buf, static_cast<std::size_t>(n)));
+        if (engine.LineClosed()) break;
+        if (trickle > 0) {
+            for (const char c : reply) {
+                if (gStop || !WriteAll(master, &c, 1)) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(trickle));
+            }
+        } else if (!WriteAll(master, reply.data(), reply.size())) {
+            break;
+        }
+        if (!firmwareOut.empty() && engine.firmwareImage().size() != firmwareBytes) {
+            firmwareBytes = engine.firmwareImage().size();
+            std::ofstream(firmwareOut, std::ios::binary | std::ios::trunc) << engine.firmwareImage();
+        }
+    }
+    ::close(master);
+    ::close(slave);
+    if (!link.empty()) ::unlink(link.c_str());
+    return 0;
+}
