@@ -1,5 +1,6 @@
 #pragma once
 // An application state with default preferences and one current group, for cell-value tests.
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,12 @@
 #include "support/scripted_prompts.h"
 
 namespace jx::test {
+
+struct CellCase {
+    int record;
+    const char* field;
+    const char* expected;
+};
 
 class CellFixture : public ::testing::Test {
 protected:
@@ -59,6 +66,11 @@ protected:
         const int number = state.catalogue.FieldNumber(mode, field);
         EXPECT_NE(number, 0) << field << " is not a field of mode " << mode;
         return FieldValueText(state, prompts, destination, number, record, mode);
+    }
+
+    // Each case's cell on screen, in the list of the record's own type.
+    void ExpectCells(std::initializer_list<CellCase> cases) {
+        for (const auto& c : cases) EXPECT_EQ(Cell(c.field, c.record), c.expected) << c.record << " " << c.field;
     }
 
     AppState state;

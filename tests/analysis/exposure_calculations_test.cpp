@@ -90,12 +90,7 @@ TEST_F(CellFixture, HandArmWorkedExamples) {
     AddLinear(1, 2.5, 0, 0);
     AddLinear(1, 2.5, 0, 0, 0, 0);
     AddLinear(1, 0.1, 0, 0);
-    struct Case {
-        int record;
-        const char* field;
-        const char* expected;
-    };
-    const Case cases[] = {
+    ExpectCells({
         {1, "Exposure Points", "100"},  // 99.948 -> 100
         {1, "Ai(8)", "2.50"},
         {1, "Max Dur(AV)(rms)", "08:00"},  // 8.0042 h: 0.25 min rounds to 0
@@ -108,8 +103,7 @@ TEST_F(CellFixture, HandArmWorkedExamples) {
         {3, "Ai(8)", "0.00"},
         {3, "Exposure Points", "0"},
         {4, "Max Dur(AV)(rms)", ">24 hrs"},  // 5000 h
-    };
-    for (const auto& c : cases) EXPECT_EQ(Cell(c.field, c.record), c.expected) << c.record << " " << c.field;
+    });
     EXPECT_FLOAT_EQ(triple.sHarm, static_cast<float>(std::sqrt(3 * 1.443 * 1.443)));
     EXPECT_EQ(state.view.GroupTotals.TotalPoints, 201);
 }
@@ -125,16 +119,10 @@ TEST_F(CellFixture, DurationColumns) {
     custom.ValueX175 = 9.1;
     custom.MeasurePeriod.Hour = 25;
     AddLinear(2, 0.001, 0.0005, 0);
-    struct Case {
-        int record;
-        const char* field;
-        const char* expected;
-    };
-    const Case cases[] = {
+    ExpectCells({
         {1, "Max Dur(AV)(rms)", "08:00"},  // dominant 0.5 = action value
         {4, "Max Dur(AV)(rms)", "00:00"},  // at most 0.001
-    };
-    for (const auto& c : cases) EXPECT_EQ(Cell(c.field, c.record), c.expected) << c.record << " " << c.field;
+    });
     EXPECT_EQ(Cell("Max Dur(LV)(rms)", 1), ">24 hrs");  // 8 * (1.15 / 0.5)² = 42.3 h
     for (auto level : {LimitLevel::Action, LimitLevel::Limit})
         for (auto basis : {DurationBasis::Rms, DurationBasis::Vdv})

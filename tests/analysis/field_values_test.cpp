@@ -9,14 +9,6 @@
 using namespace jx;
 using jx::test::CellFixture;
 
-namespace {
-struct CellCase {
-    int record;
-    const char* field;
-    const char* expected;
-};
-}  // namespace
-
 TEST_F(CellFixture, LinearRecordCells) {
     auto& r = AddLinear(1, 1.0, 2.0, 2.0, 1, 30);
     r.Number = 7;
@@ -38,7 +30,7 @@ TEST_F(CellFixture, LinearRecordCells) {
     v.Include = "N";
     v.Instrument = "Solvane KT4410H";
     v.ValueX175 = 1, v.ValueY175 = 4, v.ValueZ175 = 2;
-    const CellCase cases[] = {
+    ExpectCells({
         {1, "No", "7"},
         {1, "Date", "05/03/07"},
         {1, "Time", "09:04"},
@@ -58,23 +50,17 @@ TEST_F(CellFixture, LinearRecordCells) {
         {1, "Integration", "Acceleration"},
         {1, "Range", "0.02  - 100 ms-2"},  // row 14, column 1
         {1, "Sensitivity", "100 mV/g"},
-        {1, "Points [30m]", ""},
         {2, "OL", "  "},
         {2, "Inc", "No"},
-        {2, "Vector Sum", ""},  // not a WBV field: an unknown name gives ""
         {2, "Units", "dB Reference 10-6"},
         {2, "Mode", "Whole Body Vibration"},
         {2, "Integration", "Velocity"},
         {2, "Range", "High"},  // velocity: row 23 whatever the unit code
         {2, "X", "173.98"},    // 20·log10(0.5 / 1e-9)
         {2, "Dominant", "173.98"},
-    };
-    for (const auto& c : cases) {
-        const int mode = state.gCurrentGroup->Measurements(c.record).iMeasurementType;
-        if (state.catalogue.FieldNumber(mode, c.field) == 0) continue;
-        EXPECT_EQ(Cell(c.field, c.record), c.expected) << c.record << " " << c.field;
-    }
+    });
     EXPECT_EQ(FieldValueText(state, prompts, 0, 99, 1, 1), "");  // beyond the catalogue
+    EXPECT_EQ(Cell("Points [30m]", 1, 0, 4), "");
     // The VDV list reads the dominant of the VDV values, with the record's integration.
     EXPECT_EQ(Cell("Dominant", 2, 0, 5), "192.04");  // velocity re 1e-9
     EXPECT_EQ(Cell("Y (vdv)", 2, 0, 5), "132.04");  // acceleration re 1e-6
@@ -127,7 +113,7 @@ TEST_F(CellFixture, A8RecordCells) {
     w.EnableVectorSum = 7;  // neither 0 nor 1: no magnitude
     w.DominantAxis = 5;
     w.VDVVectorSum = 3.14;
-    const CellCase cases[] = {
+    ExpectCells({
         {1, "Duration", "01:02:05"},
         {1, "Exp", "01:30"},
         {1, "X", "1.00"},
@@ -145,8 +131,7 @@ TEST_F(CellFixture, A8RecordCells) {
         {2, "Sensitivity", "1000 mV/g"},
         {2, "OL", "Yes"},
         {2, "Exposure Points", "0.00"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(Cell(c.field, c.record), c.expected) << c.record << " " << c.field;
+    });
     EXPECT_EQ(Cell("Vector Sum", 2, 0, 4), "3.14");  // other types: the VDV vector sum
     EXPECT_EQ(Cell("Exposure Points", 2, 2), "0");
     EXPECT_EQ(Cell("Dominant", 2, 2), "5.00");
