@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "analysis/measurement_view_model.h"
+
 namespace jx {
 
 // Running sums of one table fill; whoever fills a table resets them before its first record.
@@ -25,6 +27,8 @@ struct ViewState {
     // 9 home page, 20 measurement view, 10 location table, 1 location chart, 2 octave chart,
     // 3 snapshot comparison.
     int16_t CurrentViewKind = 0;
+    // The measurement view's tabs, summary and tool picture.
+    MeasurementViewModel Display;
 };
 
 }  // namespace jx

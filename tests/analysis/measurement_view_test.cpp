@@ -1,0 +1,320 @@
+// The measurement view filled for a group, with no window: grids, totals, colours, tabs,
+// selection, tool picture, summary, cumulative and alarm grids.
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "analysis/alarm_view.h"
+#include "analysis/measurement_view.h"
+#include "cell_fixture.h"
+#include "model/name_tables.h"
+
+namespace jx::test {
+namespace {
+
+class SetPictures : public PictureProbe {
+public:
+    bool CanLoad(const std::string& path) override { return present.count(path) > 0; }
+    std::set<std::string> present;
+};
+
+class MeasurementViewTest : public CellFixture {
+protected:
+    void Show(int tab = 0, int keep = 0) {
+        state.gCurrentMeasurementIndex = state.gCurrentMeasurementIndex ? state.gCurrentMeasurementIndex : 1;
+        SetupMeasurementDisplay(state, services, tab, keep);
+    }
+    GridModel& Grid(int tab) { return state.view.Display.gridCalculator[static_cast<std::size_t>(tab)]; }
+    // Hand-arm records whose points (8 h, X only) are 50, 150 and 450.
+    void ThreeHavRecords() {
+        MakeGroup(false).iMeasurementType = 1;
+        for (double x : {1.76, 3.055, 5.3}) AddLinear(1, x, 0, 0);
+    }
+    SetPictures pictures;
+    ViewServices services{prompts, pictures};
+};
+
+TEST_F(MeasurementViewTest, ExposurePointsAreColouredAndTotalled) {
+    ThreeHavRecords();
+    Show();
+    GridModel& g = Grid(0);
+    const int col = g.ColumnOf("Exposure Points");
+    ASSERT_GT(col, 0);
+    ASSERT_EQ(g.Rows(), 5);  // heading, three records, totals
+    EXPECT_EQ(g.FixedRows, 1);
+    const std::vector<std::pair<std::string, Rgb>> expected = {
+        {"50", kLightGreen}, {"150", kOrange}, {"450", kRed}, {"650", kRed}};
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(g.TextMatrix(r, col), expected[static_cast<std::size_t>(r - 1)].first) << r;
+        EXPECT_EQ(g.CellBackColor(r, col), expected[static_cast<std::size_t>(r - 1)].second) << r;
+    }
+    // Totals row: only the total-bearing columns are written.
+    EXPECT_EQ(g.TextMatrix(4, g.ColumnOf("No")), "");
+    EXPECT_NE(g.TextMatrix(4, g.ColumnOf("Ai(8)")), "");
+    // Selected record's row up to the column before the points.
+    EXPECT_EQ(std::tie(g.Row, g.Col, g.RowSel, g.ColSel), std::make_tuple(1, 0, 1, col - 1));
+    EXPECT_EQ(g.Highlight, GridModel::HighLight::Always);
+    EXPECT_EQ(state.view.CurrentViewKind, 20);
+    EXPECT_EQ(g.ColWidth(col), state.catalogue.Fields(1).at(static_cast<std::size_t>(
+                                   state.catalogue.FieldNumber(1, "Exposure Points") - 1)).width);
+}
+
+TEST_F(MeasurementViewTest, WholeBodyThresholdsAndExcludedRecords) {
+    MakeGroup(false).iMeasurementType = 2;
+    AddLinear(2, 0, 0, 1.06);  // 450 points
+    Show();
+    const int col = Grid(0).ColumnOf("Exposure Points");
+    ASSERT_GT(col, 0);
+    EXPECT_EQ(Grid(0).TextMatrix(1, col), "450");
+    EXPECT_EQ(Grid(0).CellBackColor(1, col), kOrange);
+
+    // Every record excluded: nothing accumulates, so there is no totals row.
+    state.gCurrentGroup->Measurements(1).Include = "N";
+    Show();
+    EXPECT_EQ(Grid(0).Rows(), 2);
+}
+
+TEST_F(MeasurementViewTest, SelectingTheTotalsRowSelectsTheLastRecord) {
+    ThreeHavRecords();
+    Show();
+    GridSelectionChanged(state, services, 0, 4, 4);
+    EXPECT_EQ(state.gCurrentMeasurementIndex, 3);
+    // The Calculator grid kept its content; the summary follows the record.
+    EXPECT_EQ(Grid(0).Rows(), 5);
+    EXPECT_EQ(Grid(0).Row, 3);  // the last record's row is selected instead
+    // While the logic moves the selection itself, reports are ignored.
+    state.view.Display.SelectionSuppressed = true;
+    GridSelectionChanged(state, services, 0, 1, 1);
+    EXPECT_EQ(state.gCurrentMeasurementIndex, 3);
+    state.view.Display.SelectionSuppressed = false;
+    GridSelectionChanged(state, services, 0, 3, 1);
+    EXPECT_EQ(SelectedRecordRange(state), std::make_pair(1, 3));
+    RemoveSelectedRecords(state);
+    EXPECT_EQ(state.gCurrentGroup->Measurements.Count(), 0);
+}
+
+TEST_F(MeasurementViewTest, RemovingRecordsRenumbersTheRest) {
+    ThreeHavRecords();
+    AddLinear(1, 1, 0, 0);
+    Show();
+    GridSelectionChanged(state, services, 0, 2, 3);
+    RemoveSelectedRecords(state);
+    auto& list = state.gCurrentGroup->Measurements;
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list(1).Number, 1);
+    EXPECT_EQ(list(2).Number, 2);
+}
+
+TEST_F(MeasurementViewTest, TabVisibilityRules) {
+    auto& r = AddLinear(2, 0.1, 0.1, 0.1);
+    state.gCurrentFolder->Name = "Download 1";
+    Show();
+    auto& tabs = state.view.Display.TabVisible;
+    EXPECT_EQ(tabs, (std::array<bool, 7>{true, false, true, false, false, false, false}));
+
+    r.EnableVDV = 1;
+    r.HistoryLength = 10;
+    AddLinear(2, 0.1, 0.1, 0.1);
+    Show();
+    EXPECT_EQ(tabs, (std::array<bool, 7>{true, true, true, true, true, false, false}));
+    EXPECT_EQ(state.view.Display.HistoryDisplayChoices, (std::vector<std::string>{"AEq", "Amax"}));
+    EXPECT_GT(Grid(1).Rows(), 1);
+
+    // Oldest meters: no cumulative tab and the summary keeps its previous text.
+    const std::string before = state.view.Display.rtfSummary.Text;
+    state.gCurrentFolder->Name = "site kt4401";
+    state.gCurrentMeasurementIndex = 2;
+    Show();
+    EXPECT_FALSE(tabs[2]);
+    EXPECT_EQ(state.view.Display.rtfSummary.Text, before);
+
+    // A single-axis model in machine mode has the Alarms tab; two single-axis records the trend.
+    state.gCurrentFolder->Name = "Machines";
+    for (int k = 1; k <= 2; ++k) {
+        auto& m = *AsLinear(&state.gCurrentGroup->Measurements(k));
+        m.iMeasurementType = 3, m.Instrument = "Solvane KT4410S", m.Mode = "Machine";
+    }
+    Show();
+    EXPECT_TRUE(tabs[5]);
+    EXPECT_TRUE(tabs[6]);
+}
+
+TEST_F(MeasurementViewTest, MissingToolPictureIsReplacedByTheDefault) {
+    auto& r = AddLinear(1, 3, 0, 0);
+    state.prefs.ImagePath = "/pics";
+    state.gCurrentFolder->File->DataSaved = true;
+    r.Image = "drill.jpg";
+    pictures.present.insert("/pics/drill.jpg");
+    Show();
+    EXPECT_EQ(state.view.Display.ToolPicturePath, "/pics/drill.jpg");
+
+    r.Image = "gone.jpg";
+    prompts.ExpectMsgBox("An Error Occurred Locating the Image: -\r\n\r\n/pics/gone.jpg\r\n\r\nReplacing measurement with the default image.");
+    Show();
+    EXPECT_EQ(prompts.shown.back().title, "Image File not found");
+    EXPECT_EQ(r.Image, "");
+    EXPECT_EQ(state.view.Display.ToolPicturePath, "");
+    EXPECT_FALSE(state.gCurrentFolder->File->DataSaved);
+    Show();  // asked once only
+}
+
+TEST_F(MeasurementViewTest, ImageFolderRule) {
+    struct Case { const char* data; const char* image; const char* folder; };
+    for (const Case& c : {Case{"/d/", "\\Images", "/d/Images/"}, Case{"/d", "\\Images\\", "/d\\Images\\"},
+                          Case{"/d/", "/opt/pics", "/opt/pics/"}, Case{"/d/", "", "/"}}) {
+        state.prefs.DataPath = c.data;
+        state.prefs.ImagePath = c.image;
+        EXPECT_EQ(ImageFolder(state), c.folder) << c.data << " " << c.image;
+    }
+}
+
+TEST_F(MeasurementViewTest, AFailureAbandonsTheBuildWithItsMessage) {
+    AddLinear(1, 3, 0, 0).Accelerometer = 99;  // no sensitivity text for it
+    prompts.ExpectMsgBox("occured in Routine SetupMeasurementDisplay.\r\nCalculations abandoned");
+    Show();
+    EXPECT_EQ(prompts.shown.back().prompt.rfind("Error - ", 0), 0u);
+}
+
+TEST_F(MeasurementViewTest, SummaryTextOfALinearRecord) {
+    auto& r = AddLinear(1, 3, 0, 0);
+    r.UserRecord = "R1", r.Employee = "Smith", r.Tool = "Drill", r.Location = "Yard";
+    r.Instrument = "Solvane KT4400", r.SerialNumber = "1234", r.VersionNumber = "2.10", r.CalibrationDue = "1/2/2025";
+    r.StartTime.Hour = 9, r.StartTime.Minute = 5;
+    r.StartDate = {3, 4, 24};
+    r.MeasurePeriod.Minute = 30;
+    Show();
+    const RichText& box = state.view.Display.rtfSummary;
+    const std::string rule(83, '_');
+    EXPECT_EQ(box.Text,
+              "  Log Information: \n\n"
+              "\tMode: Hand-Arm Vibration   \tRecord: R1\tStart Time: 09:05\t\n"
+              "\tRange: " + LinearRangeText(r) + "\tEmployee: Smith\tStart Date: 03/04/24\n"
+              "\tAccelerometer: " + SensitivityLabels(0) + "\tTool: Drill\tLog Duration: 00:30:00\n"
+              "\tIntegration: " + IntegrationNames(2) + "\tLocation: Yard\tUnits: Metric\n"
+              "\t" + rule + "\n\n"
+              "\tInstrument: Solvane KT4400\tFactory Calibration Due: 01/02/25\n"
+              "\tSerial Number: 1234\tFirmware Version Number:  2.10\n");
+    ASSERT_EQ(box.Spans.size(), 2u);
+    EXPECT_EQ(box.Spans[0].start, 1u);
+    EXPECT_EQ(box.Spans[0].length, 20u);
+    EXPECT_TRUE(box.Spans[0].bold);
+    EXPECT_EQ(box.Spans[0].sizeDelta, 2);
+    EXPECT_EQ(box.Text.substr(box.Spans[1].start, box.Spans[1].length), rule);
+    EXPECT_EQ(box.Spans[1].colour, kBlue);
+    EXPECT_EQ(box.TabStops, (std::vector<int>{500, 3500, 6500, 9500}));
+    EXPECT_TRUE(box.Visible);
+}
+
+TEST_F(MeasurementViewTest, CumulativeGridsOfLinearAndA8Records) {
+    auto& r = AddLinear(1, 3, 0, 0);
+    r.AEQAverage = {1.5, 2.5, 3.5};
+    Show();
+    for (int tab : {2, 6}) {
+        const GridModel& g = state.view.Display.gridCumulative[static_cast<std::size_t>(tab)];
+        ASSERT_EQ(g.Rows(), 5);
+        ASSERT_EQ(g.Cols(), 4);
+        EXPECT_EQ(g.TextMatrix(0, 3), "Z");
+        EXPECT_EQ(g.TextMatrix(1, 0), "Filter");
+        EXPECT_EQ(g.TextMatrix(2, 0), ParameterNames(0, 2));
+        EXPECT_EQ(g.TextMatrix(2, 2), "2.50");
+        EXPECT_EQ(g.TextMatrix(4, 0), "Pmax");
+        EXPECT_EQ(g.ColWidth(0), 2500);
+    }
+
+    state.gFolders.Clear();
+    state.gCurrentGroup = nullptr;
+    auto& a = AddA8(2);
+    a.EnableVDV = 1, a.BandPass = 1, a.Axis = {2, 0, 1};
+    a.AEq = {0.3, 0.1, 0.2};
+    Show();
+    const GridModel& g = state.view.Display.gridCumulative[2];
+    ASSERT_EQ(g.Rows(), 5);  // heading, filter, AEq, Peak, VDV
+    EXPECT_EQ(g.TextMatrix(1, 3), "Wk/b");
+    // Channel 0 holds Z, so X is channel 1.
+    EXPECT_EQ(g.TextMatrix(2, 1), "0.10");
+    EXPECT_EQ(g.TextMatrix(2, 3), "0.30");
+    EXPECT_EQ(g.TextMatrix(4, 0), ParameterNames(2, 3));
+    EXPECT_EQ(state.view.Display.AlarmCaption, "Whole Body Alarm");
+    EXPECT_EQ(state.view.Display.gridAlarms.Rows(), 0);
+}
+
+TEST(AlarmGradesTest, ThresholdsOfEveryKind) {
+    auto grades = [](int kind, double v) {
+        std::vector<int> out;
+        for (const auto& row : AlarmGrades(kind, v))
+            for (const auto& cell : row)
+                if (!cell.isText) out.push_back(cell.grade);
+        return out;
+    };
+    struct Case { int kind; double v; std::vector<int> expected; };
+    const Case cases[] = {
+        {1, 3.0, {1, 0, 2, 1}},  {1, 7.1, {3, 2, 3, 3}},   {1, 2.29, {0, 0, 1, 0}}, {1, 11, {3, 3, 3, 3}},
+        {2, 4.0, {2, 1, 1, 0}},  {2, 9.5, {3, 3, 3, 3}},   {2, 2.4, {0, 0, 0, 0}},
+        {3, 49.9, {0}},          {3, 80, {2}},             {3, 130, {3}},
+        {4, 0.99, {0}},          {4, 1, {2}},              {4, 2, {3}},
+        {5, 1.0, {2, 2, 1, 0, 0}}, {5, 30, {3, 3, 3, 3, 3}}, {5, 0.1, {0, 0, 0, 0, 0}},
+        {0, 100, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(grades(c.kind, c.v), c.expected) << c.kind << " " << c.v;
+    const auto machine = AlarmGrades(1, 0);
+    EXPECT_EQ(machine[0][1].text, "Mounting = Rigid");
+    EXPECT_EQ(machine[2][0].text, "Group 2");
+    EXPECT_EQ(AlarmGrades(5, 0)[5][0].text, "5000-10000");
+}
+
+TEST_F(MeasurementViewTest, AlarmViewByModeAndIntegration) {
+    auto& r = AddLinear(3, 0, 0, 0);
+    r.Instrument = "Solvane KT4410S";
+    struct Case { const char* mode; int metric; const char* caption; int rows, fixedRows, markers; };
+    const Case cases[] = {
+        {"Machine", 1, "Machine Alarm", 3, 1, 4},
+        {"Pump", 1, "Pump Velocity Alarm", 3, 1, 4},
+        {"Pump", 0, "Pump Displacement Alarm", 1, 0, 1},
+        {"Bearing", 1, "Bearings Velocity Alarm", 1, 0, 1},
+        {"Bearing", 2, "Bearings Acceleration Alarm", 6, 1, 5},
+        {"Pump", 2, "", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        r.Mode = c.mode, r.Metric = static_cast<int16_t>(c.metric);
+        r.Amax = {3.0, 0, 0};
+        Show();
+        const auto& view = state.view.Display;
+        const GridModel& g = view.gridAlarms;
+        EXPECT_EQ(view.AlarmCaption, c.caption) << c.mode << c.metric;
+        EXPECT_EQ(g.Rows(), c.rows) << c.mode << c.metric;
+        EXPECT_EQ(g.FixedRows, c.fixedRows) << c.mode << c.metric;
+        std::size_t markers = 0;
+        for (const auto& list : view.AlarmMarkers) markers += list.size();
+        EXPECT_EQ(markers, static_cast<std::size_t>(c.markers)) << c.mode << c.metric;
+        if (c.rows) {
+            EXPECT_EQ(g.FixedCols, 1);
+            EXPECT_EQ(g.ColWidth(1), 2500);
+        }
+    }
+    // Pump displacement: "Alarm Status" in the fixed first column, graded cell beside it.
+    r.Mode = "Pump", r.Metric = 0, r.Amax = {85, 0, 0};
+    Show();
+    const GridModel& g = state.view.Display.gridAlarms;
+    EXPECT_EQ(g.TextMatrix(0, 0), "Alarm Status");
+    EXPECT_EQ(g.CellBackColor(0, 1), kOrange);
+    EXPECT_EQ(state.view.Display.AlarmMarkers[2].size(), 1u);
+}
+
+TEST_F(MeasurementViewTest, ColumnResizesBecomeFieldWidthsAndToolTipsNameUnits) {
+    ThreeHavRecords();
+    Show();
+    const int cols = Grid(0).Cols();
+    std::vector<int> widths(static_cast<std::size_t>(cols), 700);
+    widths[0] = 1234;
+    GridColumnsResized(state, 0, widths);
+    Show();
+    EXPECT_EQ(Grid(0).ColWidth(0), 1234);
+    const int x = Grid(0).ColumnOf("X");
+    ASSERT_GT(x, 0);
+    EXPECT_EQ(GridColumnToolTip(state, 0, x), "ms-2");
+    EXPECT_EQ(GridColumnToolTip(state, 0, 0), "");
+    EXPECT_EQ(GridColumnToolTip(state, 1, x), "");
+}
+
+}  // namespace
+}  // namespace jx::test
