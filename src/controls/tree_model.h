@@ -38,6 +38,8 @@ public:
             const std::string& image);
     // Removes the node with its subtree; false when there is no such node.
     bool Remove(const std::string& key);
+    // Removes every child of the node with their subtrees; false when there is no such node.
+    bool RemoveChildren(const std::string& key);
     void RemoveAt(int position);
     void Clear();
 
@@ -72,6 +74,7 @@ public:
 private:
     TreeNode& mutableNode(const std::string& key);
     void reindex();
+    void eraseMarked();
     void collectSubtree(const std::string& key, std::vector<std::string>& out) const;
     void appendInTreeOrder(const std::string& key, std::vector<const TreeNode*>& out) const;
 

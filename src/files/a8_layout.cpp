@@ -1,0 +1,345 @@
+// The A(8) data file (.cd8).
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "files/cp1252.h"
+#include "files/data_file_io.h"
+#include "files/field_reader.h"
+#include "files/field_writer.h"
+#include "files/shared_blocks.h"
+#include "tree/tree_manager.h"
+
+namespace jx {
+namespace {
+
+constexpr const char* kZeroLine =
+    "0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/"
+    "0.0000/0.0000/0.0000/0.0000//////";
+
+// Group type line: "1" hand-arm, "0" whole-body, else the type number; the record's type field
+// is the other way round for the first two.
+int GroupTypeLine(int type) { return type == 1 ? 1 : type == 2 ? 0 : type; }
+int16_t TypeFromGroupLine(int code) { return static_cast<int16_t>(code == 1 ? 1 : code == 0 ? 2 : code); }
+int RecordTypeField(int type) { return type == 1 ? 0 : type == 2 ? 1 : type; }
+int16_t TypeFromRecordField(int code) { return static_cast<int16_t>(code == 0 ? 1 : code == 1 ? 2 : code); }
+
+void WriteDateTime(FieldWriter& w, const clsTime& t, const clsDate& d) {
+    w.Int(t.Hour);
+    w.Int(t.Minute);
+    w.Int(d.Day);
+    w.Int(d.Month);
+    w.Int(d.Year);
+}
+
+void ReadDateTime(FieldReader& r, clsTime& t, clsDate& d) {
+    t.Hour = r.Int<int32_t>();
+    t.Minute = r.Int<int16_t>();
+    d.Day = r.Int<int16_t>();
+    d.Month = r.Int<int16_t>();
+    d.Year = r.Int<int16_t>();
+}
+
+void WriteSample(std::string& out, const clsA8TimeHistory& s) {
+    const double values[18] = {s.AEq[0],         s.AEq[1],         s.AEq[2],
+                               s.Peak[0],        s.Peak[1],        s.Peak[2],
+                               s.VDV[0],         s.VDV[1],         s.VDV[2],
+                               s.VectorSum,      s.DominantAxis,   static_cast<double>(s.DominantAxisDirection),
+                               s.VDVVectorSum,   s.VDVDominantAxis, static_cast<double>(s.VDVDominantAxisDirection),
+                               s.CrestFactor[0], s.CrestFactor[1], s.CrestFactor[2]};
+    for (int k = 0; k < 18; ++k) {
+        if (k) out += '/';
+        AppendR4(out, values[k]);
+    }
+    for (const auto* texts : {&s.Overload, &s.Underrange})
+        for (const auto& t : *texts) {
+            out += '/';
+            AppendCp1252(out, t);
+        }
+}
+
+clsA8TimeHistory ReadSample(std::string_view line) {
+    std::string_view parts[24];
+    std::size_t n = 0;
+    for (std::string_view rest = line; n < 24;) {
+        const auto p = rest.find('/');
+        parts[n++] = rest.substr(0, p);
+        if (p == std::string_view::npos) break;
+        rest.remove_prefix(p + 1);
+    }
+    if (n < 24) throw FieldReadError("short time-history line");
+    clsA8TimeHistory s;
+    double* values[18] = {&s.AEq[0], &s.AEq[1], &s.AEq[2], &s.Peak[0], &s.Peak[1], &s.Peak[2],
+                          &s.VDV[0], &s.VDV[1], &s.VDV[2], &s.VectorSum, &s.DominantAxis, nullptr,
+                          &s.VDVVectorSum, &s.VDVDominantAxis, nullptr, &s.CrestFactor[0], &s.CrestFactor[1],
+                          &s.CrestFactor[2]};
+    for (int k = 0; k < 18; ++k)
+        if (values[k]) *values[k] = NumberRule(parts[k]);
+    s.DominantAxisDirection = FieldReader::ToInt<int32_t>(NumberRule(parts[11]));
+    s.VDVDominantAxisDirection = FieldReader::ToInt<int32_t>(NumberRule(parts[14]));
+    for (int k = 0; k < 3; ++k) {
+        s.Overload[k] = Cp1252ToUtf8(parts[18 + k]);
+        s.Underrange[k] = Cp1252ToUtf8(parts[21 + k]);
+    }
+    return s;
+}
+
+void WriteMeasurement(FieldWriter& w, const clsA8MeasurementData& m) {
+    for (int v : {m.HeaderVersion, m.Model, m.SerialNumber, m.Range, m.Units, m.Language, m.EnableTimeInterval,
+                  m.Interval, RecordTypeField(m.iMeasurementType), m.Sensitivity})
+        w.Int(v);
+    for (int v : m.Axis) w.Int(v);
+    for (double v : m.Scaling) w.Real(v);
+    for (int v : {m.EnableVectorSum, m.EnableDominantAxis, m.EnableExposurePoints, m.EnableVDV, m.EnableCrestFactor})
+        w.Int(v);
+    for (double v : {m.ActionValue, m.LimitValue, m.VDVActionValue, m.VDVlimitValue}) w.Real(v);
+    WriteDateTime(w, m.StartTime, m.StartDate);
+    WriteDateTime(w, m.FactoryCalTime, m.FactoryCalDate);
+    WriteDateTime(w, m.UserCalTime, m.UserCalDate);
+    w.Int(m.BandPass);
+    WriteDateTime(w, m.EndTime, m.EndDate);
+    w.Int(m.ElapsedTime);
+    w.Int(m.ExposureTime);
+    for (double v : m.AEq) w.Real(v);
+    for (double v : m.Peak) w.Real(v);
+    for (double v : m.VDV) w.Real(v);
+    w.Real(m.VectorSum);
+    w.Real(m.DominantAxis);
+    w.Int(m.DominantAxisDirection);
+    for (int v : {m.ExposurePoints, m.ExposurePoints15m, m.ExposurePoints1hr, m.ExposurePoints30m,
+                  m.ExposurePoints8hr})
+        w.Int(v);
+    w.Real(m.VDVVectorSum);
+    w.Real(m.VDVDominantAxis);
+    w.Int(m.VDVDominantAxisDirection);
+    for (double v : m.CrestFactor) w.Real(v);
+    for (int v : m.Overload) w.Int(v);
+    for (int v : m.Underrange) w.Int(v);
+    w.Int(m.TransducerRemoved);
+    w.Int(m.OverloadPercentage);
+    for (const auto& cell : m.FileName) w.Item(cell);
+    w.Int(m.Number);
+    w.Int(m.TimeHistory.Count());
+    for (const std::string* t : {&m.Instrument, &m.ModeStr, &m.Note, &m.AccelerometerStr, &m.RangeStr}) w.Item(*t);
+    w.Int(m.VersionNumber);
+    w.Int(m.HistoryLength);
+    w.Item(m.Record);
+    WriteLogInformation(w, m);
+    w.Item(m.OverX);
+    w.Item(m.OverY);
+    w.Item(m.OverZ);
+    w.Int(m.Metric);
+    w.Item(m.Image);
+    w.Single(m.sHarm);
+    w.Single(m.sShiftVDV);
+    if (m.TimeHistory.empty()) return;
+    w.Raw(kZeroLine);
+    for (const auto& s : m.TimeHistory) {
+        WriteSample(w.Open(), s);
+        w.EndLine();
+    }
+}
+
+// Fields 10 on and the time history, after the record found its group.
+void ReadMeasurementRest(FieldReader& r, clsA8MeasurementData& m, int32_t numberOffset) {
+    m.Sensitivity = r.Int<int32_t>();
+    for (auto& v : m.Axis) v = r.Int<int32_t>();
+    for (auto& v : m.Scaling) v = r.Real();
+    for (int32_t* v : {&m.EnableVectorSum, &m.EnableDominantAxis, &m.EnableExposurePoints, &m.EnableVDV,
+                       &m.EnableCrestFactor})
+        *v = r.Int<int32_t>();
+    for (double* v : {&m.ActionValue, &m.LimitValue, &m.VDVActionValue, &m.VDVlimitValue}) *v = r.Real();
+    ReadDateTime(r, m.StartTime, m.StartDate);
+    ReadDateTime(r, m.FactoryCalTime, m.FactoryCalDate);
+    ReadDateTime(r, m.UserCalTime, m.UserCalDate);
+    m.BandPass = r.Int<int32_t>();
+    ReadDateTime(r, m.EndTime, m.EndDate);
+    m.ElapsedTime = r.Int<int32_t>();
+    m.ExposureTime = r.Int<int32_t>();
+    for (auto& v : m.AEq) v = r.Real();
+    for (auto& v : m.Peak) v = r.Real();
+    for (auto& v : m.VDV) v = r.Real();
+    m.VectorSum = r.Real();
+    m.DominantAxis = r.Real();
+    m.DominantAxisDirection = r.Int<int32_t>();
+    for (int32_t* v : {&m.ExposurePoints, &m.ExposurePoints15m, &m.ExposurePoints1hr, &m.ExposurePoints30m,
+                       &m.ExposurePoints8hr})
+        *v = r.Int<int32_t>();
+    m.VDVVectorSum = r.Real();
+    m.VDVDominantAxis = r.Real();
+    m.VDVDominantAxisDirection = r.Int<int32_t>();
+    for (auto& v : m.CrestFactor) v = r.Real();
+    for (auto& v : m.Overload) v = r.Int<int32_t>();
+    for (auto& v : m.Underrange) v = r.Int<int32_t>();
+    m.TransducerRemoved = r.Int<int32_t>();
+    m.OverloadPercentage = r.Int<int32_t>();
+    for (auto& cell : m.FileName) cell = r.Item();
+    m.Number = FieldReader::ToInt<int32_t>(static_cast<double>(r.Int<int32_t>()) + numberOffset);
+    const int samples = r.Count();
+    for (std::string* t : {&m.Instrument, &m.ModeStr, &m.Note, &m.AccelerometerStr, &m.RangeStr}) *t = r.Item();
+    m.VersionNumber = r.Int<int16_t>();
+    m.HistoryLength = r.Int<int32_t>();
+    m.Record = r.Item();
+    ReadLogInformation(r, m);
+    m.OverX = r.Item();
+    m.OverY = r.Item();
+    m.OverZ = r.Item();
+    m.Metric = r.Int<int16_t>();
+    m.Image = FileNamePart(r.Item());
+    m.sHarm = r.Single();
+    m.sShiftVDV = r.Single();
+    m.Include.assign(1, 'Y');  // (not = "Y": g++ 12 warns falsely, PR 105329)
+    if (samples == 0) return;
+    // The zero line in front of the samples is the writer's, not a sample.
+    r.RawLine();
+    for (int k = 0; k < samples; ++k) m.TimeHistory.Add(ReadSample(r.RawLine()));
+}
+
+void WriteFolder(FieldWriter& w, const clsFolder& f, const clsFile& file) {
+    w.Item(f.Name);
+    w.Item(f.InsName);
+    w.Item(f.InsSerial);
+    w.Item(f.GroupBy);
+    w.Bool(file.DataSaved);
+    w.Item(file.File_Name);
+    w.Bool(f.bViewAllModes);
+    w.Int(f.InsType);
+    w.Int(f.xDate->Day);
+    w.Int(f.xDate->Month);
+    w.Int(f.xDate->Year);
+    w.Int(f.Time->Hour);
+    w.Int(f.Time->Minute);
+    WriteLocations(w, f);
+    w.Int(CountNotDeleted(f, true));
+    for (const auto& g : f.Groups) {
+        if (g.Delete == "D") continue;
+        WriteGroupName(w, g.Name, f.GroupBy);
+        w.Int(g.Number);
+        w.Line(g.Note);
+        w.Int(GroupTypeLine(g.iMeasurementType));
+        w.Int(g.iIntegration);
+        w.Int(g.Units);
+        w.Item(g.Delete);
+        w.Int(g.Measurements.Count());
+        w.Empty();
+        w.Empty();
+        for (const auto& m : g.Measurements) {
+            const auto* a8 = AsA8(&m);
+            if (!a8) throw std::logic_error("a linear record in an A(8) file");
+            WriteMeasurement(w, *a8);
+        }
+    }
+    WriteOctaves(w, f);
+}
+
+int MaxNumber(const clsGroup& g) {
+    int32_t n = 0;
+    for (const auto& m : g.Measurements) n = std::max(n, m.Number);
+    return n;
+}
+
+// H of the merging rule: the highest number met in a group that received merged records; it
+// runs over the whole read.
+void ReadGroupBlock(FieldReader& r, clsFolder& f, const std::string& GroupBy, int32_t& H) {
+    clsGroup block;
+    block.Name = ReadGroupName(r, GroupBy);
+    block.Number = r.Int<int32_t>();
+    block.Note = r.Line();
+    const int16_t lineType = TypeFromGroupLine(r.Int<int>());
+    block.iIntegration = r.Int<int16_t>();
+    block.Units = r.Int<int16_t>();
+    block.Delete = r.Item();
+    const int count = r.Count();
+    r.RawLine();
+    r.RawLine();
+
+    // New groups of this block, one per measurement type met, appended when the block ends.
+    std::vector<std::unique_ptr<clsGroup>> fresh;
+    auto freshOfType = [&](int16_t type) -> clsGroup& {
+        for (auto& g : fresh)
+            if (g->iMeasurementType == type) return *g;
+        auto g = std::make_unique<clsGroup>();
+        g->Copy(block, false);
+        g->IsQuadrix = true;
+        g->iMeasurementType = type;
+        fresh.push_back(std::move(g));
+        return *fresh.back();
+    };
+
+    for (int k = 0; k < count; ++k) {
+        auto m = std::make_unique<clsA8MeasurementData>();
+        for (int32_t* v : {&m->HeaderVersion, &m->Model, &m->SerialNumber, &m->Range, &m->Units, &m->Language,
+                           &m->EnableTimeInterval, &m->Interval})
+            *v = r.Int<int32_t>();
+        m->iMeasurementType = TypeFromRecordField(r.Int<int16_t>());
+        clsGroup* target = nullptr;
+        for (auto& g : f.Groups)
+            if (g.Name == block.Name && g.iMeasurementType == m->iMeasurementType) {
+                target = &g;
+                break;
+            }
+        int32_t offset = 0;
+        if (target) {
+            H = std::max(H, MaxNumber(*target));
+            offset = H;
+        } else {
+            target = &freshOfType(m->iMeasurementType);
+        }
+        ReadMeasurementRest(r, *m, offset);
+        target->Measurements.Add(std::move(m));
+    }
+    if (count == 0) freshOfType(lineType);
+    for (auto& g : fresh) f.Groups.Add(std::move(g));
+}
+
+std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsFile>& file,
+                                      const std::string& GroupBy, int32_t& H) {
+    auto f = std::make_unique<clsFolder>();
+    f->IsQuadrix = true;
+    f->File = file;
+    f->GroupBy = GroupBy;
+    f->Name = r.Item();
+    f->InsName = r.Item();
+    f->InsSerial = r.Item();
+    r.SkipItems(4);  // the folder's GroupBy, DataSaved, File_Name, bViewAllModes
+    f->InsType = r.Int<int16_t>();
+    f->xDate->Day = r.Int<int16_t>();
+    f->xDate->Month = r.Int<int16_t>();
+    f->xDate->Year = r.Int<int16_t>();
+    f->Time->Hour = r.Int<int32_t>();
+    f->Time->Minute = r.Int<int16_t>();
+    ReadLocations(r, *f);
+    const int groups = r.Count();
+    for (int k = 0; k < groups; ++k) ReadGroupBlock(r, *f, GroupBy, H);
+    if (!r.AtEnd()) ReadOctaves(r, *f, OctaveNames::AsWritten);
+    for (auto& g : f->Groups) SortMeasurements(g.Measurements);
+    return f;
+}
+
+}  // namespace
+
+std::string WriteA8Layout(const std::vector<const clsFolder*>& folders, const clsFile& file,
+                          const std::string& GroupBy) {
+    FieldWriter w;
+    WriteHeader(w, static_cast<int>(folders.size()), GroupBy);
+    for (const clsFolder* f : folders) WriteFolder(w, *f, file);
+    return std::move(w.str());
+}
+
+FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<clsFile>& file) {
+    FolderReadResult result;
+    FieldReader r(bytes);
+    try {
+        int count = 0;
+        std::string GroupBy;
+        ReadHeader(r, count, GroupBy);
+        int32_t H = 0;
+        for (int k = 0; k < count; ++k) result.folders.push_back(ReadFolder(r, file, GroupBy, H));
+        result.complete = true;
+    } catch (const FieldReadError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return result;
+}
+
+}  // namespace jx

@@ -1,0 +1,115 @@
+#include "files/field_writer.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "files/cp1252.h"
+
+namespace jx {
+namespace {
+
+void AppendFixed(std::string& out, double v, int decimals, bool trimZeros) {
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    char* begin = buf;
+    char* end = r.ptr;
+    if (trimZeros) {
+        char* dot = static_cast<char*>(std::memchr(begin, '.', static_cast<std::size_t>(end - begin)));
+        if (dot) {
+            while (end > dot + 2 && end[-1] == '0') --end;
+        }
+    }
+    // No "-0.0": the sign of a value that rounds to zero carries nothing.
+    if (*begin == '-') {
+        bool zero = true;
+        for (char* c = begin + 1; c < end; ++c)
+            if (*c >= '1' && *c <= '9') zero = false;
+        if (zero) ++begin;
+    }
+    out.append(begin, end);
+}
+
+}  // namespace
+
+void AppendReal(std::string& out, double v) { AppendFixed(out, v, 14, true); }
+
+void AppendSingle(std::string& out, float v) {
+    char buf[80];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    const char* dot = static_cast<const char*>(std::memchr(buf, '.', static_cast<std::size_t>(r.ptr - buf)));
+    if (r.ec != std::errc{} || (dot && r.ptr - dot - 1 > 14)) {
+        AppendReal(out, v);
+        return;
+    }
+    const std::size_t start = out.size();
+    out.append(buf, r.ptr);
+    if (!dot) out += ".0";
+    if (out.compare(start, std::string::npos, "-0.0") == 0) out.erase(start, 1);
+}
+
+void AppendR4(std::string& out, double v) { AppendFixed(out, v, 4, false); }
+
+void AppendInt(std::string& out, long long v) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void FieldWriter::appendText(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t brk = s.find_first_of("\r\n", i);
+        AppendCp1252(out_, s.substr(i, brk == std::string_view::npos ? std::string_view::npos : brk - i));
+        if (brk == std::string_view::npos) break;
+        out_ += ' ';
+        i = brk + ((s[brk] == '\r' && brk + 1 < s.size() && s[brk + 1] == '\n') ? 2 : 1);
+    }
+}
+
+void FieldWriter::Item(std::string_view s) {
+    const bool quote = s.find(',') != std::string_view::npos ||
+                       (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '"'));
+    if (!quote) {
+        appendText(s);
+    } else {
+        std::string inner(s);
+        for (char& c : inner)
+            if (c == '"') c = '\'';
+        out_ += '"';
+        appendText(inner);
+        out_ += '"';
+    }
+    out_ += "\r\n";
+}
+
+void FieldWriter::Line(std::string_view s) {
+    appendText(s);
+    out_ += "\r\n";
+}
+
+void FieldWriter::Raw(std::string_view text) {
+    out_ += text;
+    out_ += "\r\n";
+}
+
+void FieldWriter::Int(long long v) {
+    AppendInt(out_, v);
+    out_ += "\r\n";
+}
+
+void FieldWriter::Printed(long long v) {
+    if (v >= 0) out_ += ' ';
+    AppendInt(out_, v);
+    out_ += " \r\n";
+}
+
+void FieldWriter::Real(double v) {
+    AppendReal(out_, v);
+    out_ += "\r\n";
+}
+
+void FieldWriter::Single(float v) {
+    AppendSingle(out_, v);
+    out_ += "\r\n";
+}
+
+}  // namespace jx

@@ -1,0 +1,44 @@
+#pragma once
+// Writing the data files' fields, one value a line, CR LF, Windows-1252, "." decimals.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace jx {
+
+// Real number form: at least one digit each side of ".", at most fourteen decimals.
+void AppendReal(std::string& out, double v);
+// A single-precision value in its shortest exact form, within the same limits.
+void AppendSingle(std::string& out, float v);
+// Exactly four decimals (time-history values).
+void AppendR4(std::string& out, double v);
+void AppendInt(std::string& out, long long v);
+
+class FieldWriter {
+public:
+    // An item field; a text the item rule would not give back (a comma, leading blanks or a
+    // leading double quote) is quoted, its double quotes turned into single ones.
+    void Item(std::string_view utf8);
+    // A whole-line field; line breaks become blanks.
+    void Line(std::string_view utf8);
+    // Text of the layout itself (ASCII).
+    void Raw(std::string_view text);
+    void Int(long long v);
+    // " 144 ", "-5 ".
+    void Printed(long long v);
+    void Real(double v);
+    void Single(float v);
+    void Bool(bool v) { Raw(v ? "True" : "False"); }
+    void Empty() { out_ += "\r\n"; }
+    // Starts a line that the caller fills and ends with EndLine.
+    std::string& Open() { return out_; }
+    void EndLine() { out_ += "\r\n"; }
+
+    std::string& str() { return out_; }
+
+private:
+    void appendText(std::string_view utf8);
+    std::string out_;
+};
+
+}  // namespace jx

@@ -1,0 +1,272 @@
+#include "files/file_manager.h"
+
+#include <exception>
+
+#include "app/string_table.h"
+#include "files/data_file_io.h"
+#include "files/error_text.h"
+#include "tree/tree_manager.h"
+
+namespace jx {
+namespace {
+
+// Reading twice within a second gives the same date-and-time id; a second file must not share
+// it, or saving one file would write the folders of the other into it.
+std::string UniqueFileId(const AppState& state) {
+    const std::string base = MakeFileId();
+    auto taken = [&](const std::string& id) {
+        for (const auto& f : state.gFolders)
+            if (f.File->FileId == id) return true;
+        return false;
+    };
+    std::string id = base;
+    for (int n = 2; taken(id); ++n) id = base + " #" + std::to_string(n);
+    return id;
+}
+
+bool AddReadFolders(AppState& state, Prompts& prompts, MainWindowServices& window, FolderReadResult result) {
+    for (auto& folder : result.folders) {
+        folder->iTreeID = static_cast<int16_t>(NextTreeId(state));
+        folder->bViewAllModes = false;
+        folder->File->DataSaved = true;
+        clsFolder& added = state.gFolders.Add(std::move(folder));
+        BuildTree(state, prompts, window, added, false);
+        state.gCurrentFolder = &added;
+        state.gCurrentFolderIndex = state.gFolders.Count();
+    }
+    return result.complete;
+}
+
+bool ReadInto(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<clsFile>& file,
+              DataLayout layout) {
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(file->File_Name);
+    } catch (const std::exception&) {
+        return false;
+    }
+    FolderReadResult result = layout == DataLayout::A8 ? ReadA8Layout(bytes, file)
+                                                       : ReadLinearLayout(bytes, file, layout == DataLayout::OldLinear);
+    return AddReadFolders(state, prompts, window, std::move(result));
+}
+
+// Writes the bytes over the file's name; a failure is shown and leaves the earlier file.
+bool WriteShowingErrors(Prompts& prompts, const std::vector<clsFolder*>& folders, clsFile& file,
+                        const std::string& bytes) {
+    try {
+        WriteFileReplacing(file.File_Name, bytes);
+    } catch (const std::exception& e) {
+        prompts.MsgBox(ErrorText(e), vbCritical, "");
+        return false;
+    }
+    // Folders of one file id were all written, whichever file object they hold.
+    file.DataSaved = true;
+    for (clsFolder* f : folders) {
+        f->File->DataSaved = true;
+        f->File->File_Name = file.File_Name;
+    }
+    return true;
+}
+
+std::vector<const clsFolder*> Const(const std::vector<clsFolder*>& folders) {
+    return {folders.begin(), folders.end()};
+}
+
+std::string SaveFilter(const AppState& state, bool isQuadrix) {
+    return state.edition.CompanyWord + (isQuadrix ? " Quadrix Linear Vibration Data Files (*.cd8)|*.cd8"
+                                                  : " Linear Vibration Data Files (*.cd5)|*.cd5");
+}
+
+}  // namespace
+
+bool OpenLinearFile(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& path) {
+    const DataLayout layout = LayoutForReading(path);
+    if (layout == DataLayout::None) return false;
+    auto file = std::make_shared<clsFile>();
+    file->File_Name = path;
+    file->DataSaved = true;
+    file->FileId = UniqueFileId(state);
+    file->IsQuadrix = layout == DataLayout::A8;
+    if (layout == DataLayout::A8) return OpenA8File(state, prompts, window, file);
+    file->IsOldStyle = layout == DataLayout::OldLinear;
+    return ReadInto(state, prompts, window, file, layout);
+}
+
+bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<clsFile>& file) {
+    return ReadInto(state, prompts, window, file, DataLayout::A8);
+}
+
+bool SaveLinearFile(AppState& state, Prompts& prompts, int folderIndex) {
+    clsFolder& folder = state.gFolders(folderIndex);
+    clsFile& file = *folder.File;
+    const std::string GroupBy = folder.GroupBy;
+    std::vector<clsFolder*> folders;
+    for (auto& f : state.gFolders)
+        if (f.File->FileId == file.FileId) folders.push_back(&f);
+    for (const clsFolder* f : folders)
+        if (f->GroupBy != GroupBy) {
+            prompts.MsgBox("All other folders in the file must be grouped in the same way as this folder (" + GroupBy + ")",
+                           vbExclamation, "Save error");
+            return false;
+        }
+    // One file holds one family; a writer cannot write the other family's records.
+    for (const clsFolder* f : folders)
+        for (const auto& g : f->Groups)
+            for (const auto& m : g.Measurements)
+                if (m.IsA8() != file.IsQuadrix) {
+                    prompts.MsgBox(file.IsQuadrix ? "Some folders of this file hold linear measurements, which an A(8) "
+                                                    "data file cannot hold. Nothing was saved."
+                                                  : "Some folders of this file hold A(8) measurements, which a linear "
+                                                    "data file cannot hold. Nothing was saved.",
+                                   vbExclamation, "Save error");
+                    return false;
+                }
+    if (file.IsQuadrix) return SaveA8File(prompts, folders, file, GroupBy);
+    const DataLayout layout = LayoutForWriting(file.File_Name, false);
+    return WriteShowingErrors(prompts, folders, file,
+                              WriteLinearLayout(Const(folders), GroupBy, layout == DataLayout::OldLinear));
+}
+
+bool SaveA8File(Prompts& prompts, const std::vector<clsFolder*>& folders, clsFile& file, const std::string& GroupBy) {
+    return WriteShowingErrors(prompts, folders, file, WriteA8Layout(Const(folders), file, GroupBy));
+}
+
+void FileNew(AppState& state, Prompts& prompts, MainWindowServices& window) {
+    const int n = ++state.files.NewFolderCount;
+    const std::string name = "New " + std::to_string(n);
+    const int id = CreateTree(state, prompts, window, name, state.prefs.GroupBy);
+    if (id == -1) return;
+    auto folder = std::make_unique<clsFolder>();
+    folder->iTreeID = static_cast<int16_t>(id);
+    folder->Name = name;
+    folder->GroupBy = state.prefs.GroupBy;
+    folder->bViewAllModes = true;
+    folder->File = std::make_shared<clsFile>();
+    folder->File->DataSaved = false;
+    state.gFolders.Add(std::move(folder));
+}
+
+void OpenDataFile(AppState& state, Prompts& prompts, MainWindowServices& window) {
+    FileDialogRequest request;
+    request.title = LoadEditionString(state.edition, 1034);
+    request.filter = state.edition.CompanyWord + " Linear Vibration Data Files (*.cd3,*.cd5, *.cd8)|*.cd3;*.cd5; *.cd8";
+    request.initialDir = state.prefs.DataPath;
+    request.overwritePrompt = false;
+    const auto chosen = prompts.OpenFileDialog(request);
+    if (!chosen || chosen->path.empty()) return;
+    OpenLinearFile(state, prompts, window, chosen->path);
+}
+
+bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, int action) {
+    try {
+        if (action != actCloseAll) {
+            const std::string selected = state.tree.tvTreeView.SelectedKey();
+            if (!selected.empty()) {
+                const int position = FolderIndexFromNode(state, selected);
+                if (position > 0) {
+                    state.gCurrentFolderIndex = position;
+                    state.gCurrentFolder = &state.gFolders(position);
+                }
+            }
+            if (!state.gCurrentFolder) {
+                prompts.MsgBox(std::string("Please select a folder to ") + (action == actClose ? "close" : "save"),
+                               vbInformation, "");
+                return false;
+            }
+        }
+        std::vector<int> positions;
+        if (action == actCloseAll)
+            for (int i = 1; i <= state.gFolders.Count(); ++i) positions.push_back(i);
+        else
+            positions.push_back(state.gCurrentFolderIndex);
+
+        for (const int position : positions) {
+            clsFolder& folder = state.gFolders(position);
+            clsFile& file = *folder.File;
+            bool write = true;
+            bool ask = false;
+            if (action == actSave) {
+                ask = file.File_Name.empty();
+            } else if (action == actSaveAs) {
+                ask = true;
+            } else if (file.DataSaved) {
+                write = false;
+            } else {
+                const int answer = prompts.MsgBox("Your data has not been saved. Do you want to save now?",
+                                                  vbYesNoCancel | vbQuestion,
+                                                  action == actClose ? "Close File" : "Close All Files");
+                if (answer == vbCancel) return false;
+                write = answer == vbYes;
+                ask = write && file.File_Name.empty();
+            }
+            if (ask) {
+                FileDialogRequest request;
+                request.title = LoadEditionString(state.edition, 1036);
+                request.filter = SaveFilter(state, folder.IsQuadrix);
+                request.initialDir = state.prefs.DataPath;
+                request.overwritePrompt = true;
+                const auto chosen = prompts.SaveFileDialog(request);
+                if (!chosen || chosen->path.empty()) return false;
+                const std::string id = file.FileId;
+                for (auto& f : state.gFolders)
+                    if (f.File->FileId == id) f.File->File_Name = chosen->path;
+            }
+            if (write && !SaveLinearFile(state, prompts, position)) return false;
+        }
+
+        if (action == actSave || action == actSaveAs) {
+            DoCaption(state, window);
+        } else if (action == actClose) {
+            const int position = state.gCurrentFolderIndex;
+            TreeModel& tv = state.tree.tvTreeView;
+            std::string key;
+            for (int i = 1; i <= tv.Count() && key.empty(); ++i)
+                if (FolderIndexFromNode(state, tv.Node(i).Key) == position) key = tv.Node(i).Key;
+            if (key.empty()) {
+                prompts.MsgBox("Error. System error failed to delete node from tree", vbOKOnly, "");
+                return false;
+            }
+            tv.Remove(key);
+            state.gFolders.Remove(position);
+            state.gCurrentOctave = nullptr;
+            if (state.gFolders.Count() > 0) {
+                state.gCurrentFolderIndex = 1;
+                state.gCurrentFolder = &state.gFolders(1);
+                state.gCurrentGroupIndex = 0;
+                state.gCurrentGroup = nullptr;
+                state.gCurrentMeasurementIndex = 0;
+            } else {
+                state.ClearSelection();
+            }
+            state.gCurrentNodeKind.clear();
+        } else {
+            state.gFolders.Clear();
+            state.tree.tvTreeView.Clear();
+            state.gCurrentOctave = nullptr;
+            state.ClearSelection();
+        }
+        window.RefreshMenuState();
+        return true;
+    } catch (const std::exception& e) {
+        prompts.MsgBox(ErrorText(e), vbCritical, "");
+        return false;
+    }
+}
+
+std::string DoCaption(AppState& state, MainWindowServices& window) {
+    const std::string& title = state.edition.AppTitle;
+    const clsFolder* f = state.gCurrentFolder;
+    std::string caption =
+        (f && !f->File->File_Name.empty()) ? title + " - " + f->File->File_Name : title + " - Untitled";
+    state.tree.Caption = caption;
+    window.SetCaption(caption);
+    return caption;
+}
+
+bool MainWindowMayClose(AppState& state, Prompts& prompts, MainWindowServices& window) {
+    bool saved = true;
+    for (const auto& f : state.gFolders) saved = saved && f.File->DataSaved;
+    return saved || SaveOrClose(state, prompts, window, actCloseAll);
+}
+
+}  // namespace jx

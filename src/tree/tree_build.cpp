@@ -1,0 +1,178 @@
+// Building the folder tree from the folders, and the lookups between nodes and folders.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "files/error_text.h"
+#include "tree/tree_manager.h"
+
+namespace jx {
+namespace {
+
+std::string Join(char kind, std::initializer_list<int> parts) {
+    std::string key(1, kind);
+    for (int p : parts) key += "/" + std::to_string(p);
+    return key;
+}
+
+void ReportTreeFailure(Prompts& prompts, const std::exception& e) {
+    prompts.MsgBox("Failed to create tree.\r\n" + ErrorText(e), vbCritical, "Error");
+}
+
+void AddTypeNode(TreeModel& tv, int id, int m) {
+    tv.Add(GroupingKey(id), TypeKey(id, m), TypeNodeText(m), TypeNodeImage(m));
+}
+
+}  // namespace
+
+std::string FolderKey(int id) { return Join('I', {id}); }
+std::string GroupingKey(int id) { return Join('H', {id}); }
+std::string TypeKey(int id, int m) { return Join('T', {id, m}); }
+std::string GroupKey(int id, int m, int g) { return Join('E', {id, m, g}); }
+std::string LocationsKey(int id) { return Join('L', {id}); }
+std::string LocationKey(int id, int j) { return Join('R', {id, j}); }
+std::string OctavesKey(int id) { return Join('O', {id}); }
+std::string OctaveKey(int id, int k) { return Join('S', {id, k}); }
+
+std::string TypeNodeText(int m) {
+    switch (m) {
+        case 1: return "HAV";
+        case 2: return "WBV";
+        case 3: return "Single";
+        case 4: return "Custom";
+        case 5: return "VDV";
+        default: return "";
+    }
+}
+
+std::string TypeNodeImage(int m) {
+    switch (m) {
+        case 1: return "HAV";
+        case 2: return "wbv";
+        case 3: return "Single";
+        case 4: return "Custom";
+        case 5: return "VDV";
+        default: return "";
+    }
+}
+
+int CreateTree(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& strFolderName,
+               const std::string& strGroupBy) {
+    TreeModel& tv = state.tree.tvTreeView;
+    const int a = NextTreeId(state);
+    try {
+        tv.Add("", FolderKey(a), strFolderName, "Instrument");
+        tv.SetExpanded(FolderKey(a), true);
+        tv.Add(FolderKey(a), GroupingKey(a), strGroupBy + "s", strGroupBy);
+        tv.SetExpanded(GroupingKey(a), true);
+        for (int m : {4, 1, 3, 2}) AddTypeNode(tv, a, m);
+        tv.SetSorted(GroupingKey(a), true);
+    } catch (const std::exception& e) {
+        ReportTreeFailure(prompts, e);
+        return -1;
+    }
+    window.RefreshMenuState();
+    return a;
+}
+
+bool BuildTree(AppState& state, Prompts& prompts, MainWindowServices& window, clsFolder& objFolder,
+               bool bRebuildMode) {
+    TreeModel& tv = state.tree.tvTreeView;
+    const int id = objFolder.iTreeID;
+    try {
+        std::vector<std::string> expanded;
+        if (bRebuildMode) {
+            for (int i = 1; i <= tv.Count(); ++i)
+                if (tv.Node(i).Expanded) expanded.push_back(tv.Node(i).Key);
+            RemoveChildNodes(tv, FolderKey(id));
+        } else {
+            tv.Add("", FolderKey(id), objFolder.Name, "Instrument");
+            tv.SetExpanded(FolderKey(id), true);
+        }
+        tv.Add(FolderKey(id), GroupingKey(id), objFolder.GroupBy + "s", objFolder.GroupBy);
+        tv.SetExpanded(GroupingKey(id), true);
+        for (int m = 1; m <= 5; ++m) {
+            bool typeNode = false;
+            for (int g = 1; g <= objFolder.Groups.Count(); ++g) {
+                const clsGroup& group = objFolder.Groups(g);
+                if (group.iMeasurementType != m) continue;
+                if (!typeNode) AddTypeNode(tv, id, m);
+                typeNode = true;
+                tv.Add(TypeKey(id, m), GroupKey(id, m, g), group.Name, "Measurement");
+            }
+        }
+        const auto& locations = *objFolder.Locations;
+        bool locationsNode = false;
+        for (int j = 1; j <= locations.Count(); ++j) {
+            if (locations(j).Delete == "D") continue;
+            if (!locationsNode) tv.Add(FolderKey(id), LocationsKey(id), "Locations", "Locations");
+            locationsNode = true;
+            tv.Add(LocationsKey(id), LocationKey(id, j), locations(j).Name, "Location");
+        }
+        const auto& octaves = *objFolder.Octaves;
+        if (!octaves.empty()) {
+            tv.Add(FolderKey(id), OctavesKey(id), "Octave Bands", "Octaves");
+            for (int k = 1; k <= octaves.Count(); ++k) tv.Add(OctavesKey(id), OctaveKey(id, k), octaves(k).Name, "Octave");
+        }
+        for (const auto& key : expanded)
+            if (tv.Exists(key)) tv.SetExpanded(key, true);
+    } catch (const std::exception& e) {
+        ReportTreeFailure(prompts, e);
+        return false;
+    }
+    window.RefreshMenuState();
+    return true;
+}
+
+void ViewAllModes(AppState& state, bool bViewAllModes) {
+    clsFolder* folder = state.gCurrentFolder;
+    if (!folder) return;
+    TreeModel& tv = state.tree.tvTreeView;
+    const int id = folder->iTreeID;
+    for (int m = 1; m <= 5; ++m) {
+        const std::string key = TypeKey(id, m);
+        try {
+            if (tv.Exists(key)) {
+                if (tv.ChildCount(key) == 0 && !bViewAllModes) tv.Remove(key);
+            } else if (bViewAllModes && m != 5) {
+                AddTypeNode(tv, id, m);
+            }
+        } catch (const std::exception&) {
+            // A step that fails (no grouping node) leaves the rest to be done.
+        }
+    }
+    if (tv.Exists(GroupingKey(id))) tv.SetSorted(GroupingKey(id), true);
+    folder->bViewAllModes = bViewAllModes;
+}
+
+int FolderFromNode(const AppState& state, int NodeKey) {
+    for (int i = 1; i <= state.gFolders.Count(); ++i)
+        if (state.gFolders(i).iTreeID == NodeKey) return i;
+    return 0;
+}
+
+int GetNodeFromKey(const TreeModel& objTV, const std::string& tKey) {
+    const int position = objTV.Find(tKey);
+    return position == 0 ? -1 : position;
+}
+
+bool RemoveChildNodes(TreeModel& objTV, const std::string& key) { return objTV.RemoveChildren(key); }
+
+int FolderIndexFromNode(const AppState& state, const std::string& nodeKey) {
+    const auto slash = nodeKey.find('/');
+    if (slash == std::string::npos) return -1;
+    const auto next = nodeKey.find('/', slash + 1);
+    const std::string element = nodeKey.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+    int id = 0;
+    try {
+        std::size_t used = 0;
+        id = std::stoi(element, &used);
+        if (used != element.size()) return -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+    const int position = FolderFromNode(state, id);
+    return position == 0 ? -1 : position;
+}
+
+}  // namespace jx

@@ -1,0 +1,208 @@
+// The tree's clicks, menus, folder rename and drag scrolling.
+#include <array>
+#include <vector>
+
+#include "files/file_manager.h"
+#include "tree/tree_manager.h"
+
+namespace jx {
+namespace {
+
+std::vector<std::string> Split(const std::string& key) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const auto p = key.find('/', start);
+        parts.push_back(key.substr(start, p == std::string::npos ? std::string::npos : p - start));
+        if (p == std::string::npos) break;
+        start = p + 1;
+    }
+    return parts;
+}
+
+// Element k of a node key as a number; 0 when absent or not a number.
+int Element(const std::vector<std::string>& parts, std::size_t k) {
+    if (k >= parts.size()) return 0;
+    try {
+        return std::stoi(parts[k]);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void MakeCurrent(AppState& state, int position) {
+    state.gCurrentFolderIndex = position;
+    state.gCurrentFolder = &state.gFolders(position);
+}
+
+const std::array<const char*, 5> kGroupByItems = {"Date", "Location", "Tool", "Record", "Employee"};
+
+}  // namespace
+
+void NodeClick(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& key) {
+    TreeModel& tv = state.tree.tvTreeView;
+    if (tv.Exists(key)) tv.SetSelected(key, true);
+    const std::vector<std::string> parts = Split(key);
+    state.gCurrentNodeKey = key;
+    state.gCurrentNodeKind = parts[0];
+    const std::string& kind = state.gCurrentNodeKind;
+
+    if (state.tree.gCompareSnapshotPending) {
+        if (kind != "S") return;
+        const int position = FolderFromNode(state, Element(parts, 1));
+        const int k = Element(parts, 2);
+        if (position == 0) {
+            prompts.MsgBox("System Error. Folder not associated with tree", vbOKOnly, "");
+            return;
+        }
+        MakeCurrent(state, position);
+        auto& octaves = *state.gCurrentFolder->Octaves;
+        if (k < 1 || k > octaves.Count()) return;
+        state.gCurrentGroupIndex = k;
+        state.gCurrentOctave = &octaves(k);
+        state.tree.gCompareSnapshotPending = false;
+        window.ShowNodeView(NodeView::SnapshotComparison);
+        DoCaption(state, window);
+        return;
+    }
+
+    const int id = Element(parts, 1);
+    int m = 0, g = 0;
+    if (kind == "E") {
+        m = Element(parts, 2);
+        g = Element(parts, 3);
+        state.tree.gNodeGroupIndex = g;
+    }
+    const int position = FolderFromNode(state, id);
+    if (position == 0) {
+        prompts.MsgBox("System Error. Folder not associated with tree", vbOKOnly, "");
+        return;
+    }
+    MakeCurrent(state, position);
+    clsFolder& folder = *state.gCurrentFolder;
+
+    NodeView view = NodeView::None;
+    if (kind == "E" && g >= 1 && g <= folder.Groups.Count()) {
+        state.gCurrentGroupIndex = g;
+        state.gCurrentGroup = &folder.Groups(g);
+        state.gCurrentMeasurementType = m;
+        state.gCurrentMeasurementIndex = 1;
+        view = NodeView::Measurement;
+    } else if (kind == "R") {
+        state.gCurrentGroupIndex = Element(parts, 2);
+        view = NodeView::Location;
+    } else if (kind == "S") {
+        const int k = Element(parts, 2);
+        if (k >= 1 && k <= folder.Octaves->Count()) {
+            state.gCurrentGroupIndex = k;
+            state.gCurrentOctave = &(*folder.Octaves)(k);
+            view = NodeView::Octave;
+        }
+    }
+    if (view != NodeView::None) window.ShowNodeView(view);
+    DoCaption(state, window);
+    ShowEditMenus(state, window);
+}
+
+void ShowEditMenus(AppState& state, MainWindowServices& window) {
+    EditMenus menus;
+    menus.kind = state.gCurrentNodeKind;
+    if (const clsFolder* f = state.gCurrentFolder) {
+        menus.newGroupCaption = "New " + f->GroupBy;
+        menus.viewAllModesChecked = f->bViewAllModes;
+        if (menus.kind == "H") state.tree.ViewAllModesChecked = f->bViewAllModes;
+    }
+    window.ShowEditMenus(menus);
+}
+
+TreePopup TreeMouseUp(AppState& state, bool rightButton) {
+    state.tree.ScrollTimerEnabled = false;
+    if (!rightButton) return TreePopup::None;
+    const std::string& kind = state.gCurrentNodeKind;
+    if (kind == "T") return TreePopup::Type;
+    if (kind == "I") {
+        OpenFolderMenu(state);
+        return TreePopup::Folder;
+    }
+    if (kind == "E") return TreePopup::Group;
+    if (kind == "H") {
+        OpenGroupingMenu(state);
+        return TreePopup::Grouping;
+    }
+    return TreePopup::None;
+}
+
+void OpenFolderMenu(AppState& state) {
+    if (!state.gCurrentFolder) return;
+    state.tree.GroupByChecked = -1;
+    for (std::size_t k = 0; k < kGroupByItems.size(); ++k)
+        if (state.gCurrentFolder->GroupBy == kGroupByItems[k]) state.tree.GroupByChecked = static_cast<int>(k);
+}
+
+void OpenGroupingMenu(AppState& state) {
+    if (state.gCurrentFolder) state.tree.ViewAllModesChecked = state.gCurrentFolder->bViewAllModes;
+}
+
+void ToggleViewAllModes(AppState& state) {
+    state.tree.ViewAllModesChecked = !state.tree.ViewAllModesChecked;
+    ViewAllModes(state, state.tree.ViewAllModesChecked);
+}
+
+void RenameFolder(AppState& state, Prompts& prompts) {
+    const int position = FolderIndexFromNode(state, state.gCurrentNodeKey);
+    if (position < 1) {
+        prompts.MsgBox("Error. Please click on a folder in the treeview on the left", vbExclamation, "Error");
+        return;
+    }
+    clsFolder& folder = state.gFolders(position);
+    const auto answer = prompts.InputBox("Enter a new name for this folder.", "Rename folder name", folder.Name);
+    if (!answer || answer->empty()) return;
+    folder.Name = *answer;
+    // The folder's own node, which is the one selected when its menu was opened.
+    if (state.tree.tvTreeView.Exists(FolderKey(folder.iTreeID)))
+        state.tree.tvTreeView.SetText(FolderKey(folder.iTreeID), *answer);
+    folder.File->DataSaved = false;
+}
+
+void TreeDragOver(AppState& state, int y, int treeHeight, const std::string& hitKey) {
+    TreeState& t = state.tree;
+    if (!t.gDragInProgress) return;
+    t.DragY = y;
+    if (y > 0 && y < 100) {
+        t.ScrollDirection = -1;
+        t.ScrollTimerEnabled = true;
+    } else if (y > treeHeight - 200 && y < treeHeight) {
+        t.ScrollDirection = 1;
+        t.ScrollTimerEnabled = true;
+    } else {
+        t.ScrollTimerEnabled = false;
+    }
+    if (hitKey == t.LastDragNodeKey) return;
+    t.tvTreeView.DropHighlight.clear();
+    t.LastDragNodeKey = hitKey;
+    if (hitKey.empty()) {
+        t.CustomDragPointer = true;
+        return;
+    }
+    t.CustomDragPointer = false;
+    if (hitKey[0] != 'I') t.tvTreeView.DropHighlight = hitKey;
+}
+
+int ScrollTimerTick(AppState& state, const std::string& hitKey) {
+    TreeState& t = state.tree;
+    if (!t.ScrollTimerEnabled) return 0;
+    TreeModel& tv = t.tvTreeView;
+    if (!hitKey.empty() && tv.Exists(hitKey)) {
+        if (hitKey[0] == 'E') {
+            tv.DropHighlight = hitKey;
+        } else {
+            if (!tv.NodeByKey(hitKey).Expanded) tv.SetExpanded(hitKey, true);
+            tv.DropHighlight.clear();
+        }
+    }
+    return t.ScrollDirection;
+}
+
+void WindowDragOver(AppState& state) { state.tree.ScrollTimerEnabled = false; }
+
+}  // namespace jx

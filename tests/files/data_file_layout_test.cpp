@@ -1,0 +1,507 @@
+// The two data-file layouts: round trips and the edge cases of writing and reading them.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <sstream>
+
+#include "files/data_file_io.h"
+#include "files/field_writer.h"
+#include "support/folder_fixture.h"
+
+namespace jx {
+namespace {
+
+using test::ExpectSameFolder;
+using test::MakeA8Folder;
+using test::MakeLinearFolder;
+
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const auto e = bytes.find("\r\n", start);
+        EXPECT_NE(e, std::string::npos) << "every line ends with CR LF";
+        if (e == std::string::npos) break;
+        out.push_back(bytes.substr(start, e - start));
+        start = e + 2;
+    }
+    return out;
+}
+
+// The first line where two files differ, so a failure names it.
+void ExpectSameBytes(const std::string& a, const std::string& b) {
+    const auto la = Lines(a), lb = Lines(b);
+    for (std::size_t i = 0; i < std::min(la.size(), lb.size()); ++i)
+        ASSERT_EQ(la[i], lb[i]) << "first difference at line " << i + 1;
+    ASSERT_EQ(la.size(), lb.size());
+    EXPECT_EQ(a, b);
+}
+
+std::shared_ptr<clsFile> NewFile(bool quadrix) {
+    auto f = std::make_shared<clsFile>();
+    f->IsQuadrix = quadrix;
+    f->File_Name = "/data/site.cd8";
+    return f;
+}
+
+TEST(DataFileLayout, LinearRoundTripGivesEqualFoldersAndIdenticalBytes) {
+    for (const bool oldStyle : {false, true}) {
+        SCOPED_TRACE(oldStyle ? ".cd3" : ".cd5");
+        auto file = NewFile(false);
+        auto a = MakeLinearFolder(file, "Site, north", oldStyle);
+        auto b = MakeLinearFolder(file, "Site south", oldStyle);
+        const std::string bytes = WriteLinearLayout({a.get(), b.get()}, "Employee", oldStyle);
+        auto readFile = NewFile(false);
+        const FolderReadResult r = ReadLinearLayout(bytes, readFile, oldStyle);
+        ASSERT_TRUE(r.complete);
+        ASSERT_EQ(r.folders.size(), 2u);
+        ExpectSameFolder(*a, *r.folders[0]);
+        ExpectSameFolder(*b, *r.folders[1]);
+        EXPECT_EQ(r.folders[0]->File, readFile);
+        ExpectSameBytes(bytes, WriteLinearLayout({r.folders[0].get(), r.folders[1].get()}, "Employee", oldStyle));
+    }
+}
+
+TEST(DataFileLayout, A8RoundTripGivesEqualFoldersAndIdenticalBytes) {
+    auto file = NewFile(true);
+    file->DataSaved = true;
+    auto a = MakeA8Folder(file, "Quarry");
+    auto b = MakeA8Folder(file, "Quarry, day 2");
+    const std::string bytes = WriteA8Layout({a.get(), b.get()}, *file, "Tool");
+    auto readFile = NewFile(true);
+    const FolderReadResult r = ReadA8Layout(bytes, readFile);
+    ASSERT_TRUE(r.complete);
+    ASSERT_EQ(r.folders.size(), 2u);
+    ExpectSameFolder(*a, *r.folders[0]);
+    ExpectSameFolder(*b, *r.folders[1]);
+    ExpectSameBytes(bytes, WriteA8Layout({r.folders[0].get(), r.folders[1].get()}, *readFile, "Tool"));
+}
+
+TEST(DataFileLayout, TextsAreWindows1252OnDisk) {
+    auto file = NewFile(false);
+    auto f = MakeLinearFolder(file, "Zürich €");
+    const std::string bytes = WriteLinearLayout({f.get()}, "Employee", false);
+    EXPECT_NE(bytes.find("Z\xFCrich \x80\r\n"), std::string::npos);
+    EXPECT_EQ(ReadLinearLayout(bytes, file, false).folders.at(0)->Name, "Zürich €");
+}
+
+TEST(DataFileLayout, NumberForms) {
+    struct Case {
+        double v;
+        const char* real;
+        const char* r4;
+    };
+    const Case cases[] = {{2, "2.0", "2.0000"},
+                          {0.000123, "0.000123", "0.0001"},
+                          {-17.25, "-17.25", "-17.2500"},
+                          {0.1 + 0.2, "0.3", "0.3000"},
+                          {1e-15, "0.0", "0.0000"},
+                          {-1e-15, "0.0", "0.0000"},
+                          {123456789012.5, "123456789012.5", "123456789012.5000"}};
+    // A decimal-comma locale must change nothing.
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    for (const Case& c : cases) {
+        std::string real, r4;
+        AppendReal(real, c.v);
+        AppendR4(r4, c.v);
+        EXPECT_EQ(real, c.real) << c.v;
+        EXPECT_EQ(r4, c.r4) << c.v;
+    }
+    std::string single;
+    AppendSingle(single, 0.1f);
+    EXPECT_EQ(single, "0.1");
+    std::setlocale(LC_ALL, saved.c_str());
+
+    FieldWriter w;
+    w.Printed(144);
+    w.Printed(-1);
+    EXPECT_EQ(w.str(), " 144 \r\n-1 \r\n");
+}
+
+// A minimal linear file around one record, so single fields can be edited by line.
+std::vector<std::string> OneRecordLines(const std::function<void(clsFolder&, clsMeasurementData&)>& edit = {}) {
+    auto file = NewFile(false);
+    clsFolder f;
+    f.GroupBy = "Employee";
+    f.Name = "F";
+    auto& g = f.Groups.Add();
+    g.Name = "Group";
+    g.iMeasurementType = 1;
+    auto& m = g.Measurements.Add(std::make_unique<clsMeasurementData>());
+    m.iMeasurementType = 1;
+    m.Include = "Y";
+    m.UserRecord = "Record";
+    m.Employee = "Employee";
+    m.Tool = "Tool";
+    m.Location = "Location";
+    if (edit) edit(f, AsLinear(&m) ? *AsLinear(&m) : throw);
+    return Lines(WriteLinearLayout({&f}, "Employee", false));
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+// Line numbers (0-based) of the one-record file: header, 9 folder lines, location count 0,
+// group count, group block of 5 lines, then the record.
+constexpr int kGroupName = 12, kCount = 15, kTypeCode = 16, kRecord = 17;
+
+TEST(DataFileLayout, LinearFieldsAsWritten) {
+    const auto lines = OneRecordLines([](clsFolder&, clsMeasurementData& m) {
+        m.HistoryLength = 144;
+        m.ValueX = 2;
+        m.ValueY = 0.000123;
+        m.Employee = "";
+        m.Tool = "a,b";
+        m.Note = "two\r\nlines";
+        m.MeasurePeriod.Hour = 1;
+        m.MeasurePeriod.Minute = 15;
+        m.MeasurePeriod.Second = 30;
+    });
+    EXPECT_EQ(lines[0], "1/Employee");
+    EXPECT_EQ(lines[kGroupName], "Group");
+    EXPECT_EQ(lines[kTypeCode], "1");  // type code of a hand-arm group
+    EXPECT_EQ(lines[kRecord + 7], "2.0");
+    EXPECT_EQ(lines[kRecord + 9], "0.000123");
+    EXPECT_EQ(lines[kRecord + 15], "011530");
+    EXPECT_EQ(lines[kRecord + 16], " 144 ");
+    EXPECT_EQ(lines[kRecord + 17], "0.0/0.0/0.0");
+    EXPECT_EQ(lines[kRecord + 18], "two lines");
+    EXPECT_EQ(lines[kRecord + 22], "");         // UserRecord "Record"
+    EXPECT_EQ(lines[kRecord + 23], "");         // Employee ""
+    EXPECT_EQ(lines[kRecord + 24], "\"a,b\"");  // a comma is quoted
+    for (int k = 58; k < 67; ++k) EXPECT_EQ(lines[kRecord + k], "TBA");
+    EXPECT_EQ(lines.back(), "0");  // octave count
+
+    auto file = NewFile(false);
+    const auto r = ReadLinearLayout(Join(lines), file, false);
+    ASSERT_TRUE(r.complete);
+    const auto& m = r.folders[0]->Groups(1).Measurements(1);
+    EXPECT_EQ(m.UserRecord, "Record");
+    EXPECT_EQ(m.Employee, "Employee");
+    EXPECT_EQ(m.Tool, "a,b");
+    EXPECT_EQ(m.HistoryLength, 144);
+}
+
+TEST(DataFileLayout, LinearReaderRules) {
+    auto lines = OneRecordLines();
+    struct Case {
+        const char* what;
+        int line;
+        std::string text;
+        std::function<void(const clsFolder&)> check;
+    };
+    const Case cases[] = {
+        {"an item's leading blanks are dropped", kRecord + 68, "   KT4410", [](const clsFolder& f) {
+             EXPECT_EQ(f.Groups(1).Measurements(1).Instrument, "KT4410");
+         }},
+        {"a quoted item loses the quotes", kRecord + 68, "\"  KT, 4410\"", [](const clsFolder& f) {
+             EXPECT_EQ(f.Groups(1).Measurements(1).Instrument, "  KT, 4410");
+         }},
+        {"Image TBA is none", kRecord + 70, "TBA", [](const clsFolder& f) {
+             EXPECT_EQ(f.Groups(1).Measurements(1).Image, "");
+         }},
+        {"Image keeps its file name only", kRecord + 70, "..\\..\\etc/passwd", [](const clsFolder& f) {
+             EXPECT_EQ(f.Groups(1).Measurements(1).Image, "passwd");
+         }},
+        {"a period of other length is zero", kRecord + 15, "11530", [](const clsFolder& f) {
+             EXPECT_EQ(AsLinear(&f.Groups(1).Measurements(1))->MeasurePeriod, clsTime{});
+         }},
+        {"VDV with a non-numeric first part is zero", kRecord + 17, "x/2/3", [](const clsFolder& f) {
+             EXPECT_EQ(AsLinear(&f.Groups(1).Measurements(1))->ValueY175, 0);
+         }},
+        {"VDV of two parts leaves the values", kRecord + 17, "1/2", [](const clsFolder& f) {
+             EXPECT_EQ(AsLinear(&f.Groups(1).Measurements(1))->ValueX175, 0);
+         }},
+        {"VDV of three parts", kRecord + 17, "1.5/2/3", [](const clsFolder& f) {
+             EXPECT_EQ(AsLinear(&f.Groups(1).Measurements(1))->ValueZ175, 3);
+         }},
+        {"an integer is rounded", kRecord + 2, "9.6", [](const clsFolder& f) {
+             EXPECT_EQ(f.Groups(1).Measurements(1).StartTime.Hour, 10);
+         }},
+        {"type code 3 is whole-body", kTypeCode, "3", [](const clsFolder& f) {
+             EXPECT_EQ(f.Groups(1).iMeasurementType, 2);
+             EXPECT_EQ(f.Groups(1).Measurements(1).iMeasurementType, 2);
+         }},
+        {"type code 4 is single axis", kTypeCode, "4", [](const clsFolder& f) {
+             EXPECT_EQ(f.Groups(1).iMeasurementType, 3);
+         }},
+        {"an unknown type code is hand-arm", kTypeCode, "9", [](const clsFolder& f) {
+             EXPECT_EQ(f.Groups(1).iMeasurementType, 1);
+         }},
+        {"Metric sets the group's integration", kRecord + 28, "2", [](const clsFolder& f) {
+             EXPECT_EQ(f.Groups(1).iIntegration, 2);
+         }},
+        {"an empty group name is the GroupBy word", kGroupName, "", [](const clsFolder& f) {
+             EXPECT_EQ(f.Groups(1).Name, "Employee");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto edited = lines;
+        edited[static_cast<std::size_t>(c.line)] = c.text;
+        auto file = NewFile(false);
+        const auto r = ReadLinearLayout(Join(edited), file, false);
+        ASSERT_TRUE(r.complete);
+        c.check(*r.folders.at(0));
+    }
+}
+
+TEST(DataFileLayout, LinearTimeHistoryLinesOfNAndNPlusOneParts) {
+    auto lines = OneRecordLines([](clsFolder&, clsMeasurementData& m) {
+        for (int s = 0; s < 2; ++s) m.TimeHistory.Add(clsTimeHistory{});
+    });
+    EXPECT_EQ(lines[kRecord + 57], "2");
+    EXPECT_EQ(lines[kRecord + 58], "0.0000/0.0000");
+    lines[kRecord + 58] = "1.5/2.5";           // N parts: samples 1..N
+    lines[kRecord + 59] = "99/3,5/4.5";        // N + 1 parts, decimal commas: part 0 is skipped
+    lines[kRecord + 60] = "TBA";               // too few parts
+    auto file = NewFile(false);
+    auto r = ReadLinearLayout(Join(lines), file, false);
+    EXPECT_FALSE(r.complete) << "a line shorter than its count ends the read";
+    lines[kRecord + 60] = "0/0";
+    r = ReadLinearLayout(Join(lines), file, false);
+    ASSERT_TRUE(r.complete);
+    const auto& th = AsLinear(&r.folders[0]->Groups(1).Measurements(1))->TimeHistory;
+    ASSERT_EQ(th.Count(), 2);
+    EXPECT_EQ(th(1).AEqAverageX, 1.5f);
+    EXPECT_EQ(th(2).AEqAverageX, 2.5f);
+    EXPECT_EQ(th(1).AEqAverageY, 3.5f);
+    EXPECT_EQ(th(2).AEqAverageY, 4.5f);
+}
+
+TEST(DataFileLayout, LegacyHeaderAndLayout) {
+    // Oldest form: the header is the folder count alone.
+    auto lines = OneRecordLines();
+    lines[0] = "1";
+    lines[kGroupName] = "";
+    auto file = NewFile(false);
+    auto r = ReadLinearLayout(Join(lines), file, false);
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.folders[0]->GroupBy, "Employee");
+    EXPECT_EQ(r.folders[0]->Groups(1).Name, "Employee");
+
+    // A .cd3 file: records with Units 2, Metric 0, no instrument fields and no time history.
+    auto f = MakeLinearFolder(file, "Legacy");
+    const std::string cd3 = WriteLinearLayout({f.get()}, "Employee", true);
+    r = ReadLinearLayout(cd3, file, true);
+    ASSERT_TRUE(r.complete);
+    const auto* m = AsLinear(&r.folders[0]->Groups(2).Measurements(1));
+    EXPECT_EQ(m->Units, 2);
+    EXPECT_EQ(m->Metric, 0);
+    EXPECT_EQ(m->Instrument, "");
+    EXPECT_EQ(m->SerialNumber, "");
+    EXPECT_EQ(m->TimeHistory.Count(), 0);
+    EXPECT_EQ(m->Employee, "Employee");
+    EXPECT_EQ(cd3, WriteLinearLayout({r.folders[0].get()}, "Employee", true));
+
+    EXPECT_EQ(LayoutForWriting("/x/old.cd3", false), DataLayout::OldLinear);
+    EXPECT_EQ(LayoutForWriting("/x/old.cd3.cd5", false), DataLayout::Linear);
+    EXPECT_EQ(LayoutForWriting("/x/old.cd3", true), DataLayout::A8);
+    EXPECT_EQ(LayoutForReading("/x/a.CD5"), DataLayout::None);
+    EXPECT_EQ(LayoutForReading("/x/a.cd8.cd5"), DataLayout::A8);
+}
+
+TEST(DataFileLayout, DeletedLocationsAndGroupsAreLeftOut) {
+    auto file = NewFile(false);
+    auto f = MakeLinearFolder(file, "F");
+    f->Groups(2).Delete = "D";
+    const auto lines = Lines(WriteLinearLayout({f.get()}, "Employee", false));
+    EXPECT_EQ(lines[10], "2") << "three locations, the middle one marked D";
+    const auto r = ReadLinearLayout(Join(lines), file, false);
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.folders[0]->Locations->Count(), 2);
+    EXPECT_EQ((*r.folders[0]->Locations)(2).Name, "Pump hall 3");
+    EXPECT_EQ(r.folders[0]->Groups.Count(), f->Groups.Count() - 1);
+}
+
+TEST(DataFileLayout, BrokenFilesEndTheReadKeepingCompleteFolders) {
+    auto file = NewFile(false);
+    auto a = MakeLinearFolder(file, "First");
+    auto b = MakeLinearFolder(file, "Second");
+    const std::string bytes = WriteLinearLayout({a.get(), b.get()}, "Employee", false);
+    // Cut inside the second folder.
+    auto r = ReadLinearLayout(bytes.substr(0, bytes.size() * 3 / 4), file, false);
+    EXPECT_FALSE(r.complete);
+    ASSERT_EQ(r.folders.size(), 1u);
+    EXPECT_EQ(r.folders[0]->Name, "First");
+
+    // Counts far beyond the file must not be taken as sizes.
+    auto lines = OneRecordLines([](clsFolder&, clsMeasurementData& m) { m.TimeHistory.Add(clsTimeHistory{}); });
+    lines[kRecord + 57] = "2000000000";
+    EXPECT_FALSE(ReadLinearLayout(Join(lines), file, false).complete);
+    lines = OneRecordLines();
+    lines[0] = "2000000000/Employee";
+    r = ReadLinearLayout(Join(lines), file, false);
+    EXPECT_FALSE(r.complete);
+    EXPECT_EQ(r.folders.size(), 1u);
+    lines = OneRecordLines();
+    lines[kCount] = "2000000000";
+    EXPECT_FALSE(ReadLinearLayout(Join(lines), file, false).complete);
+    lines = OneRecordLines();
+    lines[kCount] = "-1";
+    EXPECT_FALSE(ReadLinearLayout(Join(lines), file, false).complete);
+    lines = OneRecordLines();
+    lines[4] = "99999";  // InsType does not fit its 16 bits
+    EXPECT_FALSE(ReadLinearLayout(Join(lines), file, false).complete);
+    EXPECT_FALSE(ReadLinearLayout("", file, false).complete);
+}
+
+// --- A(8) layout -----------------------------------------------------------------------------
+
+struct A8File {
+    std::shared_ptr<clsFile> file = NewFile(true);
+    clsFolder folder;
+    A8File() {
+        folder.IsQuadrix = true;
+        folder.GroupBy = "Tool";
+        folder.Name = "Q";
+    }
+    clsGroup& AddGroup(const std::string& name, int type, int records) {
+        auto& g = folder.Groups.Add();
+        g.Name = name;
+        g.iMeasurementType = static_cast<int16_t>(type);
+        g.IsQuadrix = true;
+        for (int k = 1; k <= records; ++k) {
+            auto& m = g.Measurements.Add(std::make_unique<clsA8MeasurementData>());
+            m.Include = "Y";
+            m.Number = k;
+            m.iMeasurementType = static_cast<int16_t>(type);
+            m.StartTime.Hour = k;
+            m.UserRecord = "Record";
+            m.Employee = "Employee";
+            m.Tool = "Tool";
+            m.Location = "Location";
+        }
+        return g;
+    }
+    std::string Bytes() { return WriteA8Layout({&folder}, *file, "Tool"); }
+    FolderReadResult Read() { return ReadA8Layout(Bytes(), file); }
+};
+
+// First line of a group block: header, 13 folder lines, location count, group count.
+constexpr int kA8Group = 16;
+constexpr int kA8Record = kA8Group + 10;
+
+TEST(DataFileLayout, A8FieldsAsWritten) {
+    A8File f;
+    auto& g = f.AddGroup("Tool", 1, 1);
+    auto* m = AsA8(&g.Measurements(1));
+    for (int s = 0; s < 3; ++s) m->TimeHistory.Add(clsA8TimeHistory{});
+    m->TimeHistory(1).DominantAxisDirection = 2;
+    m->TimeHistory(1).Overload = {"Y", "N", "N"};
+    f.file->DataSaved = false;
+    f.folder.bViewAllModes = true;
+    const auto lines = Lines(f.Bytes());
+    EXPECT_EQ(lines[0], "1/Tool");
+    EXPECT_EQ(lines[5], "False");  // DataSaved
+    EXPECT_EQ(lines[6], "/data/site.cd8");
+    EXPECT_EQ(lines[7], "True");   // bViewAllModes
+    EXPECT_EQ(lines[kA8Group], "");    // the GroupBy word
+    EXPECT_EQ(lines[kA8Group + 3], "1");  // hand-arm group
+    EXPECT_EQ(lines[kA8Group + 8], "");
+    EXPECT_EQ(lines[kA8Group + 9], "");
+    EXPECT_EQ(lines[kA8Record + 8], "0");  // hand-arm record
+    EXPECT_EQ(lines[kA8Record + 96], "3");
+    EXPECT_EQ(lines[kA8Record + 116], "0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/"
+                                       "0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000//////");
+    EXPECT_EQ(lines[kA8Record + 117], "0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/"
+                                       "0.0000/2.0000/0.0000/0.0000/0.0000/0.0000/0.0000/0.0000/Y/N/N///");
+    EXPECT_EQ(static_cast<int>(lines.size()), kA8Record + 116 + 4 + 1) << "zero line, three samples, octave count";
+    EXPECT_EQ(lines.back(), "0");
+
+    const auto r = ReadA8Layout(f.Bytes(), f.file);
+    ASSERT_TRUE(r.complete);
+    EXPECT_FALSE(r.folders[0]->bViewAllModes);
+    EXPECT_EQ(AsA8(&r.folders[0]->Groups(1).Measurements(1))->TimeHistory, m->TimeHistory)
+        << "the zero line is not a sample";
+}
+
+TEST(DataFileLayout, A8RecordsWithoutHistoryAndExcludedRecords) {
+    A8File f;
+    f.AddGroup("Tool", 2, 1).Measurements(1).Include = "N";
+    const auto lines = Lines(f.Bytes());
+    EXPECT_EQ(lines[kA8Group + 3], "0");  // whole-body group
+    EXPECT_EQ(lines[kA8Record + 8], "1");
+    EXPECT_EQ(lines[kA8Record + 96], "0");
+    EXPECT_EQ(static_cast<int>(lines.size()), kA8Record + 116 + 1);
+    const auto r = f.Read();
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.folders[0]->Groups(1).iMeasurementType, 2);
+    EXPECT_EQ(r.folders[0]->Groups(1).Measurements(1).Include, "Y") << "the layout stores no exclusion";
+    EXPECT_EQ(AsA8(&r.folders[0]->Groups(1).Measurements(1))->TimeHistory.Count(), 0);
+}
+
+TEST(DataFileLayout, A8FileMayEndAfterTheGroupBlocks) {
+    A8File f;
+    f.AddGroup("Tool", 1, 1);
+    std::string bytes = f.Bytes();
+    ASSERT_EQ(bytes.substr(bytes.size() - 3), "0\r\n");
+    bytes.resize(bytes.size() - 3);
+    const auto r = ReadA8Layout(bytes, f.file);
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.folders[0]->Octaves->Count(), 0);
+}
+
+TEST(DataFileLayout, A8BlocksOfOneNameAndTypeMerge) {
+    A8File f;
+    f.AddGroup("Drill", 1, 2);
+    f.AddGroup("Saw", 1, 1);
+    auto& again = f.AddGroup("Drill", 1, 2);
+    again.Measurements(1).StartTime.Hour = 20;
+    again.Measurements(2).StartTime.Hour = 21;
+    const auto r = f.Read();
+    ASSERT_TRUE(r.complete);
+    const clsFolder& folder = *r.folders[0];
+    ASSERT_EQ(folder.Groups.Count(), 2);
+    EXPECT_EQ(folder.Groups(1).Name, "Drill");
+    ASSERT_EQ(folder.Groups(1).Measurements.Count(), 4);
+    // H grows with every merged record: the second one meets the first one's 3.
+    EXPECT_EQ(folder.Groups(1).Measurements(3).Number, 3);
+    EXPECT_EQ(folder.Groups(1).Measurements(4).Number, 5);
+    EXPECT_EQ(folder.Groups(2).Name, "Saw");
+}
+
+TEST(DataFileLayout, A8MixedAndEmptyBlocksKeepTheirGroups) {
+    A8File f;
+    auto& mixed = f.AddGroup("Drill", 1, 2);
+    mixed.Measurements(2).iMeasurementType = 2;
+    f.AddGroup("Spare", 3, 0);
+    f.AddGroup("Other", 2, 0);
+    const auto r = f.Read();
+    ASSERT_TRUE(r.complete);
+    const clsFolder& folder = *r.folders[0];
+    ASSERT_EQ(folder.Groups.Count(), 4);
+    EXPECT_EQ(folder.Groups(1).Name, "Drill");
+    EXPECT_EQ(folder.Groups(1).iMeasurementType, 1);
+    EXPECT_EQ(folder.Groups(1).Measurements.Count(), 1);
+    EXPECT_EQ(folder.Groups(2).Name, "Drill");
+    EXPECT_EQ(folder.Groups(2).iMeasurementType, 2);
+    EXPECT_EQ(folder.Groups(2).Measurements.Count(), 1);
+    EXPECT_EQ(folder.Groups(3).iMeasurementType, 3);
+    EXPECT_EQ(folder.Groups(4).iMeasurementType, 2);
+}
+
+TEST(DataFileLayout, A8BrokenFilesFailCleanly) {
+    A8File f;
+    auto& g = f.AddGroup("Tool", 1, 1);
+    AsA8(&g.Measurements(1))->TimeHistory.Add(clsA8TimeHistory{});
+    auto lines = Lines(f.Bytes());
+    lines[kA8Record + 96] = "2000000000";
+    EXPECT_FALSE(ReadA8Layout(Join(lines), f.file).complete);
+    lines = Lines(f.Bytes());
+    lines[kA8Record + 117] = "1/2/3";
+    EXPECT_FALSE(ReadA8Layout(Join(lines), f.file).complete) << "a sample line of too few fields";
+    lines = Lines(f.Bytes());
+    lines[kA8Record + 113] = "/images/../../secret.png";
+    const auto r = ReadA8Layout(Join(lines), f.file);
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.folders[0]->Groups(1).Measurements(1).Image, "secret.png");
+}
+
+}  // namespace
+}  // namespace jx
