@@ -8,6 +8,10 @@ namespace jx::cli {
 using Args = std::vector<std::string>;
 
 int CmdStrings(const Args& args);
+// The Calculator or VDV Calculator copy text of one group of a data file.
+int CmdShow(const Args& args);
+// Identifies the meter on --port, downloads its logs and saves them to --out.
+int CmdDownload(const Args& args);
 
 // The value after `--name`, or `def`.
 std::string Option(const Args& args, const std::string& name, const std::string& def = "");

@@ -9,7 +9,9 @@ namespace {
 
 void Usage() {
     std::cerr << "usage: jentrix-cli --version\n"
-                 "       jentrix-cli strings ID [--edition NAME]\n";
+                 "       jentrix-cli strings ID [--edition NAME]\n"
+                 "       jentrix-cli show FILE --folder F --group G [--tab 0|1]\n"
+                 "       jentrix-cli download --port DEVICE --out FILE [--group-by G] [--no-combine] [--logs 1,3,...]\n";
 }
 
 }  // namespace
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
     }
     static const std::map<std::string, int (*)(const Args&)> commands = {
         {"strings", CmdStrings},
+        {"show", CmdShow},
+        {"download", CmdDownload},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

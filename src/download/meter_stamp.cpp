@@ -1,6 +1,7 @@
 #include "download/meter_stamp.h"
 
 #include "download/byte_conversions.h"
+#include "files/cp1252.h"
 
 namespace jx {
 
@@ -31,20 +32,7 @@ std::string MeterStamp::TimeOrderKey() const {
            TwoDigits(second);
 }
 
-std::string MeterText(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string MeterText(std::string_view bytes) { return Cp1252ToUtf8(bytes); }
 
 std::string PaddedRecord(std::string_view bytes, std::size_t size) {
     std::string r(bytes.substr(0, std::min(bytes.size(), size)));

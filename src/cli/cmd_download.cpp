@@ -1,0 +1,156 @@
+// jentrix-cli download: a whole meter download without windows, saved to one data file.
+#include <charconv>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "app/app_state.h"
+#include "app/string_table.h"
+#include "cli/cli_commands.h"
+#include "download/acquire_from_instrument.h"
+#include "download/download_services.h"
+#include "files/file_manager.h"
+#include "tree/main_window_services.h"
+
+#ifdef JENTRIX_CLI_HAS_QT
+#include <QCoreApplication>
+
+#include "ui/platform/qt_event_pump.h"
+#include "ui/platform/qt_serial_port.h"
+#endif
+
+namespace jx::cli {
+
+#ifdef JENTRIX_CLI_HAS_QT
+namespace {
+
+// Every message of the download goes to stderr; a question is answered OK (a line error is ignored,
+// the conversation then fails on its own if the line is gone).
+class DownloadPrompts : public Prompts {
+public:
+    int MsgBox(const std::string& prompt, int, const std::string&) override {
+        // One line per message: a line break becomes a blank.
+        std::string text;
+        for (const char c : prompt) {
+            if (c == '\n') continue;
+            text += c == '\r' ? ' ' : c;
+        }
+        std::cerr << "jentrix-cli: " << text << "\n";
+        return vbOK;
+    }
+    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<FileDialogResult> OpenFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<FileDialogResult> SaveFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+    void Beep() override {}
+};
+
+class NoHost : public DownloadHost {
+public:
+    void UpdateStatusText(const std::string&) override {}
+    void SetConversationEntryPointsEnabled(bool) override {}
+};
+
+// Ticks the logs asked for (all when none were named) and confirms.
+class TickingRunner : public AcquireDialogRunner {
+public:
+    TickingRunner(Prompts& prompts, std::set<int> logs, bool combine)
+        : prompts_(prompts), logs_(std::move(logs)), combine_(combine) {}
+    void ShowModal(AcquireModel& dialog) override {
+        std::set<int> present;
+        for (auto& item : dialog.items) {
+            const int n = std::stoi(item.key.substr(1));
+            present.insert(n);
+            item.checked = logs_.empty() || logs_.count(n) > 0;
+        }
+        for (const int n : logs_) {
+            if (present.count(n) == 0) {
+                std::cerr << "jentrix-cli: the meter holds no log " << n << " (it holds " << present.size() << ")\n";
+                dialog.Cancel();
+                return;
+            }
+        }
+        dialog.chkMergeFolders = false;
+        dialog.chkCombineLogs = combine_;
+        if (!dialog.OK(prompts_)) dialog.Cancel();
+    }
+
+private:
+    Prompts& prompts_;
+    std::set<int> logs_;
+    bool combine_;
+};
+
+bool ParseLogList(const std::string& text, std::set<int>& out) {
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, ',');) {
+        int n = 0;
+        const auto r = std::from_chars(part.data(), part.data() + part.size(), n);
+        if (r.ec != std::errc() || r.ptr != part.data() + part.size() || n < 1) return false;
+        out.insert(n);
+    }
+    return !out.empty();
+}
+
+bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+#endif
+
+int CmdDownload(const Args& args) {
+#ifndef JENTRIX_CLI_HAS_QT
+    (void)args;
+    return Fail("download needs the serial port adapter; this jentrix-cli was built without Qt");
+#else
+    const std::string device = Option(args, "--port");
+    const std::string out = Option(args, "--out");
+    const std::string groupBy = Option(args, "--group-by", "Date");
+    if (device.empty() || out.empty())
+        return Fail("usage: download --port DEVICE --out FILE [--group-by G] [--no-combine] [--logs 1,3,...]");
+    static const std::set<std::string> groupings = {"Date", "Employee", "Location", "Tool", "Record"};
+    if (groupings.count(groupBy) == 0) return Fail("--group-by must be Date, Employee, Location, Tool or Record");
+    std::set<int> logs;
+    if (const std::string list = Option(args, "--logs"); !list.empty() && !ParseLogList(list, logs))
+        return Fail("--logs takes log numbers from 1, separated by commas");
+
+    int argc = 1;
+    char name[] = "jentrix-cli";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+
+    AppState state;
+    state.edition = MakeEditionContext(JENTRIX_PRODUCT_NAME);
+    state.prefs.GroupBy = groupBy;
+    state.prefs.UsePort = 1;
+    QtSerialPort port(PortTable{device});
+    QtEventPump pump(&port);
+    SerialLink link{port, pump, pump, state.download};
+    DownloadPrompts prompts;
+    InstallCommEventHandler(port, prompts);
+    ProgressModel progress(state.download, LoadEditionString(state.edition, 3001), LoadEditionString(state.edition, 1065));
+    TickingRunner runner(prompts, logs, !HasFlag(args, "--no-combine"));
+    NoHost host;
+    WindowlessServices window;
+    DownloadServices services{state, link, prompts, progress, runner, host, window};
+
+    AcquireFromInstrument(services);
+    if (state.gFolders.Count() != 1) return 1;
+    clsFolder& folder = state.gFolders(1);
+    const bool a8 = folder.IsQuadrix;
+    if (a8 ? !EndsWith(out, ".cd8") : !(EndsWith(out, ".cd5") || EndsWith(out, ".cd3")))
+        return Fail(std::string("the meter's logs are ") + (a8 ? "A(8) data: --out must end in .cd8"
+                                                               : "linear data: --out must end in .cd5 or .cd3"));
+    folder.File->File_Name = out;
+    if (!SaveLinearFile(state, prompts, 1)) return 1;
+    int records = 0;
+    for (const auto& g : folder.Groups) records += g.Measurements.Count();
+    std::cerr << "jentrix-cli: " << records << " log(s) in " << folder.Groups.Count() << " group(s) saved to " << out
+              << "\n";
+    return 0;
+#endif
+}
+
+}  // namespace jx::cli

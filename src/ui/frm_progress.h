@@ -1,0 +1,38 @@
+#pragma once
+// The download progress window: draws a ProgressModel and passes Cancel and the close box back.
+#include <QWidget>
+
+#include "download/progress_model.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace jx {
+
+class frmProgress : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmProgress(ProgressModel& model, QWidget* parent = nullptr);
+    ~frmProgress() override;
+
+    QLabel* lblProgress() const { return lblProgress_; }
+    QProgressBar* ProgressBar1() const { return bar_; }
+    QPushButton* cmdCancel() const { return cancel_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Sync();
+
+    ProgressModel& model_;
+    QLabel* lblProgress_;
+    QProgressBar* bar_;
+    QPushButton* cancel_;
+    bool syncing_ = false;
+    bool centred_ = false;
+};
+
+}  // namespace jx

@@ -1,0 +1,51 @@
+#include "download/acquire_from_instrument.h"
+
+#include "download/download_test_fixture.h"
+
+namespace jx {
+namespace {
+
+class AcquireTest : public test::DownloadTest {};
+
+TEST_F(AcquireTest, NoMeterAnywhere) {
+    port.AddEmptyPort(2);
+    prompts.ExpectMsgBox(
+        "Hexamon failed to connect to your instrument.  Please ensure your download cable is connected and try again.");
+    Acquire();
+    EXPECT_EQ(prompts.shown[0].style, vbExclamation);
+    EXPECT_FALSE(progress.loaded());
+    EXPECT_EQ(host.entryPointsEnabled, (std::vector<bool>{false, true}));
+}
+
+TEST_F(AcquireTest, IdentityOfTheWrongLengthIsShown) {
+    sim::SimMeter m;
+    m.product = 1;
+    ASSERT_TRUE(sim::ApplyMisbehaviour(m.misbehave, "identity-length 18"));
+    Attach(m);
+    prompts.ExpectMsgBox("ERROR - Unexpected USB_INFO length returned");
+    Acquire();
+}
+
+TEST_F(AcquireTest, CancelDuringIdentificationReadsAsNoConnection) {
+    port.AddEmptyPort(1);
+    clock.onTurn = [&] { progress.CancelClicked(); };
+    prompts.ExpectMsgBox("failed to connect to your instrument");
+    Acquire();
+}
+
+TEST_F(AcquireTest, NoSecondConversationWhileOneRuns) {
+    sim::SimMeter m;
+    m.product = 1;
+    m.logs.assign(1, sim::SimLog(sim::Family::A8));
+    Attach(m);
+    int nested = 0;
+    clock.onTurn = [&] {
+        if (nested++ == 0) Acquire();  // a menu click while we wait
+    };
+    Acquire();
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_EQ(host.entryPointsEnabled, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+}  // namespace jx

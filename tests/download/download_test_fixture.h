@@ -1,0 +1,70 @@
+#pragma once
+// A whole download against simulated meters in-process: fake clock, scripted prompts and dialog.
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/app_state.h"
+#include "download/acquire_from_instrument.h"
+#include "download/download_services.h"
+#include "engine/sim_serial_port.h"
+#include "support/fake_clock.h"
+#include "support/recording_download_host.h"
+#include "support/recording_window.h"
+#include "support/scripted_prompts.h"
+
+namespace jx::test {
+
+// Runs the user's part of the download dialog.
+class ScriptedDialog : public AcquireDialogRunner {
+public:
+    void ShowModal(AcquireModel& dialog) override {
+        ++shown;
+        if (onShow) onShow(dialog);
+        seen.emplace(dialog);
+    }
+    std::function<void(AcquireModel&)> onShow;
+    int shown = 0;
+    std::optional<AcquireModel> seen;
+};
+
+class DownloadTest : public ::testing::Test {
+protected:
+    DownloadTest() {
+        state.edition.AppTitle = "Hexamon";
+        state.prefs.UsePort = 1;
+        // By default the user ticks every log and confirms.
+        dialog.onShow = [this](AcquireModel& d) {
+            d.SelectByMode(0, true);
+            EXPECT_TRUE(d.OK(prompts));
+        };
+    }
+    ~DownloadTest() override { prompts.VerifyAllAsked(); }
+
+    sim::MeterEngine& Attach(sim::SimMeter meter, int16_t at = 1) { return port.AttachMeter(at, std::move(meter)); }
+    void Acquire() { AcquireFromInstrument(services); }
+
+    static std::string Examples(const std::string& name) {
+        return std::string(JENTRIX_TEST_DATA) + "/../../tools/meter-sim/examples/" + name;
+    }
+    static sim::SimMeter Example(const std::string& name) {
+        std::string error;
+        auto m = sim::LoadMeter(Examples(name), error);
+        EXPECT_TRUE(m) << error;
+        return m ? *m : sim::SimMeter{};
+    }
+
+    AppState state;
+    FakeClock clock;
+    sim::SimSerialPort port{clock};
+    SerialLink link{port, clock, clock, state.download};
+    ScriptedPrompts prompts;
+    ProgressModel progress{state.download, "Download Progress", "Cancel"};
+    ScriptedDialog dialog;
+    RecordingDownloadHost host;
+    RecordingWindow window;
+    DownloadServices services{state, link, prompts, progress, dialog, host, window};
+};
+
+}  // namespace jx::test
