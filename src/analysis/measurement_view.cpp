@@ -139,7 +139,13 @@ void Build(AppState& state, ViewServices& s, int tabToShow, int keepFlag) {
     MeasurementViewModel& view = state.view.Display;
     view.HistoryChartDrawn = false;
     clsGroup* group = state.gCurrentGroup;
-    if (!group || group->Measurements.Count() == 0) return;
+    if (!group || group->Measurements.Count() == 0) {
+        // Nothing of another group may stay on screen under this group's node.
+        const int revision = view.Revision;
+        view = MeasurementViewModel{};
+        view.Revision = revision;
+        return;
+    }
     // A stale index (records removed since) points at the nearest record that still exists.
     state.gCurrentMeasurementIndex = std::clamp(state.gCurrentMeasurementIndex, 1, group->Measurements.Count());
     clsMeasurementBase& rec = SelectedRecord(state);

@@ -50,11 +50,13 @@ public:
 
     // Column of a heading in row 0, -1 when none.
     int ColumnOf(const std::string& heading) const;
+    bool operator==(const GridModel&) const = default;
 
 private:
     struct Cell {
         std::string text;
         std::optional<Rgb> back;
+        bool operator==(const Cell&) const = default;
     };
     Cell& at(int row, int col);
     const Cell* find(int row, int col) const;

@@ -2,48 +2,69 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QHeaderView>
+#include <QCursor>
 #include <QIcon>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
-#include <QTreeView>
 
-#include "app/main_window_settings.h"
 #include "app/home_page_layout.h"
+#include "app/main_window_settings.h"
+#include "files/file_manager.h"
+#include "tree/tree_manager.h"
+#include "ui/grid_widget.h"
 #include "ui/home_page.h"
+#include "ui/measurement_view_widget.h"
 #include "ui/set_form_text.h"
+#include "ui/tree_widget.h"
 #include "ui/twips.h"
 
 namespace jx {
+namespace {
+const char* const kGroupByWords[5] = {"Date", "Location", "Tool", "Record", "Employee"};
+}
 
 frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
-    : QMainWindow(parent), state_(state), services_(services) {
+    : QMainWindow(parent),
+      state_(state),
+      services_(services),
+      viewServices_{services.prompts, pictures_},
+      logic_(state, viewServices_, *this) {
     setObjectName("frmMain");
     buildMenus();
+    buildEditMenus();
     buildToolbar();
 
     splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName("imgSplitterVertical");
     splitter->setChildrenCollapsible(false);
-    tvTreeView = new QTreeView(splitter);
+    tvTreeView = new TreeWidget(state.tree.tvTreeView, splitter);
     tvTreeView->setObjectName("tvTreeView");
-    tvTreeView->setHeaderHidden(true);
-    tvTreeView->setModel(new QStandardItemModel(tvTreeView));
+    // The splitter stays 500 twips from either edge.
+    tvTreeView->setMinimumWidth(TwipsToPx(500));
     rightPane = new QStackedWidget(splitter);
+    rightPane->setMinimumWidth(TwipsToPx(500));
     LogoBox = new HomePage(state.edition.edition, rightPane);
     rightPane->addWidget(LogoBox);
+    measurementView = new MeasurementViewWidget(state.view.Display, rightPane);
+    rightPane->addWidget(measurementView);
     splitter->addWidget(tvTreeView);
     splitter->addWidget(rightPane);
     splitter->setStretchFactor(1, 1);
     setCentralWidget(splitter);
     statusBar()->setObjectName("StatusBar");
-    // Commands whose windows come later stay visible but disabled.
+    // The settings dialog comes later: its entry points stay visible but disabled.
     LogoBox->setButtonEnabled("imgSettings", false);
+    LogoBox->setAction("imgOpenFile", [this] { mnuFileOpen->trigger(); });
+    LogoBox->setAction("imgDownload", [this] { mnuFileAcquire->trigger(); });
+    LogoBox->setButtonEnabled("imgDownload", false);
+    connectView();
 }
+
+frmMain::~frmMain() = default;
 
 void frmMain::buildMenus() {
     mnuFile = menuBar()->addMenu("&File");
@@ -65,7 +86,19 @@ void frmMain::buildMenus() {
     mnuFileExit = mnuFile->addAction("1009");
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
 
+    Prompts& prompts = services_.prompts;
+    connect(mnuFileAcquire, &QAction::triggered, this, [this] {
+        if (acquire) acquire();
+    });
+    connect(mnuFileNew, &QAction::triggered, this, [this, &prompts] { FileNew(state_, prompts, logic_); });
+    connect(mnuFileOpen, &QAction::triggered, this, [this, &prompts] { OpenDataFile(state_, prompts, logic_); });
+    const std::pair<QAction*, int> saveClose[] = {
+        {mnuFileSave, actSave}, {mnuFileSaveAs, actSaveAs}, {mnuFileClose, actClose}, {mnuFileCloseAll, actCloseAll}};
+    for (auto [action, code] : saveClose)
+        connect(action, &QAction::triggered, this, [this, &prompts, code = code] { SaveOrClose(state_, prompts, logic_, code); });
+
     mnuEdit = menuBar()->addMenu("&Edit");
+    mnuEdit->setEnabled(false);
 
     mnuView = menuBar()->addMenu("&View");
     mnuViewToolbar = mnuView->addAction("&Toolbar");
@@ -77,6 +110,7 @@ void frmMain::buildMenus() {
         tbToolbar->setVisible(!tbToolbar->isVisible());
         mnuViewToolbar->setChecked(tbToolbar->isVisible());
         state_.window.Toolbar = tbToolbar->isVisible();
+        SizeControls();
     });
 
     mnuHelp = menuBar()->addMenu("&Help");
@@ -88,10 +122,70 @@ void frmMain::buildMenus() {
     mnuHelpUpdateFirmware = mnuHelp->addAction("&Update Instrument...");
 
     // Until their commands are built these stay disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuFileAcquire, mnuFileNew, mnuFileOpen, mnuFileSave, mnuFileSaveAs, mnuFileClose,
-                       mnuFileCloseAll, mnuFilePrint, mnuViewOptions, mnuHelpContents, mnuHelpConnect, mnuHelpAbout,
-                       mnuHelpUpdateFirmware})
+    for (QAction* a : {mnuFileAcquire, mnuFileSave, mnuFileSaveAs, mnuFileClose, mnuFilePrint, mnuViewOptions,
+                       mnuHelpContents, mnuHelpConnect, mnuHelpAbout, mnuHelpUpdateFirmware})
         a->setEnabled(false);
+}
+
+void frmMain::buildEditMenus() {
+    Prompts& prompts = services_.prompts;
+    auto edit = [this](const char* name) {
+        auto* m = new QMenu("&Edit", this);
+        m->setObjectName(name);
+        return m;
+    };
+    mnuPopupTreeTop = edit("mnuPopupTreeTop");
+    mnuRenameFolder = mnuPopupTreeTop->addAction("&Rename Folder");
+    QMenu* groupBy = mnuPopupTreeTop->addMenu("&Group Folder By");
+    for (int k = 0; k < 5; ++k) {
+        QAction* a = groupBy->addAction(kGroupByWords[k]);
+        a->setCheckable(true);
+        mnuGroupBy[static_cast<std::size_t>(k)] = a;
+        connect(a, &QAction::triggered, this, [this, &prompts, k] {
+            GroupFolderBy(state_, prompts, logic_, k);
+            refreshGroupByChecks();
+        });
+    }
+    connect(mnuRenameFolder, &QAction::triggered, this, [this, &prompts] { RenameFolder(state_, prompts); });
+    connect(mnuPopupTreeTop, &QMenu::aboutToShow, this, [this] {
+        OpenFolderMenu(state_);
+        refreshGroupByChecks();
+    });
+
+    mnuPopupGroupTop = edit("mnuPopupGroupTop");
+    mnuViewAllModes = mnuPopupGroupTop->addAction("&View All Modes");
+    mnuViewAllModes->setCheckable(true);
+    mnuViewAllModes->setChecked(true);
+    connect(mnuPopupGroupTop, &QMenu::aboutToShow, this, [this] {
+        OpenGroupingMenu(state_);
+        mnuViewAllModes->setChecked(state_.tree.ViewAllModesChecked);
+    });
+    connect(mnuViewAllModes, &QAction::triggered, this, [this] {
+        ToggleViewAllModes(state_);
+        mnuViewAllModes->setChecked(state_.tree.ViewAllModesChecked);
+    });
+
+    mnuPopupTreeGroup = edit("mnuPopupTreeGroup");
+    mnuPopupTreeNewGroup = mnuPopupTreeGroup->addAction("&New Group");
+    mnuPopupTreeNewGroup->setEnabled(false);  // the command comes with the editing commands
+
+    // Their items come with the editing, location and octave commands.
+    mnuPopupGroup = edit("mnuPopupGroup");
+    mnuPopupLocation = edit("mnuPopupLocation");
+    mnuPopupOctave = edit("mnuPopupOctave");
+
+    QAction* before = mnuView->menuAction();
+    const std::array<QMenu*, 6> menus = {mnuPopupTreeTop, mnuPopupGroupTop, mnuPopupTreeGroup,
+                                         mnuPopupGroup,   mnuPopupLocation, mnuPopupOctave};
+    editMenuActions_[0] = mnuEdit->menuAction();
+    for (std::size_t k = 0; k < menus.size(); ++k) {
+        editMenuActions_[k + 1] = menuBar()->insertMenu(before, menus[k]);
+        editMenuActions_[k + 1]->setVisible(false);
+    }
+}
+
+void frmMain::refreshGroupByChecks() {
+    for (int k = 0; k < 5; ++k) mnuGroupBy[static_cast<std::size_t>(k)]->setChecked(state_.tree.GroupByChecked == k);
 }
 
 void frmMain::buildToolbar() {
@@ -106,9 +200,71 @@ void frmMain::buildToolbar() {
         QAction* a = tbToolbar->addAction(QIcon(QString(":/artwork/toolbar/%1.svg").arg(b.key)), b.key);
         a->setObjectName(b.key);
         a->setToolTip(b.tip);
-        a->setEnabled(QString(b.key) == "Home");
+        a->setEnabled(false);
     }
+    ToolbarButton("Home")->setEnabled(true);
+    ToolbarButton("New")->setEnabled(true);
+    ToolbarButton("Open")->setEnabled(true);
     connect(ToolbarButton("Home"), &QAction::triggered, this, &frmMain::GoHome);
+    connect(ToolbarButton("New"), &QAction::triggered, mnuFileNew, &QAction::trigger);
+    connect(ToolbarButton("Open"), &QAction::triggered, mnuFileOpen, &QAction::trigger);
+    connect(ToolbarButton("Save"), &QAction::triggered, mnuFileSave, &QAction::trigger);
+    connect(ToolbarButton("Acquire"), &QAction::triggered, mnuFileAcquire, &QAction::trigger);
+}
+
+void frmMain::connectView() {
+    Prompts& prompts = services_.prompts;
+    connect(tvTreeView, &TreeWidget::nodeClicked, this, [this, &prompts](const QString& key) {
+        state_.tree.tvTreeView.SetSelected(key.toStdString(), true);
+        NodeClick(state_, prompts, logic_, key.toStdString());
+    });
+    connect(tvTreeView, &TreeWidget::mouseReleased, this, [this](Qt::MouseButton button) {
+        QMenu* menu = nullptr;
+        switch (TreeMouseUp(state_, button == Qt::RightButton)) {
+            case TreePopup::Folder: menu = mnuPopupTreeTop; break;
+            case TreePopup::Grouping: menu = mnuPopupGroupTop; break;
+            case TreePopup::Type: menu = mnuPopupTreeGroup; break;
+            case TreePopup::Group: menu = mnuPopupGroup; break;
+            case TreePopup::None: break;
+        }
+        if (menu && !menu->isEmpty()) menu->popup(QCursor::pos());
+    });
+
+    connect(measurementView, &MeasurementViewWidget::tabChosen, this, [this](int tab) { logic_.TabChosen(tab); });
+    for (int tab : {kTabCalculator, kTabVdvCalculator}) {
+        GridWidget* grid = measurementView->gridCalculator[static_cast<std::size_t>(tab)];
+        // Queued: the view is rebuilt after the grid has finished its own selection handling.
+        connect(grid, &GridWidget::selectionMoved, this, [this, tab](int row, int rowSel) {
+            GridSelectionChanged(state_, viewServices_, tab, row, rowSel);
+            SizeControls();
+        }, Qt::QueuedConnection);
+        connect(grid, &GridWidget::columnsResized, this, [this, tab](const std::vector<int>& widths) {
+            GridColumnsResized(state_, tab, widths);
+            SizeControls();
+        });
+        connect(grid, &GridWidget::mousePressed, this, [this, tab](Qt::MouseButton b) {
+            state_.view.CurrentViewKind = 20;
+            if (tab == kTabCalculator && b == Qt::LeftButton) state_.tree.gDragInProgress = true;
+        });
+    }
+    for (GridWidget* grid : measurementView->gridCalculator) {
+        const int tab = grid->tab();
+        connect(grid, &GridWidget::mouseReleased, this, [this, tab](Qt::MouseButton b) {
+            if (b == Qt::LeftButton && tab == kTabCalculator) state_.tree.gDragInProgress = false;
+            if (b != Qt::RightButton) return;
+            QMenu* menu = state_.gCurrentNodeKind == "E"                            ? mnuPopupGroup
+                          : state_.gCurrentNodeKind == "R" && tab == kTabCalculator ? mnuPopupLocation
+                                                                                    : nullptr;
+            if (menu && !menu->isEmpty()) menu->popup(QCursor::pos());
+        });
+    }
+    for (GridWidget* grid : {measurementView->gridCalculator[kTabCalculator], measurementView->gridCalculator[kTabAlarms]}) {
+        const int tab = grid->tab();
+        grid->toolTipOf = [this, tab](int col) { return GridColumnToolTip(state_, tab, col); };
+    }
+    connect(measurementView, &MeasurementViewWidget::summaryRightClicked, this, [this] {
+        if (!mnuPopupGroup->isEmpty()) mnuPopupGroup->popup(QCursor::pos());
+    });
 }
 
 QAction* frmMain::ToolbarButton(const QString& key) const {
@@ -129,30 +285,66 @@ void frmMain::Form_Load() {
     splitter->setSizes({treeWidth, std::max(1, width() - treeWidth)});
     tbToolbar->setVisible(w.Toolbar);
     ReadStartupSettings(state_, pc);
+    state_.download.bMergeFolders = true;
+    state_.download.bCombineLogs = true;
 }
 
-bool frmMain::TreeHasNodes() const { return tvTreeView->model() && tvTreeView->model()->rowCount() > 0; }
+bool frmMain::TreeHasNodes() const { return state_.tree.tvTreeView.Count() > 0; }
 
-void frmMain::RefreshMenuState() {
-    const bool nodes = TreeHasNodes();
-    if (!nodes) setWindowTitle(QString::fromStdString(state_.edition.AppTitle));
-    for (QAction* a : {mnuFileClose, mnuFilePrint, mnuFileSave, mnuFileSaveAs, ToolbarButton("Print"),
-                       ToolbarButton("Save")})
-        a->setEnabled(nodes);
-    const std::string& kind = state_.gCurrentNodeKind;
-    if (kind != "R" && kind != "E" && kind != "S") rightPane->setCurrentWidget(LogoBox);
-}
+void frmMain::RefreshMenuState() { logic_.RefreshMenuState(); }
 
-void frmMain::GoHome() {
-    state_.ClearSelection();
-    state_.gCurrentOctave = nullptr;
-    rightPane->setCurrentWidget(LogoBox);
-    tvTreeView->clearSelection();
-}
+void frmMain::GoHome() { logic_.GoHome(); }
 
 void frmMain::UpdateStatusText(const QString& text) { statusBar()->showMessage(text); }
+void frmMain::UpdateStatusText(const std::string& text) { UpdateStatusText(QString::fromStdString(text)); }
+
+void frmMain::ShowPage(RightPanePage page) {
+    rightPane->setCurrentWidget(page == RightPanePage::Measurement ? static_cast<QWidget*>(measurementView)
+                                                                   : static_cast<QWidget*>(LogoBox));
+}
+
+void frmMain::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+void frmMain::SetFileCommandsEnabled(bool enabled) {
+    for (QAction* a : {mnuFileClose, mnuFilePrint, mnuFileSave, mnuFileSaveAs, ToolbarButton("Print"),
+                       ToolbarButton("Save")})
+        a->setEnabled(enabled);
+    mnuFileCloseAll->setEnabled(true);
+}
+
+QMenu* frmMain::VisibleEditMenu() const {
+    for (QAction* a : editMenuActions_)
+        if (a && a->isVisible()) return a->menu();
+    return nullptr;
+}
+
+void frmMain::ShowEditMenus(const EditMenus& menus) {
+    static const char* const kinds[7] = {"", "I", "H", "T", "E", "R", "S"};
+    int shown = 0;
+    for (int k = 1; k < 7; ++k)
+        if (menus.kind == kinds[k]) shown = k;
+    for (int k = 0; k < 7; ++k) editMenuActions_[static_cast<std::size_t>(k)]->setVisible(k == shown);
+    if (menus.kind == "T") mnuPopupTreeNewGroup->setText(QString::fromStdString(menus.newGroupCaption));
+    if (menus.kind == "H") mnuViewAllModes->setChecked(menus.viewAllModesChecked);
+}
+
+void frmMain::SizeControls() {
+    if (isMinimized()) return;
+    if (rightPane->currentWidget() == measurementView) measurementView->refresh();
+}
+
+void frmMain::SetConversationEntryPointsEnabled(bool enabled) {
+    const bool available = enabled && static_cast<bool>(acquire);
+    mnuFileAcquire->setEnabled(available);
+    ToolbarButton("Acquire")->setEnabled(available);
+    LogoBox->setButtonEnabled("imgDownload", available);
+}
 
 void frmMain::closeEvent(QCloseEvent* e) {
+    if (!unloaded_ && !MainWindowMayClose(state_, services_.prompts, logic_)) {
+        e->ignore();
+        return;
+    }
     Form_Unload();
     e->accept();
 }

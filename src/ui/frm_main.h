@@ -1,30 +1,51 @@
 #pragma once
 #include <QMainWindow>
+#include <array>
+#include <memory>
 
+#include "analysis/measurement_view.h"
 #include "app/app_state.h"
+#include "app/main_window_logic.h"
+#include "download/download_host.h"
 #include "ui/app_services.h"
+#include "ui/platform/qt_picture_probe.h"
 
 class QAction;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QToolBar;
-class QTreeView;
 
 namespace jx {
 
 class HomePage;
+class MeasurementViewWidget;
+class TreeWidget;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public MainWindowView, public DownloadHost {
     Q_OBJECT
 public:
     frmMain(AppState& state, AppServices& services, QWidget* parent = nullptr);
+    ~frmMain() override;
 
     void Form_Load();
     void RefreshMenuState();
     void GoHome();
     void UpdateStatusText(const QString& text);
     bool TreeHasNodes() const;
+    MainWindowLogic& logic() { return logic_; }
+    // Runs the download command (File > Download, toolbar "Acquire", home page picture).
+    std::function<void()> acquire;
+
+    // MainWindowView
+    void ShowPage(RightPanePage page) override;
+    void SetCaption(const std::string& caption) override;
+    void SetFileCommandsEnabled(bool enabled) override;
+    void ShowEditMenus(const EditMenus& menus) override;
+    void SizeControls() override;
+    // DownloadHost
+    void UpdateStatusText(const std::string& text) override;
+    void SetConversationEntryPointsEnabled(bool enabled) override;
 
     // Controls under the names the rest of the program knows them by.
     QMenu *mnuFile = nullptr, *mnuEdit = nullptr, *mnuView = nullptr, *mnuHelp = nullptr;
@@ -34,24 +55,37 @@ public:
     QAction *mnuViewToolbar = nullptr, *mnuViewOptions = nullptr;
     QAction *mnuHelpContents = nullptr, *mnuHelpConnect = nullptr, *mnuHelpAbout = nullptr,
             *mnuHelpUpdateFirmware = nullptr;
+    // The tree's menus, each also an "&Edit" menu of the menu bar shown for its node kind.
+    QMenu *mnuPopupTreeTop = nullptr, *mnuPopupGroupTop = nullptr, *mnuPopupTreeGroup = nullptr,
+          *mnuPopupGroup = nullptr, *mnuPopupLocation = nullptr, *mnuPopupOctave = nullptr;
+    QAction *mnuRenameFolder = nullptr, *mnuViewAllModes = nullptr, *mnuPopupTreeNewGroup = nullptr;
+    std::array<QAction*, 5> mnuGroupBy{};
     QToolBar* tbToolbar = nullptr;
     QAction* ToolbarButton(const QString& key) const;
-    QTreeView* tvTreeView = nullptr;
+    TreeWidget* tvTreeView = nullptr;
     QSplitter* splitter = nullptr;
     QStackedWidget* rightPane = nullptr;
     HomePage* LogoBox = nullptr;
+    MeasurementViewWidget* measurementView = nullptr;
+    QMenu* VisibleEditMenu() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildMenus();
+    void buildEditMenus();
     void buildToolbar();
+    void connectView();
     void Form_Unload();
-    bool minimized_ = false;
+    void refreshGroupByChecks();
 
     AppState& state_;
     AppServices& services_;
+    QtPictureProbe pictures_;
+    ViewServices viewServices_;
+    MainWindowLogic logic_;
+    std::array<QAction*, 7> editMenuActions_{};
     bool unloaded_ = false;
 };
 

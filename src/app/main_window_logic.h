@@ -1,0 +1,59 @@
+#pragma once
+// The main window's side of the logic: which page the right-hand pane shows, which file commands
+// are enabled, the caption and the Edit menus. The Qt window draws what this decides, so whole
+// flows (open, click a node, close) run without a window.
+#include <string>
+
+#include "analysis/measurement_view.h"
+#include "tree/main_window_services.h"
+
+namespace jx {
+
+struct AppState;
+
+enum class RightPanePage { Home, Measurement };
+
+// What the logic asks the window to draw.
+class MainWindowView {
+public:
+    virtual ~MainWindowView() = default;
+    virtual void ShowPage(RightPanePage page) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    // Close, Print, Save, Save As and the toolbar's Print and Save.
+    virtual void SetFileCommandsEnabled(bool enabled) = 0;
+    virtual void ShowEditMenus(const EditMenus& menus) = 0;
+    // Redraws the right-hand pane from the models and lays the window out.
+    virtual void SizeControls() = 0;
+};
+
+class MainWindowLogic final : public MainWindowServices {
+public:
+    MainWindowLogic(AppState& state, ViewServices& services, MainWindowView& view)
+        : state_(state), services_(services), view_(view) {}
+
+    void RefreshMenuState() override;
+    void GoHome() override;
+    void SetCaption(const std::string& caption) override;
+    void ShowEditMenus(const EditMenus& menus) override;
+    void ShowNodeView(NodeView view) override;
+
+    // The tab strip: another tab chosen.
+    void TabChosen(int tab);
+
+    RightPanePage Page() const { return page_; }
+    bool FileCommandsEnabled() const { return fileCommands_; }
+    const std::string& Caption() const { return caption_; }
+    const EditMenus& Menus() const { return menus_; }
+
+private:
+    void showPage(RightPanePage page);
+    AppState& state_;
+    ViewServices& services_;
+    MainWindowView& view_;
+    RightPanePage page_ = RightPanePage::Home;
+    bool fileCommands_ = false;
+    std::string caption_;
+    EditMenus menus_;
+};
+
+}  // namespace jx

@@ -1,0 +1,67 @@
+#pragma once
+// Draws a GridModel: fixed heading row as the column header, fixed columns shaded, format
+// alignment, widths in twips, cell backgrounds and the model's selection.
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <functional>
+
+#include "controls/grid_model.h"
+
+namespace jx {
+
+class GridTableModel : public QAbstractTableModel {
+public:
+    explicit GridTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+    void setGrid(const GridModel* grid);
+    const GridModel* grid() const { return grid_; }
+    void reset();
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    const GridModel* grid_ = nullptr;
+};
+
+class GridWidget : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridWidget(int tab, QWidget* parent = nullptr);
+    void setGrid(const GridModel* grid);
+    // Redraws from the model: content only when it changed, then widths and selection.
+    void refresh();
+    // Sized to content: column widths plus 200 twips, row heights plus 400 twips; `extra` twips
+    // replace those margins when given.
+    QSize contentSize(int extraWidth = 200, int extraHeight = 400) const;
+    // Where grid cell (row, col) lies inside this widget; rows count the fixed heading row.
+    QRect cellRect(int row, int col) const;
+    int tab() const { return tab_; }
+    std::function<std::string(int col)> toolTipOf;
+
+signals:
+    // Current row and the selection's far row, in grid rows (the heading row is 0).
+    void selectionMoved(int row, int rowSel);
+    // Every column's width in twips, after the user finished resizing.
+    void columnsResized(const std::vector<int>& widths);
+    void mousePressed(Qt::MouseButton button);
+    void mouseReleased(Qt::MouseButton button);
+
+protected:
+    bool viewportEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void applySelection();
+    void reportSelection();
+    int tab_;
+    GridTableModel* model_;
+    GridModel shown_;
+    bool applying_ = false;
+    bool resizePending_ = false;
+};
+
+}  // namespace jx

@@ -1,0 +1,71 @@
+#pragma once
+// The measurement view of the right-hand pane: the tab strip with a scrollable panel per tab,
+// the horizontal splitter, and the summary frame with the tool picture.
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "analysis/measurement_view_model.h"
+
+class QLabel;
+class QScrollArea;
+class QSplitter;
+class QTabWidget;
+class QTextEdit;
+
+namespace jx {
+
+class GridWidget;
+
+class MeasurementViewWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit MeasurementViewWidget(const MeasurementViewModel& model, QWidget* parent = nullptr);
+    // Redraws every control from the model.
+    void refresh();
+    // Lays out the selected tab's panel (and the summary split) for the current size.
+    void SizeControls();
+    void PositionAlarmMarkers();
+
+    QTabWidget* tabMeasurement = nullptr;
+    QSplitter* splitterHorizontal = nullptr;
+    std::array<QScrollArea*, kTabCount> picBox{};
+    std::array<GridWidget*, kTabCount> gridCalculator{};
+    GridWidget* gridCumulative2 = nullptr;
+    GridWidget* gridCumulative6 = nullptr;
+    GridWidget* gridAlarms = nullptr;
+    QLabel* lblAlarmCaption = nullptr;
+    // Legend marker boxes and labels: green, yellow, orange, red.
+    std::array<QLabel*, 4> rtbLegend{};
+    std::array<QLabel*, 4> lblLegend{};
+    // Placed markers per grade, in placing order.
+    std::array<std::vector<QLabel*>, 4> rtbMarkers;
+    QWidget* frameRTB = nullptr;
+    QTextEdit* rtfSummary = nullptr;
+    QLabel* toolPic = nullptr;
+
+signals:
+    void tabChosen(int tab);
+    void summaryRightClicked();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void refreshSummary();
+    void refreshToolPicture();
+    void rebuildMarkers();
+    void placeToolPicture();
+    QWidget* content(int tab) const;
+    const MeasurementViewModel& model_;
+    bool updatingTabs_ = false;
+};
+
+// The box of an alarm marker or legend entry of a grade.
+QLabel* MakeGradeBox(int grade, QWidget* parent);
+// Rich text of the model into the box: text, spans and tab stops.
+void ApplyRichText(QTextEdit* box, const RichText& text);
+
+}  // namespace jx

@@ -1,0 +1,102 @@
+#include "ui/tree_widget.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace jx {
+namespace {
+constexpr int kKeyRole = Qt::UserRole + 1;
+}
+
+TreeWidget::TreeWidget(TreeModel& model, QWidget* parent) : QTreeWidget(parent), model_(model) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setIconSize(QSize(16, 16));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Dragging records over the tree scrolls it near its edges.
+    setAutoScroll(true);
+    setAutoScrollMargin(14);
+    setSortingEnabled(false);
+    for (const TreeNode* n : model_.InTreeOrder()) NodeAdded(*n);
+    model_.SetListener(this);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (!applying_) model_.SetExpanded(keyOf(item), true);
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (!applying_) model_.SetExpanded(keyOf(item), false);
+    });
+}
+
+TreeWidget::~TreeWidget() { model_.SetListener(nullptr); }
+
+QTreeWidgetItem* TreeWidget::itemOf(const std::string& key) const { return items_.value(QString::fromStdString(key)); }
+
+std::string TreeWidget::keyOf(const QTreeWidgetItem* item) const {
+    return item ? item->data(0, kKeyRole).toString().toStdString() : std::string();
+}
+
+void TreeWidget::apply(QTreeWidgetItem* item, const TreeNode& node) {
+    applying_ = true;
+    item->setText(0, QString::fromStdString(node.Text));
+    item->setIcon(0, QIcon(QString(":/artwork/tree/%1.svg").arg(QString::fromStdString(node.Image))));
+    item->setExpanded(node.Expanded);
+    item->setSelected(node.Selected);
+    if (node.Selected) setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    if (node.Sorted) item->sortChildren(0, Qt::AscendingOrder);
+    applying_ = false;
+}
+
+void TreeWidget::sortParent(const std::string& parentKey) {
+    if (parentKey.empty() || !model_.Exists(parentKey) || !model_.NodeByKey(parentKey).Sorted) return;
+    if (QTreeWidgetItem* p = itemOf(parentKey)) p->sortChildren(0, Qt::AscendingOrder);
+}
+
+void TreeWidget::NodeAdded(const TreeNode& node) {
+    auto* item = new QTreeWidgetItem;
+    item->setData(0, kKeyRole, QString::fromStdString(node.Key));
+    if (QTreeWidgetItem* parent = itemOf(node.ParentKey)) parent->addChild(item);
+    else addTopLevelItem(item);
+    items_.insert(QString::fromStdString(node.Key), item);
+    apply(item, node);
+    sortParent(node.ParentKey);
+}
+
+void TreeWidget::forget(QTreeWidgetItem* item) {
+    for (int k = 0; k < item->childCount(); ++k) forget(item->child(k));
+    items_.remove(item->data(0, kKeyRole).toString());
+}
+
+void TreeWidget::NodeRemoving(const TreeNode& node) {
+    QTreeWidgetItem* item = itemOf(node.Key);
+    if (!item) return;
+    forget(item);
+    delete item;
+}
+
+void TreeWidget::NodeChanged(const TreeNode& node) {
+    if (QTreeWidgetItem* item = itemOf(node.Key)) {
+        apply(item, node);
+        sortParent(node.ParentKey);
+    }
+}
+
+void TreeWidget::TreeCleared() {
+    items_.clear();
+    clear();
+}
+
+void TreeWidget::mousePressEvent(QMouseEvent* e) {
+    QTreeWidget::mousePressEvent(e);
+    // Either button makes the node under the pointer the clicked one, so its menu belongs to it.
+    if (QTreeWidgetItem* item = itemAt(e->pos())) {
+        setCurrentItem(item);
+        emit nodeClicked(QString::fromStdString(keyOf(item)));
+    }
+}
+
+void TreeWidget::mouseReleaseEvent(QMouseEvent* e) {
+    QTreeWidget::mouseReleaseEvent(e);
+    emit mouseReleased(e->button());
+}
+
+}  // namespace jx

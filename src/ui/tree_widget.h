@@ -1,0 +1,41 @@
+#pragma once
+// Draws the core TreeModel and follows its changes; reports node clicks and button releases.
+#include <QHash>
+#include <QTreeWidget>
+
+#include "controls/tree_model.h"
+
+namespace jx {
+
+class TreeWidget : public QTreeWidget, public TreeModelListener {
+    Q_OBJECT
+public:
+    explicit TreeWidget(TreeModel& model, QWidget* parent = nullptr);
+    ~TreeWidget() override;
+    QTreeWidgetItem* itemOf(const std::string& key) const;
+    std::string keyOf(const QTreeWidgetItem* item) const;
+    int nodeCount() const { return static_cast<int>(items_.size()); }
+
+    void NodeAdded(const TreeNode& node) override;
+    void NodeRemoving(const TreeNode& node) override;
+    void NodeChanged(const TreeNode& node) override;
+    void TreeCleared() override;
+
+signals:
+    void nodeClicked(const QString& key);
+    void mouseReleased(Qt::MouseButton button);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void apply(QTreeWidgetItem* item, const TreeNode& node);
+    void sortParent(const std::string& parentKey);
+    void forget(QTreeWidgetItem* item);
+    TreeModel& model_;
+    QHash<QString, QTreeWidgetItem*> items_;
+    bool applying_ = false;
+};
+
+}  // namespace jx
