@@ -3,12 +3,13 @@
 #include <QSerialPortInfo>
 #include <sstream>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 namespace jx {
 
 namespace {
-
-// The lost line (cable pulled, simulator gone) is the one line event Qt reports; it has no code of its own.
-constexpr int kLineLostEvent = 1000;
 
 std::string Text(const QString& s) { return s.toStdString(); }
 
@@ -20,15 +21,15 @@ std::vector<std::string> SystemSerialPorts() {
     return names;
 }
 
-QtSerialPort::QtSerialPort(PortTable table) : table_(std::move(table)) {
-    QObject::connect(&port_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) { OnError(e); });
-}
+QtSerialPort::QtSerialPort(PortTable table) : table_(std::move(table)) {}
 
-void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
-    // Open, read and write failures come back as exceptions from the operation; only a lost line is an event.
-    if (error != QSerialPort::ResourceError || lineLostReported_ || !port_.isOpen()) return;
-    lineLostReported_ = true;
-    if (handler_) handler_(kLineLostEvent);
+bool QtSerialPort::LineLost() {
+    if (port_.error() == QSerialPort::ResourceError) return true;
+#ifdef Q_OS_UNIX
+    pollfd p{static_cast<int>(port_.handle()), POLLIN, 0};
+    if (p.fd >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLHUP) && port_.bytesAvailable() == 0) return true;
+#endif
+    return false;
 }
 
 void QtSerialPort::SetCommPort(int16_t number) {
@@ -48,7 +49,6 @@ void QtSerialPort::SetPortOpen(bool open) {
         throw SerialPortError(kErrInvalidPort, "Invalid port number");
     port_.setPortName(QString::fromStdString(table_[at]));
     port_.clearError();
-    lineLostReported_ = false;
     if (!port_.open(QIODevice::ReadWrite)) {
         const int number = port_.error() == QSerialPort::DeviceNotFoundError ? kErrInvalidPort : kErrUnavailable;
         const std::string why = Text(port_.errorString());
@@ -66,7 +66,7 @@ void QtSerialPort::SetPortOpen(bool open) {
 
 void QtSerialPort::CheckLine() {
     if (!port_.isOpen()) throw SerialPortError(kErrNotOpen, "The device is not open");
-    if (port_.error() == QSerialPort::ResourceError) throw SerialPortError(kErrRead, Text(port_.errorString()));
+    if (LineLost()) throw SerialPortError(kErrRead, "The line was closed");
 }
 
 int QtSerialPort::InBufferCount() {
@@ -125,7 +125,7 @@ void QtSerialPort::SetSettings(const std::string& settings) {
 }
 
 bool QtSerialPort::WaitForBytes(int maxWaitMs) {
-    if (!port_.isOpen() || port_.error() == QSerialPort::ResourceError) return false;
+    if (!port_.isOpen() || LineLost()) return false;
     return port_.waitForReadyRead(maxWaitMs);
 }
 

@@ -34,13 +34,14 @@ public:
 
 private:
     void CheckLine();
-    void OnError(QSerialPort::SerialPortError error);
+    // The far end went away: a pulled cable (Qt's ResourceError) or a closed pty (hang-up, which Qt reads as no data).
+    bool LineLost();
 
     QSerialPort port_;
     PortTable table_;
     int16_t number_ = 1;
     InputMode mode_ = InputMode::Text;
-    bool lineLostReported_ = false;
+    // Qt 6 reports none of the line events of the event table; the handler is kept for the interface.
     std::function<void(int)> handler_;
 };
 
