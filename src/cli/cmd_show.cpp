@@ -8,8 +8,8 @@
 #include "app/locale_numbers.h"
 #include "app/main_window_settings.h"
 #include "cli/cli_commands.h"
+#include "cli/stderr_prompts.h"
 #include "files/data_file_io.h"
-#include "platform/prompts.h"
 #include "reports/clipboard_export.h"
 
 #ifdef JENTRIX_CLI_HAS_QT
@@ -19,21 +19,6 @@
 
 namespace jx::cli {
 namespace {
-
-// Messages go to stderr and are answered OK; nothing here asks the user a question.
-class StderrPrompts : public Prompts {
-public:
-    int MsgBox(const std::string& prompt, int, const std::string&) override {
-        std::cerr << "jentrix-cli: " << prompt << "\n";
-        return vbOK;
-    }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<FileDialogResult> OpenFileDialog(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<FileDialogResult> SaveFileDialog(const FileDialogRequest&) override { return std::nullopt; }
-    void Beep() override {}
-};
 
 #ifndef JENTRIX_CLI_HAS_QT
 // Without the Qt adapters there is no settings store to read: every preference has its default.
