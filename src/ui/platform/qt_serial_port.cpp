@@ -41,6 +41,7 @@ void QtSerialPort::SetCommPort(int16_t number) {
 void QtSerialPort::SetPortOpen(bool open) {
     if (!open) {
         if (port_.isOpen()) port_.close();
+        seen_ = drained_;
         return;
     }
     if (port_.isOpen()) throw SerialPortError(kErrPortOpen, "Port already open");
@@ -62,6 +63,7 @@ void QtSerialPort::SetPortOpen(bool open) {
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
     port_.clearError();
+    seen_ = drained_;
 }
 
 void QtSerialPort::CheckLine() {
@@ -76,8 +78,8 @@ int QtSerialPort::InBufferCount() {
 
 void QtSerialPort::ClearInBuffer() {
     CheckLine();
+    drained_ += port_.readAll().size();
     port_.clear(QSerialPort::Input);
-    port_.readAll();
 }
 
 void QtSerialPort::ClearOutBuffer() {
@@ -97,6 +99,7 @@ void QtSerialPort::Output(std::string_view bytes) {
 std::string QtSerialPort::Input() {
     CheckLine();
     const QByteArray data = port_.readAll();
+    drained_ += data.size();
     return std::string(data.constData(), static_cast<std::size_t>(data.size()));
 }
 
@@ -126,7 +129,14 @@ void QtSerialPort::SetSettings(const std::string& settings) {
 
 bool QtSerialPort::WaitForBytes(int maxWaitMs) {
     if (!port_.isOpen() || LineLost()) return false;
-    return port_.waitForReadyRead(maxWaitMs);
+    // Interface events may already have read the reply into the buffer; waiting would then cost a whole turn.
+    if (drained_ + port_.bytesAvailable() > seen_) {
+        seen_ = drained_ + port_.bytesAvailable();
+        return true;
+    }
+    const bool arrived = port_.waitForReadyRead(maxWaitMs);
+    seen_ = drained_ + port_.bytesAvailable();
+    return arrived;
 }
 
 }  // namespace jx

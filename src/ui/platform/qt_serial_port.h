@@ -29,7 +29,8 @@ public:
     void SetSettings(const std::string& settings) override;
     void SetEventHandler(std::function<void(int)> handler) override { handler_ = std::move(handler); }
 
-    // For the event pump: waits until new bytes arrive; false at once when the line cannot deliver any.
+    // For the event pump: true at once when bytes came in since the last call, else waits for new ones;
+    // false at once when the line cannot deliver any.
     bool WaitForBytes(int maxWaitMs);
 
 private:
@@ -41,6 +42,9 @@ private:
     PortTable table_;
     int16_t number_ = 1;
     InputMode mode_ = InputMode::Text;
+    // Bytes ever taken out of the buffer, and bytes ever received as last seen by WaitForBytes.
+    qint64 drained_ = 0;
+    qint64 seen_ = 0;
     // Qt 6 reports none of the line events of the event table; the handler is kept for the interface.
     std::function<void(int)> handler_;
 };
