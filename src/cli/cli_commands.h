@@ -8,6 +8,10 @@ namespace jx::cli {
 using Args = std::vector<std::string>;
 
 int CmdStrings(const Args& args);
+// One line per folder and per group of a data file.
+int CmdList(const Args& args);
+// Reads a data file, re-groups it when asked and writes it in the layout of the new name.
+int CmdConvert(const Args& args);
 // The Calculator or VDV Calculator copy text of one group of a data file.
 int CmdShow(const Args& args);
 // Identifies the meter on --port, downloads its logs and saves them to --out.

@@ -10,7 +10,9 @@ namespace {
 void Usage() {
     std::cerr << "usage: jentrix-cli --version\n"
                  "       jentrix-cli strings ID [--edition NAME]\n"
+                 "       jentrix-cli list FILE\n"
                  "       jentrix-cli show FILE --folder F --group G [--tab 0|1]\n"
+                 "       jentrix-cli convert IN OUT [--group-by Date|Location|Tool|Record|Employee]\n"
                  "       jentrix-cli download --port DEVICE --out FILE [--group-by G] [--no-combine] [--logs 1,3,...]\n";
 }
 
@@ -32,7 +34,9 @@ int main(int argc, char** argv) {
     }
     static const std::map<std::string, int (*)(const Args&)> commands = {
         {"strings", CmdStrings},
+        {"list", CmdList},
         {"show", CmdShow},
+        {"convert", CmdConvert},
         {"download", CmdDownload},
     };
     const auto it = commands.find(command);

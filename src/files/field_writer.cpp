@@ -29,16 +29,15 @@ void AppendFixed(std::string& out, double v, int decimals, bool trimZeros) {
     out.append(begin, end);
 }
 
-}  // namespace
-
-void AppendReal(std::string& out, double v) { AppendFixed(out, v, 14, true); }
-
-void AppendSingle(std::string& out, float v) {
-    char buf[80];
+// The shortest text that reads back as the same value, unless that needs more than fourteen
+// decimals: then the value rounded to fourteen.
+template <class T>
+void AppendShortest(std::string& out, T v) {
+    char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     const char* dot = static_cast<const char*>(std::memchr(buf, '.', static_cast<std::size_t>(r.ptr - buf)));
     if (r.ec != std::errc{} || (dot && r.ptr - dot - 1 > 14)) {
-        AppendReal(out, v);
+        AppendFixed(out, static_cast<double>(v), 14, true);
         return;
     }
     const std::size_t start = out.size();
@@ -46,6 +45,11 @@ void AppendSingle(std::string& out, float v) {
     if (!dot) out += ".0";
     if (out.compare(start, std::string::npos, "-0.0") == 0) out.erase(start, 1);
 }
+
+}  // namespace
+
+void AppendReal(std::string& out, double v) { AppendShortest(out, v); }
+void AppendSingle(std::string& out, float v) { AppendShortest(out, v); }
 
 void AppendR4(std::string& out, double v) { AppendFixed(out, v, 4, false); }
 

@@ -6,7 +6,8 @@
 
 namespace jx {
 
-// Real number form: at least one digit each side of ".", at most fourteen decimals.
+// Real number form: at least one digit each side of ".", at most fourteen decimals, no more
+// digits than it takes to read back the same value.
 void AppendReal(std::string& out, double v);
 // A single-precision value in its shortest exact form, within the same limits.
 void AppendSingle(std::string& out, float v);

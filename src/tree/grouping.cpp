@@ -138,14 +138,7 @@ void RenameGroupValue(AppState& state, Prompts& prompts, int p) {
     else if (by != "Date") prompts.MsgBox("Invalid GroupBy value found in RenameGroupValue routine", vbOKOnly, "");
 }
 
-void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window, int item) {
-    if (item < 0 || item >= static_cast<int>(kGroupByWords.size())) return;
-    if (state.tree.GroupByChecked == item) return;
-    const int position = FolderIndexFromNode(state, state.gCurrentNodeKey);
-    if (position < 1) return;
-    state.tree.GroupByChecked = item;
-    clsFolder& old = state.gFolders(position);
-
+std::unique_ptr<clsFolder> RegroupFolder(clsFolder& old, const std::string& groupBy) {
     auto fresh = std::make_unique<clsFolder>();
     fresh->iTreeID = old.iTreeID;
     fresh->File = old.File;
@@ -159,7 +152,7 @@ void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window
     fresh->IsQuadrix = old.IsQuadrix;
     fresh->Time = old.Time;
     fresh->xDate = old.xDate;
-    fresh->GroupBy = kGroupByWords[static_cast<std::size_t>(item)];
+    fresh->GroupBy = groupBy;
 
     for (auto& oldGroup : old.Groups) {
         while (!oldGroup.Measurements.empty()) {
@@ -174,7 +167,7 @@ void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window
                 g->iIntegration = oldGroup.iIntegration;
                 g->Units = oldGroup.Units;
                 g->iMeasurementType = oldGroup.iMeasurementType;
-                g->Name = GroupingValue(fresh->GroupBy, *m);
+                g->Name = GroupingValue(groupBy, *m);
                 fresh->Groups.Add(std::move(g));
                 target = fresh->Groups.Count();
             }
@@ -183,6 +176,17 @@ void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window
     }
     SortGroups(*fresh);
     RenumberMeasurements(*fresh);
+    for (auto& g : fresh->Groups) SortMeasurements(g.Measurements);
+    return fresh;
+}
+
+void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window, int item) {
+    if (item < 0 || item >= static_cast<int>(kGroupByWords.size())) return;
+    if (state.tree.GroupByChecked == item) return;
+    const int position = FolderIndexFromNode(state, state.gCurrentNodeKey);
+    if (position < 1) return;
+    state.tree.GroupByChecked = item;
+    std::unique_ptr<clsFolder> fresh = RegroupFolder(state.gFolders(position), kGroupByWords[static_cast<std::size_t>(item)]);
 
     // The old folder's groups are gone: no selection may point into them.
     state.gCurrentGroupIndex = 0;
@@ -194,7 +198,6 @@ void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window
     state.gCurrentFolder = &folder;
     state.gCurrentFolderIndex = position;
 
-    for (auto& g : folder.Groups) SortMeasurements(g.Measurements);
     folder.File->DataSaved = false;
     BuildTree(state, prompts, window, folder, true);
     window.GoHome();

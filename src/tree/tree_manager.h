@@ -1,6 +1,7 @@
 #pragma once
 // TreeManager: the folder tree built from gFolders, grouping and sorting of a folder's groups,
 // and the tree's click, menu and drag handlers (everything but drawing).
+#include <memory>
 #include <string>
 
 #include "app/app_state.h"
@@ -67,6 +68,10 @@ void RenameGroup(AppState& state, Prompts& prompts, int p);
 // Measurement p of that group takes the group's name into its grouping field.
 void RenameGroupValue(AppState& state, Prompts& prompts, int p);
 
+// A new folder grouped by `groupBy` ("Date", "Location", "Tool", "Record", "Employee") that takes
+// over the old folder's records and shares its file, locations, octaves, date and time; groups
+// sorted, records renumbered and sorted. The old folder is left without records.
+std::unique_ptr<clsFolder> RegroupFolder(clsFolder& old, const std::string& groupBy);
 // Folder menu > Group Folder By, item 0..4 (Date, Location, Tool, Record, Employee).
 void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window, int item);
 // Folder menu > Rename Folder.

@@ -505,3 +505,29 @@ TEST(DataFileLayout, A8BrokenFilesFailCleanly) {
 
 }  // namespace
 }  // namespace jx
+
+namespace jx {
+namespace {
+
+// Files kept in tests/data read back into folders that write the same bytes again.
+TEST(DataFileLayout, StoredFilesReadAndWriteBackUnchanged) {
+    for (const char* name : {"sample.cd5", "sample.cd3", "sample.cd8"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string(JENTRIX_TEST_DATA) + "/" + name;
+        auto file = std::make_shared<clsFile>();
+        file->IsQuadrix = LayoutForReading(path) == DataLayout::A8;
+        file->File_Name = "sample.cd8";
+        const FolderReadResult r = ReadDataFile(path, file);
+        ASSERT_TRUE(r.complete);
+        ASSERT_EQ(r.folders.size(), 2u);
+        std::vector<const clsFolder*> list{r.folders[0].get(), r.folders[1].get()};
+        const std::string bytes = ReadFileBytes(path);
+        const std::string again = file->IsQuadrix
+                                      ? WriteA8Layout(list, *file, list[0]->GroupBy)
+                                      : WriteLinearLayout(list, list[0]->GroupBy, LayoutForWriting(path, false) == DataLayout::OldLinear);
+        ExpectSameBytes(bytes, again);
+    }
+}
+
+}  // namespace
+}  // namespace jx
