@@ -1,0 +1,148 @@
+// Writes and reads a generated .cd8 of about 100 MB (time histories) and a .cd5 of 20,000
+// records, and sorts a group of 100,000 records; prints MB/s beside a raw read of the same bytes.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include <unistd.h>
+
+#include "files/data_file_io.h"
+#include "tree/tree_manager.h"
+
+using namespace jx;
+namespace fs = std::filesystem;
+
+namespace {
+
+double Seconds(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void SetStart(clsMeasurementBase& m, int k) {
+    m.StartDate.Day = static_cast<int16_t>(1 + k % 28);
+    m.StartDate.Month = static_cast<int16_t>(1 + k % 12);
+    m.StartDate.Year = 21;
+    m.StartTime.Hour = k % 24;
+    m.StartTime.Minute = static_cast<int16_t>(k % 60);
+    m.Include = "Y";
+    m.UserRecord = "Record";
+    m.Employee = "Employee " + std::to_string(k % 17);
+    m.Tool = "Tool";
+    m.Location = "Location";
+}
+
+std::unique_ptr<clsFolder> A8Folder(int groups, int records, int samples) {
+    auto f = std::make_unique<clsFolder>();
+    f->Name = "Bench";
+    f->GroupBy = "Employee";
+    f->IsQuadrix = true;
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<double> value(0, 20);
+    for (int g = 1; g <= groups; ++g) {
+        auto& group = f->Groups.Add();
+        group.Name = "Employee " + std::to_string(g);
+        group.iMeasurementType = 1;
+        group.IsQuadrix = true;
+        for (int k = 1; k <= records; ++k) {
+            auto m = std::make_unique<clsA8MeasurementData>();
+            SetStart(*m, k);
+            m->iMeasurementType = 1;
+            m->Number = k;
+            m->AEq = {value(rng), value(rng), value(rng)};
+            for (int s = 0; s < samples; ++s) {
+                clsA8TimeHistory h;
+                h.AEq = {value(rng), value(rng), value(rng)};
+                h.Peak = {value(rng) * 10, value(rng) * 10, value(rng) * 10};
+                h.VDV = {value(rng), value(rng), value(rng)};
+                h.CrestFactor = {value(rng) / 4, value(rng) / 4, value(rng) / 4};
+                h.VectorSum = value(rng);
+                h.DominantAxis = value(rng);
+                h.VDVVectorSum = value(rng);
+                h.VDVDominantAxis = value(rng);
+                h.DominantAxisDirection = s % 3;
+                h.Overload = {"N", "N", "N"};
+                h.Underrange = {"N", "N", "N"};
+                m->TimeHistory.Add(std::move(h));
+            }
+            group.Measurements.Add(std::move(m));
+        }
+    }
+    return f;
+}
+
+std::unique_ptr<clsFolder> LinearFolder(int records) {
+    auto f = std::make_unique<clsFolder>();
+    f->Name = "Bench";
+    f->GroupBy = "Employee";
+    std::mt19937 rng(2);
+    std::uniform_real_distribution<double> value(0, 20);
+    auto& group = f->Groups.Add();
+    group.Name = "Employee";
+    group.iMeasurementType = 1;
+    for (int k = 1; k <= records; ++k) {
+        auto m = std::make_unique<clsMeasurementData>();
+        SetStart(*m, k);
+        m->iMeasurementType = 1;
+        m->Number = k;
+        m->ValueX = value(rng);
+        m->ValueY = value(rng);
+        m->ValueZ = value(rng);
+        m->Pmax = {value(rng), value(rng), value(rng)};
+        m->Instrument = "Solvane KT4410";
+        group.Measurements.Add(std::move(m));
+    }
+    return f;
+}
+
+void Measure(const char* label, const std::string& path, const clsFolder& folder, const clsFile& file) {
+    std::string bytes;
+    const double serialise = Seconds([&] {
+        bytes = file.IsQuadrix ? WriteA8Layout({&folder}, file, folder.GroupBy)
+                               : WriteLinearLayout({&folder}, folder.GroupBy, false);
+    });
+    const double store = Seconds([&] { WriteFileReplacing(path, bytes); });
+    const double mb = static_cast<double>(bytes.size()) / 1e6;
+    std::string raw;
+    const double rawRead = Seconds([&] { raw = ReadFileBytes(path); });
+    FolderReadResult r;
+    auto readFile = std::make_shared<clsFile>();
+    const double read = Seconds([&] { r = ReadDataFile(path, readFile); });
+    if (!r.complete || raw != bytes) std::printf("%s: READ BACK FAILED\n", label);
+    std::printf("%s: %.1f MB\n", label, mb);
+    std::printf("  write  %7.3f s  %8.1f MB/s  (layout %.3f s, to disk with sync %.3f s)\n", serialise + store,
+                mb / (serialise + store), serialise, store);
+    std::printf("  read   %7.3f s  %8.1f MB/s\n", read, mb / read);
+    std::printf("  raw    %7.3f s  %8.1f MB/s  (the same bytes, no parsing)\n", rawRead, mb / rawRead);
+}
+
+}  // namespace
+
+int main() {
+    const fs::path dir = fs::temp_directory_path() / ("jentrix-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+
+    {
+        clsFile file;
+        file.IsQuadrix = true;
+        auto folder = A8Folder(4, 100, 1700);
+        Measure(".cd8, 400 records x 1,700 samples", (dir / "bench.cd8").string(), *folder, file);
+    }
+    {
+        clsFile file;
+        auto folder = LinearFolder(20000);
+        Measure(".cd5, 20,000 records", (dir / "bench.cd5").string(), *folder, file);
+    }
+    {
+        auto folder = LinearFolder(100000);
+        auto& list = folder->Groups(1).Measurements;
+        std::mt19937 rng(3);
+        std::shuffle(list.raw().begin(), list.raw().end(), rng);
+        const double t = Seconds([&] { SortMeasurements(list); });
+        std::printf("SortMeasurements, 100,000 shuffled records: %.3f s\n", t);
+    }
+    fs::remove_all(dir);
+}
