@@ -29,31 +29,22 @@ public:
     std::optional<AcquireModel> seen;
 };
 
-class DownloadTest : public ::testing::Test {
-protected:
-    DownloadTest() {
+// Everything one download needs, with a meter behind port 1 once attached. By default the user
+// ticks every log and confirms.
+struct DownloadSession {
+    DownloadSession() {
         state.edition.AppTitle = "Hexamon";
         state.prefs.UsePort = 1;
-        // By default the user ticks every log and confirms.
         dialog.onShow = [this](AcquireModel& d) {
             d.SelectByMode(0, true);
             EXPECT_TRUE(d.OK(prompts));
         };
     }
-    ~DownloadTest() override { prompts.VerifyAllAsked(); }
+    DownloadSession(const DownloadSession&) = delete;
+    DownloadSession& operator=(const DownloadSession&) = delete;
 
     sim::MeterEngine& Attach(sim::SimMeter meter, int16_t at = 1) { return port.AttachMeter(at, std::move(meter)); }
     void Acquire() { AcquireFromInstrument(services); }
-
-    static std::string Examples(const std::string& name) {
-        return std::string(JENTRIX_TEST_DATA) + "/../../tools/meter-sim/examples/" + name;
-    }
-    static sim::SimMeter Example(const std::string& name) {
-        std::string error;
-        auto m = sim::LoadMeter(Examples(name), error);
-        EXPECT_TRUE(m) << error;
-        return m ? *m : sim::SimMeter{};
-    }
 
     AppState state;
     FakeClock clock;
@@ -65,6 +56,21 @@ protected:
     RecordingDownloadHost host;
     RecordingWindow window;
     DownloadServices services{state, link, prompts, progress, dialog, host, window};
+};
+
+class DownloadTest : public ::testing::Test, public DownloadSession {
+protected:
+    ~DownloadTest() override { prompts.VerifyAllAsked(); }
+
+    static std::string Examples(const std::string& name) {
+        return std::string(JENTRIX_TEST_DATA) + "/../../tools/meter-sim/examples/" + name;
+    }
+    static sim::SimMeter Example(const std::string& name) {
+        std::string error;
+        auto m = sim::LoadMeter(Examples(name), error);
+        EXPECT_TRUE(m) << error;
+        return m ? *m : sim::SimMeter{};
+    }
 };
 
 }  // namespace jx::test

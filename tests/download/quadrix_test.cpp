@@ -197,26 +197,17 @@ TEST_F(QuadrixTest, BodyLengthsAndTheFooterCheck) {
         {false, 0, 152 + 100, 0, 144},      // short footer, zero-filled
     };
     for (const auto& c : cases) {
-        test::FakeClock clk;
-        AppState st;
-        sim::SimSerialPort p{clk};
-        SerialLink l{p, clk, clk, st.download};
-        test::ScriptedPrompts pr;
-        ProgressModel pg{st.download, "", ""};
-        test::RecordingDownloadHost h;
-        test::RecordingWindow w;
-        DownloadServices s{st, l, pr, pg, dialog, h, w};
+        test::DownloadSession s;
         auto meter = A8Meter();
         auto log = A8Log("01/02/24 10:00:00", 1, 0, "X");
         log.Set("EnableTimeInterval", c.timeInterval ? "1" : "0");
         log.samples = c.samples;
         log.reportedLength = c.reportedLength;
         meter.logs.push_back(log);
-        p.AttachMeter(1, meter);
-        st.prefs.UsePort = 1;
-        AcquireFromInstrument(s);
-        ASSERT_EQ(st.gFolders.Count(), 1) << c.reportedLength;
-        const auto& r = Rec(st.gFolders(1).Groups(1), 1);
+        s.Attach(meter);
+        s.Acquire();
+        ASSERT_EQ(s.state.gFolders.Count(), 1) << c.reportedLength;
+        const auto& r = Rec(s.state.gFolders(1).Groups(1), 1);
         EXPECT_EQ(r.TimeHistory.Count(), c.objects) << c.samples << " " << c.reportedLength;
         EXPECT_EQ(r.HistoryLength, c.historyLength) << c.samples << " " << c.reportedLength;
         if (c.reportedLength == 152 + 100) {
@@ -319,15 +310,7 @@ TEST_F(QuadrixTest, FailuresEndTheDownloadWithTheirMessage) {
         {"", 0, "No log files exist on this instrument"},
     };
     for (const auto& c : cases) {
-        test::FakeClock clk;
-        AppState st;
-        sim::SimSerialPort p{clk};
-        SerialLink l{p, clk, clk, st.download};
-        test::ScriptedPrompts pr;
-        ProgressModel pg{st.download, "", ""};
-        test::RecordingDownloadHost h;
-        test::RecordingWindow w;
-        DownloadServices s{st, l, pr, pg, dialog, h, w};
+        test::DownloadSession s;
         auto meter = A8Meter();
         if (!c.misbehave.empty()) {
             ASSERT_TRUE(sim::ApplyMisbehaviour(meter.misbehave, c.misbehave));
@@ -337,18 +320,17 @@ TEST_F(QuadrixTest, FailuresEndTheDownloadWithTheirMessage) {
             log.samples = 5;
             meter.logs.push_back(log);
         }
-        p.AttachMeter(1, meter);
-        st.prefs.UsePort = 1;
-        pr.ExpectMsgBox(c.message);
-        AcquireFromInstrument(s);
-        EXPECT_EQ(pr.shown.size(), 1u);
-        if (!pr.shown.empty()) {
-            EXPECT_EQ(pr.shown[0].prompt, c.message);
+        s.Attach(meter);
+        s.prompts.ExpectMsgBox(c.message);
+        s.Acquire();
+        EXPECT_EQ(s.prompts.shown.size(), 1u);
+        if (!s.prompts.shown.empty()) {
+            EXPECT_EQ(s.prompts.shown[0].prompt, c.message);
         }
-        EXPECT_EQ(st.gFolders.Count(), 0);
-        EXPECT_FALSE(p.PortOpen());
-        EXPECT_LT(clk.now, 20000);
-        pr.VerifyAllAsked();
+        EXPECT_EQ(s.state.gFolders.Count(), 0);
+        EXPECT_FALSE(s.port.PortOpen());
+        EXPECT_LT(s.clock.now, 20000);
+        s.prompts.VerifyAllAsked();
     }
 }
 

@@ -139,16 +139,15 @@ std::map<std::string, const clsA8MeasurementData*> RecordsByNumber(const std::ve
 }
 
 // The same meter downloaded in-process: what the file must hold.
-class InProcessDownload : public test::DownloadTest {
-public:
-    void TestBody() override {}
-    const clsFolder& Run(const std::string& description) {
-        Attach(DownloadTest::Example(description));
-        Acquire();
-        EXPECT_EQ(state.gFolders.Count(), 1);
-        return state.gFolders(1);
-    }
-};
+const clsFolder& DownloadInProcess(test::DownloadSession& session, const std::string& description) {
+    std::string error;
+    auto meter = sim::LoadMeter(Example(description), error);
+    EXPECT_TRUE(meter) << error;
+    session.Attach(*meter);
+    session.Acquire();
+    EXPECT_EQ(session.state.gFolders.Count(), 1);
+    return session.state.gFolders(1);
+}
 
 TEST(DownloadEndToEnd, EveryFieldOfTheA8MeterArrivesInTheFile) {
     e2e::MeterSim sim(Example("a8_meter.txt"));
@@ -165,9 +164,9 @@ TEST(DownloadEndToEnd, EveryFieldOfTheA8MeterArrivesInTheFile) {
     EXPECT_TRUE(read.folders[0]->IsQuadrix);
     EXPECT_EQ(read.folders[0]->Name.rfind("Quadrix ", 0), 0u);
 
-    InProcessDownload expected;
+    test::DownloadSession expected;
     const auto got = RecordsByNumber({read.folders[0].get()});
-    const auto want = RecordsByNumber({&expected.Run("a8_meter.txt")});
+    const auto want = RecordsByNumber({&DownloadInProcess(expected, "a8_meter.txt")});
     ASSERT_EQ(got.size(), 4u);
     ASSERT_EQ(want.size(), 4u);
     for (const auto& [number, rec] : want) {
