@@ -24,22 +24,6 @@ int16_t TypeFromGroupLine(int code) { return static_cast<int16_t>(code == 1 ? 1 
 int RecordTypeField(int type) { return type == 1 ? 0 : type == 2 ? 1 : type; }
 int16_t TypeFromRecordField(int code) { return static_cast<int16_t>(code == 0 ? 1 : code == 1 ? 2 : code); }
 
-void WriteDateTime(FieldWriter& w, const clsTime& t, const clsDate& d) {
-    w.Int(t.Hour);
-    w.Int(t.Minute);
-    w.Int(d.Day);
-    w.Int(d.Month);
-    w.Int(d.Year);
-}
-
-void ReadDateTime(FieldReader& r, clsTime& t, clsDate& d) {
-    t.Hour = r.Int<int32_t>();
-    t.Minute = r.Int<int16_t>();
-    d.Day = r.Int<int16_t>();
-    d.Month = r.Int<int16_t>();
-    d.Year = r.Int<int16_t>();
-}
-
 void WriteSample(std::string& out, const clsA8TimeHistory& s) {
     const double values[18] = {s.AEq[0],         s.AEq[1],         s.AEq[2],
                                s.Peak[0],        s.Peak[1],        s.Peak[2],
@@ -93,11 +77,11 @@ void WriteMeasurement(FieldWriter& w, const clsA8MeasurementData& m) {
     for (int v : {m.EnableVectorSum, m.EnableDominantAxis, m.EnableExposurePoints, m.EnableVDV, m.EnableCrestFactor})
         w.Int(v);
     for (double v : {m.ActionValue, m.LimitValue, m.VDVActionValue, m.VDVlimitValue}) w.Real(v);
-    WriteDateTime(w, m.StartTime, m.StartDate);
-    WriteDateTime(w, m.FactoryCalTime, m.FactoryCalDate);
-    WriteDateTime(w, m.UserCalTime, m.UserCalDate);
+    WriteStamp(w, m.StartDate, m.StartTime, StampOrder::TimeFirst);
+    WriteStamp(w, m.FactoryCalDate, m.FactoryCalTime, StampOrder::TimeFirst);
+    WriteStamp(w, m.UserCalDate, m.UserCalTime, StampOrder::TimeFirst);
     w.Int(m.BandPass);
-    WriteDateTime(w, m.EndTime, m.EndDate);
+    WriteStamp(w, m.EndDate, m.EndTime, StampOrder::TimeFirst);
     w.Int(m.ElapsedTime);
     w.Int(m.ExposureTime);
     for (double v : m.AEq) w.Real(v);
@@ -149,11 +133,11 @@ void ReadMeasurementRest(FieldReader& r, clsA8MeasurementData& m, int32_t number
                        &m.EnableCrestFactor})
         *v = r.Int<int32_t>();
     for (double* v : {&m.ActionValue, &m.LimitValue, &m.VDVActionValue, &m.VDVlimitValue}) *v = r.Real();
-    ReadDateTime(r, m.StartTime, m.StartDate);
-    ReadDateTime(r, m.FactoryCalTime, m.FactoryCalDate);
-    ReadDateTime(r, m.UserCalTime, m.UserCalDate);
+    ReadStamp(r, m.StartDate, m.StartTime, StampOrder::TimeFirst);
+    ReadStamp(r, m.FactoryCalDate, m.FactoryCalTime, StampOrder::TimeFirst);
+    ReadStamp(r, m.UserCalDate, m.UserCalTime, StampOrder::TimeFirst);
     m.BandPass = r.Int<int32_t>();
-    ReadDateTime(r, m.EndTime, m.EndDate);
+    ReadStamp(r, m.EndDate, m.EndTime, StampOrder::TimeFirst);
     m.ElapsedTime = r.Int<int32_t>();
     m.ExposureTime = r.Int<int32_t>();
     for (auto& v : m.AEq) v = r.Real();
@@ -204,18 +188,12 @@ void WriteFolder(FieldWriter& w, const clsFolder& f, const clsFile& file) {
     w.Item(file.File_Name);
     w.Bool(f.bViewAllModes);
     w.Int(f.InsType);
-    w.Int(f.xDate->Day);
-    w.Int(f.xDate->Month);
-    w.Int(f.xDate->Year);
-    w.Int(f.Time->Hour);
-    w.Int(f.Time->Minute);
+    WriteStamp(w, *f.xDate, *f.Time);
     WriteLocations(w, f);
     w.Int(CountNotDeleted(f, true));
     for (const auto& g : f.Groups) {
         if (g.Delete == "D") continue;
-        WriteGroupName(w, g.Name, f.GroupBy);
-        w.Int(g.Number);
-        w.Line(g.Note);
+        WriteGroupHead(w, g, f.GroupBy);
         w.Int(GroupTypeLine(g.iMeasurementType));
         w.Int(g.iIntegration);
         w.Int(g.Units);
@@ -242,9 +220,7 @@ int MaxNumber(const clsGroup& g) {
 // runs over the whole read.
 void ReadGroupBlock(FieldReader& r, clsFolder& f, const std::string& GroupBy, int32_t& H) {
     clsGroup block;
-    block.Name = ReadGroupName(r, GroupBy);
-    block.Number = r.Int<int32_t>();
-    block.Note = r.Line();
+    ReadGroupHead(r, block, GroupBy);
     const int16_t lineType = TypeFromGroupLine(r.Int<int>());
     block.iIntegration = r.Int<int16_t>();
     block.Units = r.Int<int16_t>();
@@ -303,11 +279,7 @@ std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsF
     f->InsSerial = r.Item();
     r.SkipItems(4);  // the folder's GroupBy, DataSaved, File_Name, bViewAllModes
     f->InsType = r.Int<int16_t>();
-    f->xDate->Day = r.Int<int16_t>();
-    f->xDate->Month = r.Int<int16_t>();
-    f->xDate->Year = r.Int<int16_t>();
-    f->Time->Hour = r.Int<int32_t>();
-    f->Time->Minute = r.Int<int16_t>();
+    ReadStamp(r, *f->xDate, *f->Time);
     ReadLocations(r, *f);
     const int groups = r.Count();
     for (int k = 0; k < groups; ++k) ReadGroupBlock(r, *f, GroupBy, H);

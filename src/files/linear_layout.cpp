@@ -93,11 +93,7 @@ void ReadHistory(FieldReader& r, clsMeasurementData& m) {
 void WriteMeasurement(FieldWriter& w, const clsMeasurementData& m, bool oldStyle) {
     w.Item(m.Include);
     w.Int(m.Number);
-    w.Int(m.StartTime.Hour);
-    w.Int(m.StartTime.Minute);
-    w.Int(m.StartDate.Day);
-    w.Int(m.StartDate.Month);
-    w.Int(m.StartDate.Year);
+    WriteStamp(w, m.StartDate, m.StartTime, StampOrder::TimeFirst);
     w.Real(m.ValueX);
     w.Item(m.OverX);
     w.Real(m.ValueY);
@@ -158,11 +154,7 @@ std::unique_ptr<clsMeasurementData> ReadMeasurement(FieldReader& r, clsGroup& gr
     auto m = std::make_unique<clsMeasurementData>();
     m->Include = r.Item();
     r.SkipItems(1);  // the stored number; records are numbered in file order
-    m->StartTime.Hour = r.Int<int32_t>();
-    m->StartTime.Minute = r.Int<int16_t>();
-    m->StartDate.Day = r.Int<int16_t>();
-    m->StartDate.Month = r.Int<int16_t>();
-    m->StartDate.Year = r.Int<int16_t>();
+    ReadStamp(r, m->StartDate, m->StartTime, StampOrder::TimeFirst);
     m->ValueX = r.Real();
     m->OverX = r.Item();
     m->ValueY = r.Real();
@@ -247,18 +239,12 @@ void WriteFolder(FieldWriter& w, const clsFolder& f, bool oldStyle) {
     w.Item(f.InsName);
     w.Item(f.InsSerial);
     w.Int(f.InsType);
-    w.Int(f.xDate->Day);
-    w.Int(f.xDate->Month);
-    w.Int(f.xDate->Year);
-    w.Int(f.Time->Hour);
-    w.Int(f.Time->Minute);
+    WriteStamp(w, *f.xDate, *f.Time);
     WriteLocations(w, f);
     w.Int(CountNotDeleted(f, true));
     for (const auto& g : f.Groups) {
         if (g.Delete == "D") continue;
-        WriteGroupName(w, g.Name, f.GroupBy);
-        w.Int(g.Number);
-        w.Line(g.Note);
+        WriteGroupHead(w, g, f.GroupBy);
         w.Int(g.Measurements.Count());
         w.Raw(TypeCode(g.Measurements.empty() ? 1 : g.Measurements(g.Measurements.Count()).iMeasurementType));
         for (const auto& m : g.Measurements) {
@@ -281,19 +267,13 @@ std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsF
     f->InsName = r.Item();
     f->InsSerial = r.Item();
     f->InsType = r.Int<int16_t>();
-    f->xDate->Day = r.Int<int16_t>();
-    f->xDate->Month = r.Int<int16_t>();
-    f->xDate->Year = r.Int<int16_t>();
-    f->Time->Hour = r.Int<int32_t>();
-    f->Time->Minute = r.Int<int16_t>();
+    ReadStamp(r, *f->xDate, *f->Time);
     ReadLocations(r, *f);
     const int groups = r.Count();
     for (int gi = 0; gi < groups; ++gi) {
         auto g = std::make_unique<clsGroup>();
         g->IsQuadrix = false;
-        g->Name = ReadGroupName(r, GroupBy);
-        g->Number = r.Int<int32_t>();
-        g->Note = r.Line();
+        ReadGroupHead(r, *g, GroupBy);
         const int count = r.Count();
         g->iMeasurementType = TypeFromCode(NumberRule(r.RawItem()));
         for (int k = 1; k <= count; ++k) {

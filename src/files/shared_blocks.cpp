@@ -12,22 +12,6 @@ std::string* LogField(clsMeasurementBase& m, int k) {
     return fields[k];
 }
 
-void WriteDateTime(FieldWriter& w, const clsDate& d, const clsTime& t) {
-    w.Int(d.Day);
-    w.Int(d.Month);
-    w.Int(d.Year);
-    w.Int(t.Hour);
-    w.Int(t.Minute);
-}
-
-void ReadDateTime(FieldReader& r, clsDate& d, clsTime& t) {
-    d.Day = r.Int<int16_t>();
-    d.Month = r.Int<int16_t>();
-    d.Year = r.Int<int16_t>();
-    t.Hour = r.Int<int32_t>();
-    t.Minute = r.Int<int16_t>();
-}
-
 // The number a text starts with, as decimal text.
 std::string LeadingNumberText(std::string_view text) {
     const double v = NumberRule(text);
@@ -37,6 +21,30 @@ std::string LeadingNumberText(std::string_view text) {
 }
 
 }  // namespace
+
+void WriteStamp(FieldWriter& w, const clsDate& d, const clsTime& t, StampOrder order) {
+    auto date = [&] {
+        w.Int(d.Day);
+        w.Int(d.Month);
+        w.Int(d.Year);
+    };
+    if (order == StampOrder::DateFirst) date();
+    w.Int(t.Hour);
+    w.Int(t.Minute);
+    if (order == StampOrder::TimeFirst) date();
+}
+
+void ReadStamp(FieldReader& r, clsDate& d, clsTime& t, StampOrder order) {
+    auto date = [&] {
+        d.Day = r.Int<int16_t>();
+        d.Month = r.Int<int16_t>();
+        d.Year = r.Int<int16_t>();
+    };
+    if (order == StampOrder::DateFirst) date();
+    t.Hour = r.Int<int32_t>();
+    t.Minute = r.Int<int16_t>();
+    if (order == StampOrder::TimeFirst) date();
+}
 
 void WriteHeader(FieldWriter& w, int folderCount, const std::string& GroupBy) {
     w.Item(std::to_string(folderCount) + "/" + GroupBy);
@@ -75,11 +83,7 @@ void WriteLocations(FieldWriter& w, const clsFolder& folder) {
         w.Int(loc.LocationDatas.Count());
         w.Raw("NA");
         for (const auto& s : loc.LocationDatas) {
-            w.Int(s.SampleTime.Hour);
-            w.Int(s.SampleTime.Minute);
-            w.Int(s.SampleDate.Day);
-            w.Int(s.SampleDate.Month);
-            w.Int(s.SampleDate.Year);
+            WriteStamp(w, s.SampleDate, s.SampleTime, StampOrder::TimeFirst);
             w.Single(s.Value);
             w.Item(s.Detector);
             w.Item(s.Filter);
@@ -105,11 +109,7 @@ void ReadLocations(FieldReader& r, clsFolder& folder) {
         for (int k = 1; k <= samples; ++k) {
             clsLocationData s;
             s.Number = FieldReader::ToInt<int16_t>(k);
-            s.SampleTime.Hour = r.Int<int32_t>();
-            s.SampleTime.Minute = r.Int<int16_t>();
-            s.SampleDate.Day = r.Int<int16_t>();
-            s.SampleDate.Month = r.Int<int16_t>();
-            s.SampleDate.Year = r.Int<int16_t>();
+            ReadStamp(r, s.SampleDate, s.SampleTime, StampOrder::TimeFirst);
             s.Value = r.Single();
             s.Detector = r.Item();
             s.Filter = r.Item();
@@ -128,7 +128,7 @@ void WriteOctaves(FieldWriter& w, const clsFolder& folder) {
     w.Int(folder.Octaves->Count());
     for (const auto& o : *folder.Octaves) {
         w.Line(o.Name);
-        WriteDateTime(w, o.xDate, o.Time);
+        WriteStamp(w, o.xDate, o.Time);
         for (float band : {o.Oct16, o.Oct31, o.Oct63, o.Oct125, o.Oct250, o.Oct500, o.Oct1k, o.Oct2k, o.Oct4k, o.Oct8k})
             w.Single(band);
         w.Line(o.xType);
@@ -143,7 +143,7 @@ void ReadOctaves(FieldReader& r, clsFolder& folder, OctaveNames names) {
     for (int k = 0; k < count; ++k) {
         auto o = std::make_unique<clsOctave>();
         o->Name = names == OctaveNames::LeadingNumber ? LeadingNumberText(r.RawLine()) : r.Line();
-        ReadDateTime(r, o->xDate, o->Time);
+        ReadStamp(r, o->xDate, o->Time);
         for (float* band : {&o->Oct16, &o->Oct31, &o->Oct63, &o->Oct125, &o->Oct250, &o->Oct500, &o->Oct1k,
                             &o->Oct2k, &o->Oct4k, &o->Oct8k})
             *band = r.Single();
@@ -167,13 +167,18 @@ void ReadLogInformation(FieldReader& r, clsMeasurementBase& m) {
     }
 }
 
-void WriteGroupName(FieldWriter& w, const std::string& name, const std::string& GroupBy) {
-    w.Line(name == GroupBy ? std::string() : name);
+// A group named by the GroupBy word is written with an empty name line.
+void WriteGroupHead(FieldWriter& w, const clsGroup& g, const std::string& GroupBy) {
+    w.Line(g.Name == GroupBy ? std::string() : g.Name);
+    w.Int(g.Number);
+    w.Line(g.Note);
 }
 
-std::string ReadGroupName(FieldReader& r, const std::string& GroupBy) {
-    std::string name = r.Line();
-    return name.empty() ? GroupBy : name;
+void ReadGroupHead(FieldReader& r, clsGroup& g, const std::string& GroupBy) {
+    g.Name = r.Line();
+    if (g.Name.empty()) g.Name = GroupBy;
+    g.Number = r.Int<int32_t>();
+    g.Note = r.Line();
 }
 
 }  // namespace jx

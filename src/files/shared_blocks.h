@@ -13,6 +13,16 @@ namespace jx {
 void WriteHeader(FieldWriter& w, int folderCount, const std::string& GroupBy);
 void ReadHeader(FieldReader& r, int& folderCount, std::string& GroupBy);
 
+// A date and time of five fields: day, month, year, hour, minute for folders and octaves;
+// hour, minute, day, month, year for records and location samples.
+enum class StampOrder { DateFirst, TimeFirst };
+void WriteStamp(FieldWriter& w, const clsDate& d, const clsTime& t, StampOrder order = StampOrder::DateFirst);
+void ReadStamp(FieldReader& r, clsDate& d, clsTime& t, StampOrder order = StampOrder::DateFirst);
+
+// Name, Number and Note of a group block.
+void WriteGroupHead(FieldWriter& w, const clsGroup& g, const std::string& GroupBy);
+void ReadGroupHead(FieldReader& r, clsGroup& g, const std::string& GroupBy);
+
 // Location count and blocks of the locations not marked "D".
 void WriteLocations(FieldWriter& w, const clsFolder& folder);
 void ReadLocations(FieldReader& r, clsFolder& folder);
@@ -25,9 +35,6 @@ void ReadOctaves(FieldReader& r, clsFolder& folder, OctaveNames names);
 void WriteLogInformation(FieldWriter& w, const clsMeasurementBase& m);
 void ReadLogInformation(FieldReader& r, clsMeasurementBase& m);
 
-// Group names equal to the GroupBy word are written as "".
-void WriteGroupName(FieldWriter& w, const std::string& name, const std::string& GroupBy);
-std::string ReadGroupName(FieldReader& r, const std::string& GroupBy);
 
 int CountNotDeleted(const clsFolder& folder, bool groups);
 
