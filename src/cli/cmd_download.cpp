@@ -7,6 +7,7 @@
 #include "app/app_state.h"
 #include "app/string_table.h"
 #include "cli/cli_commands.h"
+#include "cli/stderr_prompts.h"
 #include "download/acquire_from_instrument.h"
 #include "download/download_services.h"
 #include "files/file_manager.h"
@@ -23,28 +24,6 @@ namespace jx::cli {
 
 #ifdef JENTRIX_CLI_HAS_QT
 namespace {
-
-// Every message of the download goes to stderr; a question is answered OK (a line error is ignored,
-// the conversation then fails on its own if the line is gone).
-class DownloadPrompts : public Prompts {
-public:
-    int MsgBox(const std::string& prompt, int, const std::string&) override {
-        // One line per message: a line break becomes a blank.
-        std::string text;
-        for (const char c : prompt) {
-            if (c == '\n') continue;
-            text += c == '\r' ? ' ' : c;
-        }
-        std::cerr << "jentrix-cli: " << text << "\n";
-        return vbOK;
-    }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<FileDialogResult> OpenFileDialog(const FileDialogRequest&) override { return std::nullopt; }
-    std::optional<FileDialogResult> SaveFileDialog(const FileDialogRequest&) override { return std::nullopt; }
-    void Beep() override {}
-};
 
 class NoHost : public DownloadHost {
 public:
@@ -128,7 +107,8 @@ int CmdDownload(const Args& args) {
     QtSerialPort port(PortTable{device});
     QtEventPump pump(&port);
     SerialLink link{port, pump, pump, state.download};
-    DownloadPrompts prompts;
+    // A line-error question is answered OK: the conversation then fails on its own if the line is gone.
+    StderrPrompts prompts;
     InstallCommEventHandler(port, prompts);
     ProgressModel progress(state.download, LoadEditionString(state.edition, 3001), LoadEditionString(state.edition, 1065));
     TickingRunner runner(prompts, logs, !HasFlag(args, "--no-combine"));
