@@ -1,6 +1,7 @@
 #include "app/main_window_logic.h"
 
 #include "app/app_state.h"
+#include "tree/tree_manager.h"
 
 namespace jx {
 
@@ -22,6 +23,7 @@ void MainWindowLogic::RefreshMenuState() {
     const std::string& kind = state_.gCurrentNodeKind;
     // Location and octave views come later; until then those nodes show the home page too.
     if (kind != "E") showPage(RightPanePage::Home);
+    jx::ShowEditMenus(state_, *this);
     view_.SizeControls();
 }
 
@@ -31,6 +33,7 @@ void MainWindowLogic::GoHome() {
     state_.gCurrentNodeKey.clear();
     state_.view.CurrentViewKind = 9;
     showPage(RightPanePage::Home);
+    jx::ShowEditMenus(state_, *this);
     view_.SizeControls();
     TreeModel& tree = state_.tree.tvTreeView;
     if (const std::string key = tree.SelectedKey(); !key.empty()) tree.SetSelected(key, false);

@@ -15,6 +15,7 @@
 #include "app/main_window_settings.h"
 #include "files/file_manager.h"
 #include "tree/tree_manager.h"
+#include "ui/download_command.h"
 #include "ui/grid_widget.h"
 #include "ui/home_page.h"
 #include "ui/measurement_view_widget.h"
@@ -60,8 +61,9 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
     LogoBox->setButtonEnabled("imgSettings", false);
     LogoBox->setAction("imgOpenFile", [this] { mnuFileOpen->trigger(); });
     LogoBox->setAction("imgDownload", [this] { mnuFileAcquire->trigger(); });
-    LogoBox->setButtonEnabled("imgDownload", false);
     connectView();
+    download_ = std::make_unique<DownloadCommand>(state, services.prompts, services.settings, *this);
+    SetConversationEntryPointsEnabled(true);
 }
 
 frmMain::~frmMain() = default;
@@ -87,9 +89,7 @@ void frmMain::buildMenus() {
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
 
     Prompts& prompts = services_.prompts;
-    connect(mnuFileAcquire, &QAction::triggered, this, [this] {
-        if (acquire) acquire();
-    });
+    connect(mnuFileAcquire, &QAction::triggered, this, [this] { download_->Run(); });
     connect(mnuFileNew, &QAction::triggered, this, [this, &prompts] { FileNew(state_, prompts, logic_); });
     connect(mnuFileOpen, &QAction::triggered, this, [this, &prompts] { OpenDataFile(state_, prompts, logic_); });
     const std::pair<QAction*, int> saveClose[] = {
@@ -122,7 +122,7 @@ void frmMain::buildMenus() {
     mnuHelpUpdateFirmware = mnuHelp->addAction("&Update Instrument...");
 
     // Until their commands are built these stay disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuFileAcquire, mnuFileSave, mnuFileSaveAs, mnuFileClose, mnuFilePrint, mnuViewOptions,
+    for (QAction* a : {mnuFileSave, mnuFileSaveAs, mnuFileClose, mnuFilePrint, mnuViewOptions,
                        mnuHelpContents, mnuHelpConnect, mnuHelpAbout, mnuHelpUpdateFirmware})
         a->setEnabled(false);
 }
@@ -334,10 +334,9 @@ void frmMain::SizeControls() {
 }
 
 void frmMain::SetConversationEntryPointsEnabled(bool enabled) {
-    const bool available = enabled && static_cast<bool>(acquire);
-    mnuFileAcquire->setEnabled(available);
-    ToolbarButton("Acquire")->setEnabled(available);
-    LogoBox->setButtonEnabled("imgDownload", available);
+    mnuFileAcquire->setEnabled(enabled);
+    ToolbarButton("Acquire")->setEnabled(enabled);
+    LogoBox->setButtonEnabled("imgDownload", enabled);
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {

@@ -18,6 +18,7 @@ class QToolBar;
 
 namespace jx {
 
+class DownloadCommand;
 class HomePage;
 class MeasurementViewWidget;
 class TreeWidget;
@@ -34,8 +35,6 @@ public:
     void UpdateStatusText(const QString& text);
     bool TreeHasNodes() const;
     MainWindowLogic& logic() { return logic_; }
-    // Runs the download command (File > Download, toolbar "Acquire", home page picture).
-    std::function<void()> acquire;
 
     // MainWindowView
     void ShowPage(RightPanePage page) override;
@@ -86,6 +85,7 @@ private:
     ViewServices viewServices_;
     MainWindowLogic logic_;
     std::array<QAction*, 7> editMenuActions_{};
+    std::unique_ptr<DownloadCommand> download_;
     bool unloaded_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "app/startup.h"
+#include "files/file_manager.h"
 #include "ui/frm_main.h"
 #include "ui/frm_splash.h"
 #include "ui/platform/qt_locale.h"
@@ -70,5 +71,8 @@ int main(int argc, char** argv) {
     QtStartupHost host(state, services);
     Main(state, host);
     owner = host.mainWindow();
+    // Files named on the command line open as File > Open would open them.
+    for (int k = 1; k < argc; ++k)
+        OpenLinearFile(state, prompts, host.mainWindow()->logic(), QString::fromLocal8Bit(argv[k]).toStdString());
     return app.exec();
 }

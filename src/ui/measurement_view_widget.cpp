@@ -153,6 +153,7 @@ void MeasurementViewWidget::refresh() {
     for (GridWidget* g : gridCalculator) g->refresh();
     for (GridWidget* g : {gridCumulative2, gridCumulative6, gridAlarms}) g->refresh();
     lblAlarmCaption->setText(QString::fromStdString(model_.AlarmCaption));
+    for (int g = 0; g < 4; ++g) lblLegend[static_cast<std::size_t>(g)]->setText(GradeLegend(g));
     lblAlarmCaption->adjustSize();
     rebuildMarkers();
     refreshSummary();

@@ -22,6 +22,10 @@ TreeWidget::TreeWidget(TreeModel& model, QWidget* parent) : QTreeWidget(parent),
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (!applying_) model_.SetExpanded(keyOf(item), true);
     });
+    // Moving through the tree with the keyboard clicks the node it reaches, as a mouse click does.
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (!applying_ && !pressing_ && current) emit nodeClicked(QString::fromStdString(keyOf(current)));
+    });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         if (!applying_) model_.SetExpanded(keyOf(item), false);
     });
@@ -86,12 +90,13 @@ void TreeWidget::TreeCleared() {
 }
 
 void TreeWidget::mousePressEvent(QMouseEvent* e) {
+    pressing_ = true;
     QTreeWidget::mousePressEvent(e);
     // Either button makes the node under the pointer the clicked one, so its menu belongs to it.
-    if (QTreeWidgetItem* item = itemAt(e->pos())) {
-        setCurrentItem(item);
-        emit nodeClicked(QString::fromStdString(keyOf(item)));
-    }
+    QTreeWidgetItem* item = itemAt(e->pos());
+    if (item) setCurrentItem(item);
+    pressing_ = false;
+    if (item) emit nodeClicked(QString::fromStdString(keyOf(item)));
 }
 
 void TreeWidget::mouseReleaseEvent(QMouseEvent* e) {

@@ -36,6 +36,7 @@ private:
     TreeModel& model_;
     QHash<QString, QTreeWidgetItem*> items_;
     bool applying_ = false;
+    bool pressing_ = false;
 };
 
 }  // namespace jx

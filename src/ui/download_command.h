@@ -1,0 +1,25 @@
+#pragma once
+// The download command of the main window: the serial port, event pump, progress window and
+// download dialog it needs, alive for the whole run.
+#include <memory>
+
+namespace jx {
+
+struct AppState;
+class frmMain;
+class Prompts;
+class SettingsStore;
+
+class DownloadCommand {
+public:
+    DownloadCommand(AppState& state, Prompts& prompts, SettingsStore& settings, frmMain& window);
+    ~DownloadCommand();
+    // File > Download, the toolbar's "Acquire" and the home page's download picture.
+    void Run();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace jx

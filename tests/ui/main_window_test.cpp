@@ -1,0 +1,172 @@
+// The main window under the offscreen platform: what the models hold reaches the widgets.
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "analysis/alarm_view.h"
+#include "app/app_state.h"
+#include "app/edition_context.h"
+#include "support/memory_settings_store.h"
+#include "support/view_fixture_folder.h"
+#include "ui/frm_main.h"
+#include "ui/grid_widget.h"
+#include "ui/home_page.h"
+#include "ui/measurement_view_widget.h"
+#include "ui/tree_widget.h"
+#include "ui/twips.h"
+
+using namespace jx;
+
+namespace {
+
+// Answers the open dialog with one path; any message box is a failure.
+class OpenPrompts : public Prompts {
+public:
+    int MsgBox(const std::string& p, int, const std::string&) override {
+        qWarning("unexpected message: %s", p.c_str());
+        ++unexpected;
+        return vbCancel;
+    }
+    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::optional<FileDialogResult> OpenFileDialog(const FileDialogRequest& r) override {
+        request = r;
+        return FileDialogResult{path, 1};
+    }
+    std::optional<FileDialogResult> SaveFileDialog(const FileDialogRequest&) override { return {}; }
+    void Beep() override {}
+    std::string path;
+    FileDialogRequest request;
+    int unexpected = 0;
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        Q_INIT_RESOURCE(resources);
+        QVERIFY(dir.isValid());
+        prompts.path = (dir.path() + "/survey.cd5").toStdString();
+        jx::test::WriteSurveyFile(prompts.path);
+        state.edition = MakeEditionContext("Jentrix");
+        window = std::make_unique<frmMain>(state, services);
+        window->Form_Load();
+        window->RefreshMenuState();
+        window->resize(1400, 900);
+        window->show();
+    }
+
+    void startsHomeThenOpeningEnablesTheFileCommands() {
+        frmMain& w = *window;
+        QCOMPARE(w.rightPane->currentWidget(), static_cast<QWidget*>(w.LogoBox));
+        QVERIFY(!w.mnuFileSave->isEnabled());
+        QVERIFY(w.mnuFileAcquire->isEnabled());
+        QVERIFY(!w.mnuViewOptions->isEnabled());
+        w.mnuFileOpen->trigger();
+        QCOMPARE(prompts.request.title, std::string("Open Datafile"));
+        for (QAction* a : {w.mnuFileSave, w.mnuFileSaveAs, w.mnuFileClose, w.mnuFilePrint, w.ToolbarButton("Save")})
+            QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+        QCOMPARE(w.tvTreeView->nodeCount(), state.tree.tvTreeView.Count());
+        QVERIFY(w.tvTreeView->itemOf(GroupKey("Smith, J")));
+        QCOMPARE(w.tvTreeView->itemOf(GroupKey("Smith, J"))->text(0), QString("Smith, J"));
+        QCOMPARE(prompts.unexpected, 0);
+    }
+
+    void clickingAGroupShowsItsGridsAndSummary() {
+        frmMain& w = *window;
+        Click(GroupKey("Smith, J"));
+        QCOMPARE(w.rightPane->currentWidget(), static_cast<QWidget*>(w.measurementView));
+        QCOMPARE(w.VisibleEditMenu(), w.mnuPopupGroup);
+        QVERIFY(w.windowTitle().endsWith("survey.cd5"));
+
+        const GridModel& model = state.view.Display.gridCalculator[0];
+        GridWidget* grid = w.measurementView->gridCalculator[0];
+        QCOMPARE(grid->model()->rowCount(), model.Rows() - 1);
+        const int points = model.ColumnOf("Exposure Points");
+        QCOMPARE(grid->model()->headerData(points, Qt::Horizontal).toString(), QString("Exposure Points"));
+        for (int r = 1; r < model.Rows(); ++r) {
+            const QModelIndex cell = grid->model()->index(r - 1, points);
+            QCOMPARE(cell.data().toString(), QString::fromStdString(model.TextMatrix(r, points)));
+            const Rgb c = *model.CellBackColor(r, points);
+            QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(c.r, c.g, c.b));
+        }
+        QCOMPARE(grid->horizontalHeader()->sectionSize(points), TwipsPx(model.ColWidth(points)));
+        QCOMPARE(grid->selectionModel()->selectedIndexes().size(), points);  // row 1 up to the points
+
+        QTabWidget* tabs = w.measurementView->tabMeasurement;
+        QVERIFY(tabs->isTabVisible(0));
+        QVERIFY(!tabs->isTabVisible(1));
+        QVERIFY(tabs->isTabVisible(2));
+        QVERIFY(!tabs->isTabVisible(4));  // the history views come later
+        QVERIFY(w.measurementView->rtfSummary->toPlainText().contains("Employee: Smith, J"));
+        QTextCursor c(w.measurementView->rtfSummary->document());
+        c.setPosition(3);
+        QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+        QVERIFY(w.measurementView->toolPic->pixmap().isNull() == false);  // the default picture
+    }
+
+    void machineRecordShowsAlarmMarkersOverTheGradedCells() {
+        frmMain& w = *window;
+        Click(GroupKey("Plant room"));
+        QTabWidget* tabs = w.measurementView->tabMeasurement;
+        QVERIFY(tabs->isTabVisible(6));
+        tabs->setCurrentIndex(6);
+        QCOMPARE(state.view.Display.SelectedTab, 6);
+        QCOMPARE(w.measurementView->lblAlarmCaption->text(), QString("Machine Alarm"));
+        int markers = 0;
+        for (const auto& list : w.measurementView->rtbMarkers)
+            for (QLabel* m : list) {
+                ++markers;
+                QVERIFY(m->isVisible());
+                QVERIFY(w.measurementView->gridAlarms->geometry().contains(m->geometry()));
+            }
+        QCOMPARE(markers, 4);
+        QCOMPARE(w.measurementView->lblLegend[3]->text(), QString("Danger"));
+        const auto& yellow = w.measurementView->rtbMarkers[1];
+        QCOMPARE(int(yellow.size()), 2);  // group 1 rigid and group 2 flexible
+        QVERIFY(w.measurementView->gridAlarms->cellRect(1, 1).translated(w.measurementView->gridAlarms->pos())
+                    .contains(yellow.front()->geometry()));
+    }
+
+    void homeButtonReturnsToTheHomePage() {
+        frmMain& w = *window;
+        w.ToolbarButton("Home")->trigger();
+        QCOMPARE(w.rightPane->currentWidget(), static_cast<QWidget*>(w.LogoBox));
+        QVERIFY(state.tree.tvTreeView.SelectedKey().empty());
+        QCOMPARE(w.VisibleEditMenu(), w.mnuEdit);
+    }
+
+private:
+    std::string GroupKey(const std::string& name) {
+        for (const TreeNode* n : state.tree.tvTreeView.InTreeOrder())
+            if (n->Key.rfind("E/", 0) == 0 && n->Text == name) return n->Key;
+        return "";
+    }
+    void Click(const std::string& key) {
+        TreeWidget* tree = window->tvTreeView;
+        QTreeWidgetItem* item = tree->itemOf(key);
+        QVERIFY(item);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        QCOMPARE(state.gCurrentNodeKey, key);
+    }
+    static int TwipsPx(int twips) { return TwipsToPx(twips); }
+
+    QTemporaryDir dir;
+    jx::test::MemorySettingsStore store;
+    OpenPrompts prompts;
+    AppState state;
+    AppServices services{store, prompts, "/opt/jentrix"};
+    std::unique_ptr<frmMain> window;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
