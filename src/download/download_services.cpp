@@ -144,6 +144,12 @@ clsFolder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& 
     clsFolder* current = st.gCurrentFolder;
     if (st.download.bMergeFolders && current && (current->IsQuadrix == quadrix || current->Groups.Count() == 0)) {
         current->IsQuadrix = quadrix;
+        // An empty folder (File > New) takes the family of what it receives, and so does its file when no
+        // other folder of that file holds groups; otherwise the download could never be saved.
+        bool fileEmpty = true;
+        for (const auto& f : st.gFolders)
+            if (f.File == current->File && f.Groups.Count() > 0) fileEmpty = false;
+        if (fileEmpty) current->File->IsQuadrix = quadrix;
         merged = true;
         return *current;
     }

@@ -4,6 +4,8 @@
 #include "download/download_test_fixture.h"
 #include "engine/sim_log.h"
 #include "model/folder.h"
+#include "files/file_manager.h"
+#include <filesystem>
 
 namespace jx {
 namespace {
@@ -296,6 +298,29 @@ TEST_F(QuadrixTest, MergeFoldersOnlyIntoAnAOf8FolderOrAnEmptyOne) {
     Acquire();
     ASSERT_EQ(state.gFolders.Count(), 2);
     EXPECT_EQ(state.gFolders(2).Groups(1).Measurements.Count(), 2);
+}
+
+TEST_F(QuadrixTest, DownloadMergedIntoANewFolderSavesAsAnAOf8File) {
+    auto meter = A8Meter();
+    meter.logs = {A8Log("15/03/24 08:00:00", 1)};
+    Attach(meter);
+    state.prefs.GroupBy = "Date";
+    FileNew(state, prompts, window);  // an empty folder with a linear file object
+    ASSERT_EQ(state.gFolders.Count(), 1);
+    auto& made = state.gFolders(1);
+    ASSERT_FALSE(made.File->IsQuadrix);
+    state.gCurrentFolder = &made;
+    state.gCurrentFolderIndex = 1;
+    Acquire();
+    ASSERT_EQ(state.gFolders.Count(), 1);
+    ASSERT_TRUE(made.IsQuadrix);
+    EXPECT_TRUE(made.File->IsQuadrix);
+
+    const auto path = std::filesystem::temp_directory_path() / "jx_merged_new_folder.cd8";
+    made.File->File_Name = path.string();
+    EXPECT_TRUE(SaveLinearFile(state, prompts, 1));
+    EXPECT_TRUE(made.File->DataSaved);
+    std::filesystem::remove(path);
 }
 
 TEST_F(QuadrixTest, FailuresEndTheDownloadWithTheirMessage) {
