@@ -73,6 +73,8 @@ Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const {
 
 GridWidget::GridWidget(int tab, QWidget* parent) : QTableView(parent), tab_(tab), model_(new GridTableModel(this)) {
     setModel(model_);
+    setFont(QFont("Arial", 8));
+    horizontalHeader()->setFont(QFont("Arial", 8));
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(TwipsToPx(GridModel::kRowHeight));

@@ -1,0 +1,49 @@
+#!/bin/sh
+# Screenshots of the main window under Xvfb with openbox as window manager: the home page, a
+# hand-arm group's Calculator tab, a whole-body group's VDV Calculator tab and a machine record's
+# Alarms tab, from the survey fixture file.
+# Usage: tests/e2e/screenshots.sh <build folder> <output folder>
+set -eu
+build=$(cd "$1" && pwd)
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$build/tests/e2e/make_survey_file" "$work/survey.cd5"
+
+cat > "$work/session.sh" <<SESSION
+#!/bin/sh
+set -u
+openbox >/dev/null 2>&1 &
+sleep 1
+XDG_CONFIG_HOME="$work/config" "$build/src/ui/Jentrix" "$work/survey.cd5" >"$work/jentrix.log" 2>&1 &
+shot() { sleep 1.5; import -window root "$out/\$1.png"; }
+key() { xdotool key --delay 150 "\$@"; }
+# Tabs are at the bottom of the tab panel; the screen is 1600 by 1000.
+tab() { xdotool mousemove "\$1" "\$2" click 1; }
+win=""
+for i in \$(seq 1 60); do
+  win=\$(xdotool search --onlyvisible --name "Corvale Jentrix" 2>/dev/null | head -1 || true)
+  [ -n "\$win" ] && break
+  sleep 0.25
+done
+sleep 1
+xdotool windowactivate --sync "\$win" >/dev/null 2>&1 || true
+shot home
+# The tree has the focus. Under Employees: HAV, WBV and Single, each opened with Right.
+key Home Down Down Right Down
+shot hand_arm_calculator
+key Down Right Down
+tab \${VDV_TAB_X:-300} \${TAB_Y:-820}
+shot whole_body_vdv_calculator
+# Back to the tree (its empty area clicks no node), then on to Single and Plant room.
+xdotool mousemove 80 800 click 1
+key Down Right Down
+tab \${ALARMS_TAB_X:-395} \${TAB_Y:-820}
+shot machine_alarms
+xdotool key ctrl+q >/dev/null 2>&1 || true
+SESSION
+chmod +x "$work/session.sh"
+xvfb-run -a -s "-screen 0 1600x1000x24" "$work/session.sh"
+cat "$work/jentrix.log"
+ls "$out"
