@@ -89,6 +89,9 @@ GridWidget::GridWidget(int tab, QWidget* parent) : QTableView(parent), tab_(tab)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
+    // The designed widths are narrow: show as much of a value as fits rather than an ellipsis.
+    setTextElideMode(Qt::ElideNone);
+    horizontalHeader()->setTextElideMode(Qt::ElideNone);
     setMouseTracking(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::white);
