@@ -242,15 +242,15 @@ std::unique_ptr<clsFolder> MakeLinearFolder(const std::shared_ptr<clsFile>& file
     SetFolderHeader(*f, file, name);
     f->GroupBy = "Employee";
     AddLocationsAndOctaves(*f, true);
-    struct Spec {
+    struct GroupShape {
         const char* name;
         int type;
         int count;
     };
-    const Spec groups[] = {{"Employee", 1, 3}, {"Smith, J", 2, 2}, {"Single axis", 3, 1}, {"Custom", 4, 2},
+    const GroupShape groups[] = {{"Employee", 1, 3}, {"Smith, J", 2, 2}, {"Single axis", 3, 1}, {"Custom", 4, 2},
                            {"Empty", 1, 0}};
     int number = 0;
-    for (const Spec& s : groups) {
+    for (const GroupShape& s : groups) {
         auto g = std::make_unique<clsGroup>();
         g->Name = s.name;
         g->Number = ++number;
@@ -269,14 +269,14 @@ std::unique_ptr<clsFolder> MakeA8Folder(const std::shared_ptr<clsFile>& file, co
     f->IsQuadrix = true;
     f->GroupBy = "Tool";
     AddLocationsAndOctaves(*f, false);
-    struct Spec {
+    struct GroupShape {
         const char* name;
         int type;
         int count;
     };
-    const Spec groups[] = {{"Tool", 1, 3}, {"Breaker", 2, 2}, {"Spare", 4, 0}};
+    const GroupShape groups[] = {{"Tool", 1, 3}, {"Breaker", 2, 2}, {"Spare", 4, 0}};
     int number = 10;
-    for (const Spec& s : groups) {
+    for (const GroupShape& s : groups) {
         auto g = std::make_unique<clsGroup>();
         g->Name = s.name;
         g->Number = ++number;
