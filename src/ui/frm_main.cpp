@@ -13,9 +13,11 @@
 
 #include "app/home_page_layout.h"
 #include "app/main_window_settings.h"
+#include "analysis/measurement_view.h"
 #include "files/file_manager.h"
 #include "tree/tree_manager.h"
 #include "ui/download_command.h"
+#include "ui/frm_tool_image.h"
 #include "ui/grid_widget.h"
 #include "ui/home_page.h"
 #include "ui/measurement_view_widget.h"
@@ -262,6 +264,15 @@ void frmMain::connectView() {
         const int tab = grid->tab();
         grid->toolTipOf = [this, tab](int col) { return GridColumnToolTip(state_, tab, col); };
     }
+    connect(measurementView, &MeasurementViewWidget::toolPictureClicked, this, [this] {
+        // With a picture the click shows it full size; adding one belongs to the editing commands.
+        const auto path = ShowToolPictureFullSize(state_);
+        const auto* g = state_.gCurrentGroup;
+        const int i = state_.gCurrentMeasurementIndex;
+        if (!path || !g || i < 1 || i > g->Measurements.Count() || g->Measurements(i).Image.empty()) return;
+        frmToolImage window(this);
+        if (window.SetPicture(QString::fromStdString(*path))) window.exec();
+    });
     connect(measurementView, &MeasurementViewWidget::summaryRightClicked, this, [this] {
         if (!mnuPopupGroup->isEmpty()) mnuPopupGroup->popup(QCursor::pos());
     });

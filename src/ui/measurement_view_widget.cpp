@@ -134,6 +134,7 @@ MeasurementViewWidget::MeasurementViewWidget(const MeasurementViewModel& model, 
     toolPic->setObjectName("toolPic");
     toolPic->setAlignment(Qt::AlignCenter);
     toolPic->setFrameShape(QFrame::Box);
+    toolPic->installEventFilter(this);
     frameRTB->installEventFilter(this);
     splitterHorizontal->addWidget(tabMeasurement);
     splitterHorizontal->addWidget(frameRTB);
@@ -271,6 +272,9 @@ bool MeasurementViewWidget::eventFilter(QObject* watched, QEvent* e) {
     if (rtfSummary && watched == rtfSummary->viewport() && e->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
         emit summaryRightClicked();
+    if (toolPic && watched == toolPic && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        emit toolPictureClicked();
     return QWidget::eventFilter(watched, e);
 }
 

@@ -47,6 +47,7 @@ public:
 signals:
     void tabChosen(int tab);
     void summaryRightClicked();
+    void toolPictureClicked();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

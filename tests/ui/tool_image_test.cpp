@@ -1,0 +1,29 @@
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ui/frm_tool_image.h"
+
+using namespace jx;
+
+class ToolImageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsThePictureAtItsNaturalSize() {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/drill.png";
+        QImage img(321, 123, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(path));
+        frmToolImage w;
+        QVERIFY(w.SetPicture(path));
+        QCOMPARE(w.size(), QSize(321, 123));
+        QCOMPARE(w.imgTool->geometry(), QRect(0, 0, 321, 123));
+        QCOMPARE(w.imgTool->pixmap().size(), QSize(321, 123));
+        QVERIFY(!w.SetPicture(dir.path() + "/missing.png"));
+    }
+};
+
+QTEST_MAIN(ToolImageTest)
+#include "tool_image_test.moc"
