@@ -36,6 +36,17 @@ DataLayout LayoutForReading(const std::string& fileName) {
     return DataLayout::None;
 }
 
+std::string NameReadableAs(const std::string& path, bool isQuadrix) {
+    const DataLayout read = LayoutForReading(path);
+    if (isQuadrix ? read == DataLayout::A8 : (read == DataLayout::Linear || read == DataLayout::OldLinear)) return path;
+    std::string stem = path;
+    for (const char* ext : {".cd8", ".cd5", ".cd3"})
+        if (stem.size() >= 4 && stem.compare(stem.size() - 4, 4, ext) == 0) stem.resize(stem.size() - 4);
+    const std::string named = stem + (isQuadrix ? ".cd8" : ".cd5");
+    // A ".cd8" elsewhere in a linear file's path would still send the reader to the A(8) layout.
+    return LayoutForReading(named) == (isQuadrix ? DataLayout::A8 : DataLayout::Linear) ? named : path;
+}
+
 DataLayout LayoutForWriting(const std::string& fileName, bool isQuadrix) {
     if (isQuadrix) return DataLayout::A8;
     if (Has(fileName, ".cd3") && !Has(fileName, ".cd8") && !Has(fileName, ".cd5")) return DataLayout::OldLinear;

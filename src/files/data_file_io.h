@@ -15,6 +15,9 @@ enum class DataLayout { None, Linear, OldLinear, A8 };
 
 // The layout a file name is read in: ".cd8" A(8), ".cd5" linear, ".cd3" legacy linear.
 DataLayout LayoutForReading(const std::string& fileName);
+// A chosen save name that would not be read back in the family's layout (no extension, or the
+// other family's) gets the family's extension: ".cd8" for A(8) data, ".cd5" for linear data.
+std::string NameReadableAs(const std::string& path, bool isQuadrix);
 // The layout SaveLinearFile writes: A(8) for an A(8) file, the legacy layout when the name
 // contains ".cd3" and neither ".cd8" nor ".cd5", else linear.
 DataLayout LayoutForWriting(const std::string& fileName, bool isQuadrix);

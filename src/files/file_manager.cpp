@@ -208,8 +208,9 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
                 const auto chosen = prompts.SaveFileDialog(request);
                 if (!chosen || chosen->path.empty()) return false;
                 const std::string id = file.FileId;
+                const std::string name = NameReadableAs(chosen->path, file.IsQuadrix);
                 for (auto& f : state.gFolders)
-                    if (f.File->FileId == id) f.File->File_Name = chosen->path;
+                    if (f.File->FileId == id) f.File->File_Name = name;
             }
             if (write && !SaveLinearFile(state, prompts, position)) return false;
         }

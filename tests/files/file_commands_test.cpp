@@ -191,6 +191,24 @@ TEST_F(FileCommands, SaveAsRenamesTheFileOfAllItsFolders) {
     EXPECT_EQ(ReadBack(path).folders[0]->Name, "F1");
 }
 
+TEST_F(FileCommands, ASavedNameGetsTheExtensionItIsReadBackBy) {
+    struct Case { const char* sample; const char* typed; const char* stored; };
+    const Case cases[] = {
+        {"l.cd5", "survey", "survey.cd5"}, {"l.cd5", "survey.cd8", "survey.cd5"}, {"l.cd5", "old.cd3", "old.cd3"},
+        {"a.cd8", "survey", "survey.cd8"}, {"a.cd8", "survey.cd5", "survey.cd8"}, {"a.cd8", "x.cd8", "x.cd8"},
+    };
+    for (const auto& c : cases) {
+        AppState fresh;
+        fresh.edition = state.edition;
+        fresh.prefs = state.prefs;
+        ASSERT_TRUE(OpenLinearFile(fresh, prompts, window, WriteSample(c.sample, 1)));
+        SaveAnswer(Path(c.typed));
+        EXPECT_TRUE(SaveOrClose(fresh, prompts, window, actSaveAs)) << c.typed;
+        EXPECT_EQ(fresh.gFolders(1).File->File_Name, Path(c.stored)) << c.typed;
+        EXPECT_EQ(ReadBack(Path(c.stored)).folders.size(), 1u) << c.stored;
+    }
+}
+
 TEST_F(FileCommands, AFailedSaveKeepsTheEarlierFile) {
     const std::string path = WriteSample("keep.cd5", 1);
     const std::string before = ReadFileBytes(path);
