@@ -56,7 +56,6 @@ void DisplaySummaryText(AppState& state) {
         box.Clear();
         return;
     }
-    box.Visible = false;
     clsMeasurementBase& rec = SelectedRecord(state);
     std::string range, accelerometer, duration, calibration, serial, firmware;
     if (auto* a8 = AsA8(&rec)) {
@@ -88,6 +87,8 @@ void DisplaySummaryText(AppState& state) {
     t += "\tInstrument: " + rec.Instrument + "\tFactory Calibration Due: " + calibration + "\n";
     t += "\tSerial Number: " + serial + "\tFirmware Version Number:  " + firmware + "\n";
 
+    // Hidden only while written: a record whose texts cannot be read leaves the previous text showing.
+    box.Visible = false;
     box.Text = std::move(t);
     box.Spans = {{1, 20, true, 2, std::nullopt}, {ruleAt, rule.size(), false, 0, kBlue}};
     if (box.TabStops.size() != 4) box.TabStops = {500, 3500, 6500, 9500};

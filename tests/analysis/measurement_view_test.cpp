@@ -1,5 +1,6 @@
 // The measurement view filled for a group, with no window: grids, totals, colours, tabs,
 // selection, tool picture, summary, cumulative and alarm grids.
+#include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,19 @@ TEST_F(MeasurementViewTest, AFailureAbandonsTheBuildWithItsMessage) {
     EXPECT_EQ(prompts.shown.back().prompt.rfind("Error - ", 0), 0u);
 }
 
+TEST_F(MeasurementViewTest, ASummaryThatFailsKeepsThePreviousTextOnScreen) {
+    AddLinear(1, 3, 0, 0).UserRecord = "Good";
+    AddLinear(1, 3, 0, 0).Accelerometer = 99;  // no sensitivity text for it
+    Show();
+    const RichText& box = state.view.Display.rtfSummary;
+    ASSERT_NE(box.Text.find("Record: Good"), std::string::npos);
+    prompts.ExpectMsgBox("occured in Routine SetupMeasurementDisplay.\r\nCalculations abandoned");
+    state.gCurrentMeasurementIndex = 2;
+    Show();
+    EXPECT_TRUE(box.Visible);
+    EXPECT_NE(box.Text.find("Record: Good"), std::string::npos);
+}
+
 TEST_F(MeasurementViewTest, SummaryTextOfALinearRecord) {
     auto& r = AddLinear(1, 3, 0, 0);
     r.UserRecord = "R1", r.Employee = "Smith", r.Tool = "Drill", r.Location = "Yard";
@@ -314,6 +328,92 @@ TEST_F(MeasurementViewTest, ColumnResizesBecomeFieldWidthsAndToolTipsNameUnits) 
     EXPECT_EQ(GridColumnToolTip(state, 0, x), "ms-2");
     EXPECT_EQ(GridColumnToolTip(state, 0, 0), "");
     EXPECT_EQ(GridColumnToolTip(state, 1, x), "");
+}
+
+TEST_F(MeasurementViewTest, ExposurePointColoursChangeAtTheirThresholds) {
+    // Each record's magnitude gives exactly `points` over 8 h: (a/AV)^2 * 100 lands in [points-1, points).
+    struct Case { int type; int points; Rgb colour; };
+    const Case cases[] = {
+        {1, 99, kLightGreen}, {1, 100, kOrange}, {1, 399, kOrange}, {1, 400, kRed},
+        {2, 99, kLightGreen}, {2, 100, kOrange}, {2, 528, kOrange}, {2, 529, kRed},
+    };
+    for (const Case& c : cases) {
+        state.gFolders.Clear();
+        state.gCurrentGroup = nullptr;
+        state.gCurrentMeasurementIndex = 0;
+        MakeGroup(false).iMeasurementType = static_cast<int16_t>(c.type);
+        const double a = (c.type == 1 ? 2.5 : 0.5) * std::sqrt((c.points - 0.5) / 100.0);
+        if (c.type == 1) AddLinear(1, a, 0, 0);
+        else AddLinear(2, 0, 0, a);
+        Show();
+        const GridModel& g = Grid(0);
+        const int col = g.ColumnOf("Exposure Points");
+        ASSERT_GT(col, 0);
+        ASSERT_EQ(g.TextMatrix(1, col), std::to_string(c.points)) << c.type;
+        EXPECT_EQ(g.CellBackColor(1, col), c.colour) << c.type << " " << c.points;
+        EXPECT_EQ(g.CellBackColor(2, col), c.colour) << "totals " << c.type << " " << c.points;
+    }
+}
+
+TEST_F(MeasurementViewTest, SummaryModeTextOfSingleAxisModelsAndA8Records) {
+    auto& r = AddLinear(3, 1, 0, 0);
+    r.Instrument = "Torvix RV3320S", r.Mode = "Machine";
+    Show();
+    const RichText& box = state.view.Display.rtfSummary;
+    EXPECT_NE(box.Text.find("\tMode: Single-Machine       \tRecord: "), std::string::npos) << box.Text;
+    r.Mode = "A very long mode name indeed";
+    Show();
+    EXPECT_NE(box.Text.find("\tMode: Single-A very long mo\tRecord: "), std::string::npos) << box.Text;
+    r.Instrument = "Other S100";
+    Show();
+    EXPECT_NE(box.Text.find("\tMode: Single               \tRecord: "), std::string::npos) << box.Text;
+
+    state.gFolders.Clear();
+    state.gCurrentGroup = nullptr;
+    auto& a = AddA8(1);
+    a.ElapsedTime = 3600, a.SerialNumber = 42, a.VersionNumber = 105, a.FactoryCalDate = {5, 6, 25};
+    a.AccelerometerStr = "Acc 1", a.RangeStr = "R 1", a.Units = 0, a.Metric = 3;
+    Show();
+    EXPECT_NE(box.Text.find("\tMode: Hand-Arm Vibration   \t"), std::string::npos) << box.Text;
+    EXPECT_NE(box.Text.find("\tRange: R 1\t"), std::string::npos);
+    EXPECT_NE(box.Text.find("\tAccelerometer: Acc 1\t"), std::string::npos);
+    EXPECT_NE(box.Text.find("\tLog Duration: 3600 Seconds\n"), std::string::npos);
+    EXPECT_NE(box.Text.find("\tFactory Calibration Due: 05/06/25\n"), std::string::npos);
+    EXPECT_NE(box.Text.find("\tSerial Number: 000042\tFirmware Version Number:  1.05\n"), std::string::npos);
+    EXPECT_NE(box.Text.find("\tUnits: Metric\n"), std::string::npos);
+}
+
+TEST_F(MeasurementViewTest, CumulativeGridOfSingleAxisRecords) {
+    auto& r = AddLinear(3, 1, 0, 0);
+    r.Instrument = "Solvane KT4410S", r.Metric = 0;
+    r.Amax = {4.0, 0, 0}, r.Pmax = {5.0, 0, 0}, r.CrestFactor = 3.25;
+    r.Filter = {4, 0, 0};
+    Show();
+    const GridModel& g = state.view.Display.gridCumulative[2];
+    ASSERT_EQ(g.Rows(), 6);
+    ASSERT_EQ(g.Cols(), 2);
+    EXPECT_EQ(g.TextMatrix(0, 0), "Parameter");
+    EXPECT_EQ(g.TextMatrix(1, 1), "Wh");
+    EXPECT_EQ(g.TextMatrix(2, 0), "Deq");
+    EXPECT_EQ(g.TextMatrix(3, 0), "Dmax");
+    EXPECT_EQ(g.TextMatrix(4, 0), "Pk-Pk");
+    EXPECT_EQ(g.TextMatrix(5, 0), "Crest Factor");
+    EXPECT_EQ(g.ColWidth(1), 1500);
+
+    r.Instrument = "Solvane KT4400", r.Metric = 1;
+    Show();
+    ASSERT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.TextMatrix(4, 0), "Peak");
+    r.Instrument = "Other", r.Metric = 2;
+    Show();
+    EXPECT_EQ(g.TextMatrix(4, 0), "Pmax");
+
+    state.gFolders.Clear();
+    state.gCurrentGroup = nullptr;
+    AddA8(3).Instrument = "Solvane KT4410S";
+    Show();
+    EXPECT_EQ(g.Rows(), 1);
+    EXPECT_EQ(g.Cols(), 2);
 }
 
 }  // namespace
