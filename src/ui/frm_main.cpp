@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFont>
 #include <QIcon>
 #include <QMenuBar>
 #include <QSplitter>
@@ -37,6 +38,10 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
       viewServices_{services.prompts, pictures_},
       logic_(state, viewServices_, *this) {
     setObjectName("frmMain");
+    // The program's windows are drawn in Arial; SetFormText gives every control the window's family.
+    QFont arial = font();
+    arial.setFamily("Arial");
+    setFont(arial);
     buildMenus();
     buildEditMenus();
     buildToolbar();

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
@@ -63,6 +64,9 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);  // the resources live in a static library
+    QFont arial = QApplication::font();
+    arial.setFamily("Arial");
+    QApplication::setFont(arial);
     AppState state;
     QtSettingsStore settings;
     QWidget* owner = nullptr;
