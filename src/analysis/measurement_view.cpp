@@ -25,17 +25,30 @@ int EnableVdv(const clsMeasurementBase& rec) {
     return AsLinear(&rec)->EnableVDV;
 }
 
-// A whole number when the cell holds one, in the user's notation.
+// A whole number when the cell holds one, in the user's notation. Separators may be several
+// bytes long (a no-break space groups French digits).
 std::optional<long> WholeNumber(const AppState& state, const std::string& text) {
+    const std::string& thousands = state.edition.ThousandsSeparator;
+    const std::string& decimal = state.edition.DecimalSeparator;
     std::string digits;
-    for (char ch : text)
-        if (std::string(1, ch) != state.edition.ThousandsSeparator && ch != ' ') digits += ch;
-    if (digits.empty()) return std::nullopt;
     bool seen = false;
-    for (std::size_t k = 0; k < digits.size(); ++k) {
-        const char ch = digits[k];
-        if (ch >= '0' && ch <= '9') seen = true;
-        else if (!(k == 0 && ch == '-') && std::string(1, ch) != state.edition.DecimalSeparator) return std::nullopt;
+    for (std::size_t k = 0; k < text.size();) {
+        const char ch = text[k];
+        if (!thousands.empty() && text.compare(k, thousands.size(), thousands) == 0) {
+            k += thousands.size();
+        } else if (!decimal.empty() && text.compare(k, decimal.size(), decimal) == 0) {
+            digits += decimal;
+            k += decimal.size();
+        } else if (ch >= '0' && ch <= '9') {
+            digits += ch;
+            seen = true;
+            ++k;
+        } else if (ch == ' ' || (ch == '-' && digits.empty())) {
+            if (ch == '-') digits += ch;
+            ++k;
+        } else {
+            return std::nullopt;
+        }
     }
     if (!seen) return std::nullopt;
     return std::lround(LocaleVal(state.edition, digits));

@@ -355,6 +355,18 @@ TEST_F(MeasurementViewTest, ExposurePointColoursChangeAtTheirThresholds) {
     }
 }
 
+TEST_F(MeasurementViewTest, ExposurePointsGroupedWithAWideSeparatorAreColoured) {
+    state.edition.DecimalSeparator = ",";
+    state.edition.ThousandsSeparator = "\u202f";  // a separator of more than one byte
+    MakeGroup(false).iMeasurementType = 1;
+    AddLinear(1, 2.5 * std::sqrt(11.995), 0, 0);  // 1200 points
+    Show();
+    const GridModel& g = Grid(0);
+    const int col = g.ColumnOf("Exposure Points");
+    ASSERT_EQ(g.TextMatrix(1, col), "1\u202f200");
+    EXPECT_EQ(g.CellBackColor(1, col), kRed);
+}
+
 TEST_F(MeasurementViewTest, SummaryModeTextOfSingleAxisModelsAndA8Records) {
     auto& r = AddLinear(3, 1, 0, 0);
     r.Instrument = "Torvix RV3320S", r.Mode = "Machine";
