@@ -215,12 +215,13 @@ HRESULT CComm::Initialise(BSTR bstrBriselLogFile, BSTR bstrBriselSimFile, LONG l
         log(" No Devices found\n");
         return fail(" No Devices found\n");
     }
+    if (handleOpen_) {
+        // A repeated Initialise must not leave the earlier adapter claimed, nor
+        // stand it in for the one this count selects.
+        ftcspi_.close(handle_);
+        handleOpen_ = false;
+    }
     if (devices <= 2) {
-        if (handleOpen_) {
-            // A repeated Initialise must not leave the earlier adapter claimed.
-            ftcspi_.close(handle_);
-            handleOpen_ = false;
-        }
         char name[100] = {};
         FTC_DWORD location = 0;
         FTC_STATUS s;

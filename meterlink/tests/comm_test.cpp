@@ -166,6 +166,21 @@ TEST_F(CommTest, InitialiseFailsWithoutAUsableAdapter) {
     }
 }
 
+// A second Initialise that finds three adapters opens none, so the earlier
+// adapter must neither stay claimed nor be initialised in its place.
+TEST_F(CommTest, RepeatedInitialiseWithThreeAdaptersLeavesNoHandle) {
+    auto comm = create();
+    ASSERT_EQ(initialise(comm.get()), S_OK);
+    script("devices 3\n");
+    EXPECT_EQ(initialise(comm.get()), DISP_E_EXCEPTION);
+    EXPECT_EQ(takeError().description, "More than two adapters are connected, so none was opened.");
+    EXPECT_EQ(calls(), (std::vector<std::string>{"SPI_GetNumDevices", "SPI_Close 81", "SPI_GetClock 29"}));
+    EXPECT_EQ(comm->WriteBuffer(3, Bstr(""), 0), DISP_E_EXCEPTION);
+    EXPECT_EQ(comm->Uninitialise(), S_OK);
+    EXPECT_EQ(callsNamed("SPI_Close").size(), 1u);
+    EXPECT_TRUE(callsNamed("SPI_Write").empty());
+}
+
 TEST_F(CommTest, AFailingCallStopsInitialiseWithItsText) {
     const char* steps[] = {"SPI_GetNumDevices", "SPI_GetDeviceNameLocID", "SPI_OpenEx", "SPI_GetClock", "SPI_InitDevice"};
     for (const char* step : steps) {
