@@ -261,6 +261,9 @@ std::string ImageFolder(const AppState& state) {
         folder = data + (endsWithSeparator(data) ? image.substr(1) : image);
     }
     if (!endsWithSeparator(folder)) folder += '/';
+    // Stored paths may carry the other platform's separator ("\Images" relative to DataPath).
+    for (char& c : folder)
+        if (c == '\\') c = '/';
     return folder;
 }
 

@@ -161,7 +161,7 @@ TEST_F(MeasurementViewTest, MissingToolPictureIsReplacedByTheDefault) {
 
 TEST_F(MeasurementViewTest, ImageFolderRule) {
     struct Case { const char* data; const char* image; const char* folder; };
-    for (const Case& c : {Case{"/d/", "\\Images", "/d/Images/"}, Case{"/d", "\\Images\\", "/d\\Images\\"},
+    for (const Case& c : {Case{"/d/", "\\Images", "/d/Images/"}, Case{"/d", "\\Images\\", "/d/Images/"}, Case{"/d\\", "\\My Pics", "/d/My Pics/"},
                           Case{"/d/", "/opt/pics", "/opt/pics/"}, Case{"/d/", "", "/"}}) {
         state.prefs.DataPath = c.data;
         state.prefs.ImagePath = c.image;
