@@ -12,11 +12,12 @@ std::string* LogField(clsMeasurementBase& m, int k) {
     return fields[k];
 }
 
-// The number a text starts with, as decimal text.
+// The number a text starts with, as plain decimal text: an exponent form ("1e+05") would read
+// back as its first digit.
 std::string LeadingNumberText(std::string_view text) {
     const double v = NumberRule(text);
-    char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     return std::string(buf, res.ptr);
 }
 

@@ -306,6 +306,25 @@ TEST(DataFileLayout, LegacyHeaderAndLayout) {
     EXPECT_EQ(LayoutForReading("/x/a.cd8.cd5"), DataLayout::A8);
 }
 
+// The linear reader keeps the number an octave name starts with, in plain decimal digits:
+// a name read back must read back the same again.
+TEST(DataFileLayout, LinearOctaveNamesKeepTheirLeadingNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"100000", "100000"}, {"2500000 Hz", "2500000"}, {"12.50", "12.5"}, {"Snap 3", "0"}, {"7", "7"}};
+    auto file = NewFile(false);
+    clsFolder f;
+    f.GroupBy = "Employee";
+    for (const auto& c : cases) f.Octaves->Add().Name = c.first;
+    auto r = ReadLinearLayout(WriteLinearLayout({&f}, "Employee", false), file, false);
+    ASSERT_TRUE(r.complete);
+    auto again = ReadLinearLayout(WriteLinearLayout({r.folders[0].get()}, "Employee", false), file, false);
+    ASSERT_TRUE(again.complete);
+    for (int k = 1; k <= static_cast<int>(std::size(cases)); ++k) {
+        EXPECT_EQ((*r.folders[0]->Octaves)(k).Name, cases[k - 1].second) << cases[k - 1].first;
+        EXPECT_EQ((*again.folders[0]->Octaves)(k).Name, cases[k - 1].second) << cases[k - 1].first;
+    }
+}
+
 TEST(DataFileLayout, DeletedLocationsAndGroupsAreLeftOut) {
     auto file = NewFile(false);
     auto f = MakeLinearFolder(file, "F");
