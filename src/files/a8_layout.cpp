@@ -273,11 +273,11 @@ std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsF
     auto f = std::make_unique<clsFolder>();
     f->IsQuadrix = true;
     f->File = file;
-    f->GroupBy = GroupBy;
     f->Name = r.Item();
     f->InsName = r.Item();
     f->InsSerial = r.Item();
-    r.SkipItems(4);  // the folder's GroupBy, DataSaved, File_Name, bViewAllModes
+    f->GroupBy = r.Item();
+    r.SkipItems(3);  // DataSaved, File_Name, bViewAllModes
     f->InsType = r.Int<int16_t>();
     ReadStamp(r, *f->xDate, *f->Time);
     ReadLocations(r, *f);

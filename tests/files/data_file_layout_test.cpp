@@ -440,6 +440,19 @@ TEST(DataFileLayout, A8FieldsAsWritten) {
         << "the zero line is not a sample";
 }
 
+// A folder's own GroupBy line is its grouping; the header's word names the unnamed groups.
+TEST(DataFileLayout, A8FolderGroupByComesFromItsOwnLine) {
+    A8File f;
+    f.AddGroup("Tool", 1, 1);
+    auto lines = Lines(f.Bytes());
+    ASSERT_EQ(lines[4], "Tool");
+    lines[4] = "Location";
+    const auto r = ReadA8Layout(Join(lines), f.file);
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.folders[0]->GroupBy, "Location");
+    EXPECT_EQ(r.folders[0]->Groups(1).Name, "Tool");
+}
+
 TEST(DataFileLayout, A8RecordsWithoutHistoryAndExcludedRecords) {
     A8File f;
     f.AddGroup("Tool", 2, 1).Measurements(1).Include = "N";
