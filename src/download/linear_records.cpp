@@ -34,7 +34,8 @@ std::string MachineKindText(int32_t code) {
 
 std::string LinearVersionText(int32_t versionTimes100) {
     char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, versionTimes100 / 100.0);
+    // Fixed notation: the shortest form would write 100000 as 1e+05.
+    const auto r = std::to_chars(buf, buf + sizeof buf, versionTimes100 / 100.0, std::chars_format::fixed);
     return std::string(buf, r.ptr);
 }
 

@@ -216,6 +216,13 @@ TEST(LinearRecords, CodeConversions) {
               "UserBearingMachinePump");
 }
 
+TEST(LinearRecords, VersionIsThePlainDecimalTextOfAHundredth) {
+    for (const auto& [value, text] : std::initializer_list<std::pair<int32_t, const char*>>{
+             {123, "1.23"}, {150, "1.5"}, {100, "1"}, {5, "0.05"}, {-250, "-2.5"}, {10000000, "100000"},
+             {100000000, "1000000"}})
+        EXPECT_EQ(LinearVersionText(value), text) << value;
+}
+
 TEST(LinearRecords, ResultFieldsAtTheirOffsets) {
     Bytes r(136);
     r.B(0, {10, 12, 9, 11, 2, 24}).B(6, {99, 99}).L(8, 3725).B(12, {99, 99, 99, 99});
