@@ -139,3 +139,43 @@ TEST_F(CellFixture, DurationColumns) {
     a8.ElapsedTime = 0;
     EXPECT_EQ(MaxDurationText(state, a8, LimitLevel::Action, DurationBasis::Vdv), "00:00");
 }
+
+// Figures worked out by hand from the exposure formulas, one record per line of reasoning.
+TEST_F(CellFixture, HandWorkedFigures) {
+    AddLinear(1, 3.0, 4.0, 0, 2, 30);  // vector sum 5, T = 2.5 h
+    AddLinear(2, 0.2, 0.3, 0.6, 4, 0);
+    auto& vdv = AddLinear(2, 0, 0, 0);  // 8 h of exposure, 2 h measured
+    vdv.ValueZ175 = 10;
+    vdv.MeasurePeriod.Hour = 2;
+    auto& imp = AddLinear(1, 2.5, 0, 0);
+    imp.Units = 1;
+    ExpectCells({
+        {1, "Ai(8)", "2.80"},             // 5 · √(2.5 / 8) = 2.7951
+        {1, "Exposure Points", "126"},    // (5 / 2.5)² · 2.5 / 8 · 100 = 125 exactly
+        {1, "Points [15m]", "13"},        // 4 · 0.25 / 8 · 100 = 12.5
+        {1, "Points [1h]", "51"},         // 50
+        {1, "Max Dur(AV)(rms)", "02:00"}, // 8 · (2.5 / 5)²
+        {1, "Max Dur(LV)(rms)", "08:00"}, // 8 · (5 / 5)²
+        {2, "Ai(8)", "0.42"},             // dominant 0.6 · √(4 / 8) = 0.4243
+        {2, "Exposure Points", "73"},     // (0.6 / 0.5)² · 4 / 8 · 100 = 72
+        {2, "Max Dur(AV)(rms)", "05:33"}, // 8 · (0.5 / 0.6)² = 5.5556 h
+        {2, "Max Dur(LV)(rms)", ">24 hrs"}, // 8 · (1.15 / 0.6)² = 29.39 h
+        {4, "X", "8.20"},                 // 2.5 · 3.280839895
+        {4, "Ai(8)", "8.20"},
+    });
+    EXPECT_EQ(Cell("Shift VDV", 3, 0, 5), "14.14");         // 10 · (8 h / 2 h)^0.25
+    EXPECT_EQ(Cell("Max Dur(AV)(vdv)", 3, 0, 5), "16:42");  // 2 h · 17⁴ / 10⁴ = 16.7042 h
+    EXPECT_EQ(FormatMeasurementValue(state, 2.5, 2, 2, 2, ""), "0.25");    // 2.5 / 9.807
+    EXPECT_EQ(FormatMeasurementValue(state, 2.5, 2, 2, 3, ""), "127.96");  // 20 · log10(2.5e6)
+
+    MakeGroup(true);
+    auto& a8 = AddA8(2);
+    a8.DominantAxis = 0.6;
+    a8.VDVDominantAxis = 10;
+    a8.ExposureTime = 4 * 3600;
+    a8.ElapsedTime = 2 * 3600;
+    EXPECT_EQ(Cell("Ai(8)"), "0.42");
+    EXPECT_EQ(Cell("Exposure Points"), "73.00");                  // dominant axis: 72 -> 73
+    EXPECT_EQ(Cell("Shift VDV", 1, 0, 5), "11.89");               // 10 · 2^0.25 = 11.892
+    EXPECT_EQ(Cell("Max Dur(LV)(vdv)", 1, 0, 5), "16:42");        // both WBV VDV values are 17
+}
