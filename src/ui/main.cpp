@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     owner = host.mainWindow();
     // Files named on the command line open as File > Open would open them.
     for (int k = 1; k < argc; ++k)
-        OpenLinearFile(state, prompts, host.mainWindow()->logic(), QString::fromLocal8Bit(argv[k]).toStdString());
+        OpenLinearFile(state, prompts, host.mainWindow()->logic(),
+                       QFileInfo(QString::fromLocal8Bit(argv[k])).absoluteFilePath().toStdString());
     return app.exec();
 }
