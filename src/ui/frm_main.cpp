@@ -5,7 +5,9 @@
 #include <QCursor>
 #include <QFont>
 #include <QIcon>
+#include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -64,6 +66,12 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
     splitter->setStretchFactor(1, 1);
     setCentralWidget(splitter);
     statusBar()->setObjectName("StatusBar");
+    // A label rather than a passing message: the text stays while the user browses the menus.
+    statusText_ = new QLabel(statusBar());
+    statusText_->setObjectName("StatusText");
+    statusBar()->addWidget(statusText_, 1);
+    // The window is never narrower than 3000 twips.
+    setMinimumWidth(TwipsToPx(3000));
     // The settings dialog comes later: its entry points stay visible but disabled.
     LogoBox->setButtonEnabled("imgSettings", false);
     LogoBox->setAction("imgOpenFile", [this] { mnuFileOpen->trigger(); });
@@ -297,8 +305,10 @@ void frmMain::Form_Load() {
     state_.window = LoadWindowSettings(pc);
     const WindowSettings& w = state_.window;
     setGeometry(TwipsToPx(w.MainLeft), TwipsToPx(w.MainTop), TwipsToPx(w.MainWidth), TwipsToPx(w.MainHeight));
-    const int treeWidth = TwipsToPx(ClampSplitter(w.SplitterPosition, w.MainWidth));
-    splitter->setSizes({treeWidth, std::max(1, width() - treeWidth)});
+    // The window opens maximized, so the splitter is kept inside the screen's width, not the restored one.
+    const double shownWidth = PxToTwips(screen() ? screen()->availableGeometry().width() : width());
+    const int treeWidth = TwipsToPx(ClampSplitter(w.SplitterPosition, shownWidth));
+    splitter->setSizes({treeWidth, std::max(1, TwipsToPx(shownWidth) - treeWidth)});
     tbToolbar->setVisible(w.Toolbar);
     ReadStartupSettings(state_, pc);
     state_.download.bMergeFolders = true;
@@ -311,7 +321,8 @@ void frmMain::RefreshMenuState() { logic_.RefreshMenuState(); }
 
 void frmMain::GoHome() { logic_.GoHome(); }
 
-void frmMain::UpdateStatusText(const QString& text) { statusBar()->showMessage(text); }
+void frmMain::UpdateStatusText(const QString& text) { statusText_->setText(text); }
+QString frmMain::StatusText() const { return statusText_->text(); }
 void frmMain::UpdateStatusText(const std::string& text) { UpdateStatusText(QString::fromStdString(text)); }
 
 void frmMain::ShowPage(RightPanePage page) {

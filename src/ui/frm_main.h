@@ -11,6 +11,7 @@
 #include "ui/platform/qt_picture_probe.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QSplitter;
 class QStackedWidget;
@@ -33,6 +34,7 @@ public:
     void RefreshMenuState();
     void GoHome();
     void UpdateStatusText(const QString& text);
+    QString StatusText() const;
     bool TreeHasNodes() const;
     MainWindowLogic& logic() { return logic_; }
 
@@ -86,6 +88,7 @@ private:
     MainWindowLogic logic_;
     std::array<QAction*, 7> editMenuActions_{};
     std::unique_ptr<DownloadCommand> download_;
+    QLabel* statusText_ = nullptr;
     bool unloaded_ = false;
 };
 

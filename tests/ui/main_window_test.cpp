@@ -1,8 +1,13 @@
 // The main window under the offscreen platform: what the models hold reaches the widgets.
 #include <QAction>
+#include <cmath>
+#include <map>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -13,6 +18,7 @@
 #include "analysis/alarm_view.h"
 #include "app/app_state.h"
 #include "app/edition_context.h"
+#include "app/preferences.h"
 #include "support/memory_settings_store.h"
 #include "support/view_fixture_folder.h"
 #include "ui/frm_main.h"
@@ -44,6 +50,26 @@ public:
     std::string path;
     FileDialogRequest request;
     int unexpected = 0;
+};
+
+// A window of its own, loaded from a store that holds the given "Settings" values.
+struct LoadedWindow {
+    explicit LoadedWindow(const std::map<std::string, std::string>& settings) {
+        state.edition = MakeEditionContext("Jentrix");
+        for (const auto& [key, value] : settings) store.values[{state.edition.AppName, "Settings", key}] = value;
+        window = std::make_unique<frmMain>(state, services);
+        window->Form_Load();
+        window->RefreshMenuState();
+    }
+    const std::string* Stored(const std::string& section, const std::string& key) const {
+        const auto it = store.values.find({state.edition.AppName, section, key});
+        return it == store.values.end() ? nullptr : &it->second;
+    }
+    jx::test::MemorySettingsStore store;
+    OpenPrompts prompts;
+    AppState state;
+    AppServices services{store, prompts, "/opt/jentrix"};
+    std::unique_ptr<frmMain> window;
 };
 
 }  // namespace
@@ -142,6 +168,59 @@ private slots:
         QCOMPARE(w.rightPane->currentWidget(), static_cast<QWidget*>(w.LogoBox));
         QVERIFY(state.tree.tvTreeView.SelectedKey().empty());
         QCOMPARE(w.VisibleEditMenu(), w.mnuEdit);
+    }
+
+    void windowIsNeverNarrowerThan3000Twips() {
+        window->resize(10, 900);
+        QVERIFY(window->width() >= TwipsToPx(3000));
+        window->resize(1400, 900);
+    }
+
+    void statusTextStaysWhileMenusAreBrowsed() {
+        window->UpdateStatusText(QString("Reading log 3 of 7"));
+        // What a menu sends while the pointer moves over items that have no status tip.
+        QStatusTipEvent tip(QString{});
+        QCoreApplication::sendEvent(window.get(), &tip);
+        QCOMPARE(window->StatusText(), QString("Reading log 3 of 7"));
+    }
+
+    void viewMenuTogglesTheToolbarAndItsCheckMark() {
+        frmMain& w = *window;
+        const int treeTop = w.tvTreeView->mapTo(&w, QPoint(0, 0)).y();
+        w.mnuViewToolbar->trigger();
+        QVERIFY(w.tbToolbar->isHidden());
+        emit w.mnuView->aboutToShow();
+        QVERIFY(!w.mnuViewToolbar->isChecked());
+        QCoreApplication::processEvents();
+        QVERIFY(w.tvTreeView->mapTo(&w, QPoint(0, 0)).y() < treeTop);
+        w.mnuViewToolbar->trigger();
+        emit w.mnuView->aboutToShow();
+        QVERIFY(w.tbToolbar->isVisible());
+        QVERIFY(w.mnuViewToolbar->isChecked());
+    }
+
+    void storedSplitterPositionSurvivesTheMaximizedStart() {
+        // A window always used maximized keeps the default restored width of 6000 twips.
+        LoadedWindow f({{"MainWidth", "6000"}, {"SplitterPosition", "8000"}});
+        f.window->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QVERIFY(f.window->width() > TwipsToPx(9000));
+        QCOMPARE(f.window->splitter->sizes().value(0), TwipsToPx(8000));
+        f.window->close();
+        QVERIFY(std::abs(std::stod(*f.Stored("Settings", "SplitterPosition")) - 8000) < 15);
+    }
+
+    void closingMinimizedKeepsTheStoredGeometry() {
+        LoadedWindow f({{"MainLeft", "1234"}, {"MainWidth", "9000"}, {"SplitterPosition", "2500"}});
+        f.window->showMinimized();
+        f.window->close();
+        QCOMPARE(*f.Stored("Settings", "MainLeft"), std::string("1234"));
+        QCOMPARE(*f.Stored("Settings", "MainWidth"), std::string("9000"));
+        QCOMPARE(*f.Stored("Settings", "SplitterPosition"), std::string("2500"));
+        QVERIFY(!f.Stored("Settings", "MainTop"));
+        QCOMPARE(*f.Stored("Settings", "Version"), RunningVersionText());
+        QCOMPARE(*f.Stored("Preferences", "Toolbar"), std::string("True"));
+        QVERIFY(f.Stored("Preferences", "GroupBy"));
     }
 
 private:
