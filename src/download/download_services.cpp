@@ -168,6 +168,8 @@ clsFolder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& 
 bool ChooseLogs(DownloadServices& s, AcquireModel& dialog) {
     dialog.lblCaptionVisible = true;
     s.progress.Hide();
+    // Decided when the dialog appears: the user may have opened or chosen a folder while the logs were read.
+    dialog.chkMergeFoldersEnabled = s.state.gCurrentFolder != nullptr;
     dialog.Reopen();
     s.dialogRunner.ShowModal(dialog);
     // A dialog that went away without OK was cancelled, however it went.

@@ -323,6 +323,26 @@ TEST_F(QuadrixTest, DownloadMergedIntoANewFolderSavesAsAnAOf8File) {
     std::filesystem::remove(path);
 }
 
+TEST_F(QuadrixTest, MergeFoldersIsEnabledByTheFolderCurrentWhenTheDialogAppears) {
+    auto meter = A8Meter();
+    meter.logs = {A8Log("15/03/24 08:00:00", 1)};
+    Attach(meter);
+    clsFolder* opened = nullptr;
+    // While the logs are read the user opens a folder.
+    clock.onTurn = [&] {
+        if (opened) return;
+        FileNew(state, prompts, window);
+        opened = &state.gFolders(1);
+        state.gCurrentFolder = opened;
+        state.gCurrentFolderIndex = 1;
+    };
+    ASSERT_EQ(state.gCurrentFolder, nullptr);
+    Acquire();
+    ASSERT_TRUE(dialog.seen);
+    EXPECT_TRUE(dialog.seen->chkMergeFoldersEnabled);
+    EXPECT_EQ(state.gFolders.Count(), 1) << "merged into the folder the user opened";
+}
+
 TEST_F(QuadrixTest, FailuresEndTheDownloadWithTheirMessage) {
     struct Case {
         std::string misbehave;
