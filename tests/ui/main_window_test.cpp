@@ -139,6 +139,18 @@ private slots:
         QVERIFY(w.measurementView->toolPic->pixmap().isNull() == false);  // the default picture
     }
 
+    void aWidenedCalculatorColumnKeepsItsWidthWhenTheViewIsRebuilt() {
+        frmMain& w = *window;
+        Click(GroupKey("Smith, J"));
+        QHeaderView* header = w.measurementView->gridCalculator[0]->horizontalHeader();
+        const int wider = header->sectionSize(1) + 40;
+        header->resizeSection(1, wider);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton);
+        Click(GroupKey("Plant room"));
+        Click(GroupKey("Smith, J"));
+        QVERIFY(std::abs(w.measurementView->gridCalculator[0]->horizontalHeader()->sectionSize(1) - wider) <= 1);
+    }
+
     void machineRecordShowsAlarmMarkersOverTheGradedCells() {
         frmMain& w = *window;
         Click(GroupKey("Plant room"));
