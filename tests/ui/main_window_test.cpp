@@ -174,6 +174,34 @@ private slots:
                     .contains(yellow.front()->geometry()));
     }
 
+    void treeMenusFollowTheClickedNodeKind() {
+        frmMain& w = *window;
+        Click(KeyOfKind("I"));
+        const clsFolder& folder = *state.gCurrentFolder;
+        QCOMPARE(w.VisibleEditMenu(), w.mnuPopupTreeTop);
+        emit w.mnuPopupTreeTop->aboutToShow();
+        const char* const words[5] = {"Date", "Location", "Tool", "Record", "Employee"};
+        for (int k = 0; k < 5; ++k) QCOMPARE(w.mnuGroupBy[std::size_t(k)]->isChecked(), folder.GroupBy == words[k]);
+
+        Click(KeyOfKind("T"));
+        QCOMPARE(w.VisibleEditMenu(), w.mnuPopupTreeGroup);
+        QCOMPARE(w.mnuPopupTreeNewGroup->text(), QString::fromStdString("New " + folder.GroupBy));
+
+        // A right click on the grouping node opens its menu with the folder's check mark.
+        const std::string grouping = KeyOfKind("H");
+        Click(grouping, Qt::RightButton);
+        QCOMPARE(w.VisibleEditMenu(), w.mnuPopupGroupTop);
+        QVERIFY(w.mnuPopupGroupTop->isVisible());
+        w.mnuPopupGroupTop->hide();
+        QCOMPARE(w.mnuViewAllModes->isChecked(), folder.bViewAllModes);
+        const bool before = folder.bViewAllModes;
+        w.mnuViewAllModes->trigger();
+        QCOMPARE(state.gCurrentFolder->bViewAllModes, !before);
+        QCOMPARE(w.mnuViewAllModes->isChecked(), !before);
+        w.mnuViewAllModes->trigger();
+        QCOMPARE(state.gCurrentFolder->bViewAllModes, before);
+    }
+
     void homeButtonReturnsToTheHomePage() {
         frmMain& w = *window;
         w.ToolbarButton("Home")->trigger();
@@ -241,12 +269,17 @@ private:
             if (n->Key.rfind("E/", 0) == 0 && n->Text == name) return n->Key;
         return "";
     }
-    void Click(const std::string& key) {
+    std::string KeyOfKind(const std::string& kind) {
+        for (const TreeNode* n : state.tree.tvTreeView.InTreeOrder())
+            if (n->Key.rfind(kind + "/", 0) == 0) return n->Key;
+        return "";
+    }
+    void Click(const std::string& key, Qt::MouseButton button = Qt::LeftButton) {
         TreeWidget* tree = window->tvTreeView;
         QTreeWidgetItem* item = tree->itemOf(key);
         QVERIFY(item);
         tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(item).center());
         QCOMPARE(state.gCurrentNodeKey, key);
     }
     static int TwipsPx(int twips) { return TwipsToPx(twips); }
