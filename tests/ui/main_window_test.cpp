@@ -207,6 +207,7 @@ private slots:
         w.ToolbarButton("Home")->trigger();
         QCOMPARE(w.rightPane->currentWidget(), static_cast<QWidget*>(w.LogoBox));
         QVERIFY(state.tree.tvTreeView.SelectedKey().empty());
+        QVERIFY(w.tvTreeView->selectedItems().isEmpty());
         QCOMPARE(w.VisibleEditMenu(), w.mnuEdit);
     }
 
@@ -214,6 +215,25 @@ private slots:
         window->resize(10, 900);
         QVERIFY(window->width() >= TwipsToPx(3000));
         window->resize(1400, 900);
+    }
+
+    void splitterStops500TwipsFromEitherEdge() {
+        QSplitterHandle* handle = window->splitter->handle(1);
+        const QPoint grip = handle->rect().center();
+        const int tree = window->splitter->sizes().value(0);
+        for (int dx : {5000, -5000}) {
+            QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+            QTest::mouseMove(handle, grip + QPoint(dx, 0));
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(dx, 0));
+            const int left = window->splitter->sizes().value(0);
+            if (dx > 0) {
+                const int right = window->splitter->width() - left - window->splitter->handleWidth();
+                QCOMPARE(right, TwipsToPx(500));
+            } else {
+                QCOMPARE(left, TwipsToPx(500));
+            }
+        }
+        window->splitter->setSizes({tree, window->splitter->width() - tree});
     }
 
     void statusTextStaysWhileMenusAreBrowsed() {
