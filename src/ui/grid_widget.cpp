@@ -1,5 +1,6 @@
 #include "ui/grid_widget.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -117,6 +118,12 @@ void GridWidget::setGrid(const GridModel* grid) {
 void GridWidget::refresh() {
     const GridModel* g = model_->grid();
     if (!g) return;
+    // While the user drags a selection, redrawing would reset Qt's anchor to the pointer; the grid
+    // catches up when the button is released.
+    if (dragging_) {
+        refreshPending_ = true;
+        return;
+    }
     applying_ = true;
     GridModel content = *g;
     content.Select(shown_.Row, shown_.Col, shown_.RowSel, shown_.ColSel);
@@ -125,8 +132,14 @@ void GridWidget::refresh() {
     shown_ = *g;
     horizontalHeader()->setVisible(g->FixedRows > 0);
     for (int c = 0; c < g->Cols(); ++c) setColumnWidth(c, TwipsToPx(g->ColWidth(c)));
-    setSelectionMode(g->Highlight == GridModel::HighLight::Always ? QAbstractItemView::ContiguousSelection
-                                                                   : QAbstractItemView::NoSelection);
+    // "Never" hides the selection but, as on the grid it models, the user can still select.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    QPalette pal = palette();
+    const bool show = g->Highlight == GridModel::HighLight::Always;
+    pal.setColor(QPalette::Highlight, show ? QApplication::palette().color(QPalette::Highlight) : pal.color(QPalette::Base));
+    pal.setColor(QPalette::HighlightedText,
+                 show ? QApplication::palette().color(QPalette::HighlightedText) : pal.color(QPalette::Text));
+    setPalette(pal);
     applySelection();
     setFixedSize(contentSize());
     applying_ = false;
@@ -151,9 +164,16 @@ void GridWidget::reportSelection() {
     const QModelIndex cur = selectionModel()->currentIndex();
     if (!cur.isValid() || sel.isEmpty()) return;
     const QItemSelectionRange range = sel.first();
-    // The grid's current row is where the selection started; the far row follows the pointer.
-    const int far = cur.row();
-    const int anchor = far == range.bottom() ? range.top() : range.bottom();
+    // The grid's current row is where the selection started; the far row follows the pointer. Qt
+    // reports a drag's selection before it moves its current index, so a drag keeps its press row.
+    int anchor, far;
+    if (dragging_ && pressRow_ >= range.top() && pressRow_ <= range.bottom()) {
+        anchor = pressRow_;
+        far = anchor == range.top() ? range.bottom() : range.top();
+    } else {
+        far = cur.row();
+        anchor = far == range.bottom() ? range.top() : range.bottom();
+    }
     shown_.Row = anchor + fixed;
     shown_.RowSel = far + fixed;
     emit selectionMoved(anchor + fixed, far + fixed);
@@ -200,12 +220,21 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void GridWidget::mousePressEvent(QMouseEvent* e) {
+    dragging_ = e->button() == Qt::LeftButton;
+    pressRow_ = indexAt(e->position().toPoint()).row();
     emit mousePressed(e->button());
     QTableView::mousePressEvent(e);
 }
 
 void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
     QTableView::mouseReleaseEvent(e);
+    if (dragging_ && e->button() == Qt::LeftButton) {
+        dragging_ = false;
+        if (refreshPending_) {
+            refreshPending_ = false;
+            refresh();
+        }
+    }
     emit mouseReleased(e->button());
 }
 

@@ -62,6 +62,9 @@ private:
     GridModel shown_;
     bool applying_ = false;
     bool resizePending_ = false;
+    bool dragging_ = false;  // left button held since a press on this grid
+    bool refreshPending_ = false;
+    int pressRow_ = -1;
 };
 
 }  // namespace jx

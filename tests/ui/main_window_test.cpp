@@ -1,5 +1,7 @@
 // The main window under the offscreen platform: what the models hold reaches the widgets.
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <cmath>
 #include <map>
 #include <QHeaderView>
@@ -16,6 +18,7 @@
 #include <QToolBar>
 
 #include "analysis/alarm_view.h"
+#include "analysis/measurement_view.h"
 #include "app/app_state.h"
 #include "app/edition_context.h"
 #include "app/preferences.h"
@@ -149,6 +152,41 @@ private slots:
         Click(GroupKey("Plant room"));
         Click(GroupKey("Smith, J"));
         QVERIFY(std::abs(w.measurementView->gridCalculator[0]->horizontalHeader()->sectionSize(1) - wider) <= 1);
+    }
+
+    void clickingARowOfTheVdvCalculatorSelectsThatRecord() {
+        frmMain& w = *window;
+        Click(GroupKey("Jones, A"));
+        QTabWidget* tabs = w.measurementView->tabMeasurement;
+        QVERIFY(tabs->isTabVisible(1));
+        tabs->setCurrentIndex(1);
+        GridWidget* grid = w.measurementView->gridCalculator[1];
+        QCOMPARE(state.gCurrentMeasurementIndex, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
+        QTRY_COMPARE(state.gCurrentMeasurementIndex, 2);
+        QVERIFY(w.measurementView->rtfSummary->toPlainText().contains("Record 2"));
+    }
+
+    void draggingDownOverRowsKeepsTheRowWhereTheDragStarted() {
+        frmMain& w = *window;
+        Click(GroupKey("Smith, J"));
+        GridWidget* grid = w.measurementView->gridCalculator[0];
+        auto centre = [&](int row) { return grid->visualRect(grid->model()->index(row, 5)).center(); };
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(1));
+        QTRY_COMPARE(state.gCurrentMeasurementIndex, 2);
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(0));
+        for (int row : {1, 2}) {
+            QMouseEvent move(QEvent::MouseMove, centre(row), grid->viewport()->mapToGlobal(centre(row)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &move);
+            QApplication::processEvents();  // the queued view rebuild runs while the button is held
+        }
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(2));
+        QApplication::processEvents();
+        QCOMPARE(state.gCurrentMeasurementIndex, 1);
+        const auto [first, last] = SelectedRecordRange(state);
+        QCOMPARE(first, 1);
+        QCOMPARE(last, 3);
     }
 
     void machineRecordShowsAlarmMarkersOverTheGradedCells() {
