@@ -49,8 +49,12 @@ std::string SixDigits(int32_t v) {
 }  // namespace
 
 void DisplaySummaryText(AppState& state) {
-    if (IsLegacyFolder(state)) return;
     RichText& box = state.view.Display.rtfSummary;
+    // The oldest meters' folders have no summary; keeping the last one would show another record's text.
+    if (IsLegacyFolder(state)) {
+        box.Clear();
+        return;
+    }
     const int count = state.gCurrentGroup ? state.gCurrentGroup->Measurements.Count() : 0;
     if (state.gCurrentMeasurementIndex < 1 || state.gCurrentMeasurementIndex > count) {
         box.Clear();

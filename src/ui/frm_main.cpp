@@ -106,11 +106,18 @@ void frmMain::buildMenus() {
     Prompts& prompts = services_.prompts;
     connect(mnuFileAcquire, &QAction::triggered, this, [this] { download_->Run(); });
     connect(mnuFileNew, &QAction::triggered, this, [this, &prompts] { FileNew(state_, prompts, logic_); });
-    connect(mnuFileOpen, &QAction::triggered, this, [this, &prompts] { OpenDataFile(state_, prompts, logic_); });
+    // The caption follows the current folder, which opening and closing change.
+    connect(mnuFileOpen, &QAction::triggered, this, [this, &prompts] {
+        OpenDataFile(state_, prompts, logic_);
+        DoCaption(state_, logic_);
+    });
     const std::pair<QAction*, int> saveClose[] = {
         {mnuFileSave, actSave}, {mnuFileSaveAs, actSaveAs}, {mnuFileClose, actClose}, {mnuFileCloseAll, actCloseAll}};
     for (auto [action, code] : saveClose)
-        connect(action, &QAction::triggered, this, [this, &prompts, code = code] { SaveOrClose(state_, prompts, logic_, code); });
+        connect(action, &QAction::triggered, this, [this, &prompts, code = code] {
+            if (SaveOrClose(state_, prompts, logic_, code) && (code == actClose || code == actCloseAll) && TreeHasNodes())
+                DoCaption(state_, logic_);
+        });
 
     mnuEdit = menuBar()->addMenu("&Edit");
     mnuEdit->setEnabled(false);

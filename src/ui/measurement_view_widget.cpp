@@ -154,7 +154,10 @@ void MeasurementViewWidget::refresh() {
     for (GridWidget* g : gridCalculator) g->refresh();
     for (GridWidget* g : {gridCumulative2, gridCumulative6, gridAlarms}) g->refresh();
     lblAlarmCaption->setText(QString::fromStdString(model_.AlarmCaption));
-    for (int g = 0; g < 4; ++g) lblLegend[static_cast<std::size_t>(g)]->setText(GradeLegend(g));
+    for (int g = 0; g < 4; ++g) {
+        lblLegend[static_cast<std::size_t>(g)]->setText(GradeLegend(g));
+        rtbLegend[static_cast<std::size_t>(g)]->setText(QString::fromUtf8(kGradeSymbols[g]));
+    }
     lblAlarmCaption->adjustSize();
     rebuildMarkers();
     refreshSummary();

@@ -121,13 +121,13 @@ TEST_F(MeasurementViewTest, TabVisibilityRules) {
     EXPECT_EQ(state.view.Display.HistoryDisplayChoices, (std::vector<std::string>{"AEq", "Amax"}));
     EXPECT_GT(Grid(1).Rows(), 1);
 
-    // Oldest meters: no cumulative tab and the summary keeps its previous text.
-    const std::string before = state.view.Display.rtfSummary.Text;
+    // Oldest meters: no cumulative tab and no summary (not the previous record's).
+    ASSERT_FALSE(state.view.Display.rtfSummary.Text.empty());
     state.gCurrentFolder->Name = "site kt4401";
     state.gCurrentMeasurementIndex = 2;
     Show();
     EXPECT_FALSE(tabs[2]);
-    EXPECT_EQ(state.view.Display.rtfSummary.Text, before);
+    EXPECT_EQ(state.view.Display.rtfSummary.Text, "");
 
     // A single-axis model in machine mode has the Alarms tab; two single-axis records the trend.
     state.gCurrentFolder->Name = "Machines";

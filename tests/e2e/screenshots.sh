@@ -41,7 +41,7 @@ xdotool mousemove 80 800 click 1
 key Down Right Down
 tab \${ALARMS_TAB_X:-395} \${TAB_Y:-820}
 shot machine_alarms
-xdotool key ctrl+q >/dev/null 2>&1 || true
+xdotool key alt+F4 >/dev/null 2>&1 || true  # closes the window as a user would: settings are written
 SESSION
 chmod +x "$work/session.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/session.sh"

@@ -101,6 +101,7 @@ private slots:
         QVERIFY(!w.mnuViewOptions->isEnabled());
         w.mnuFileOpen->trigger();
         QCOMPARE(prompts.request.title, std::string("Open Datafile"));
+        QVERIFY2(w.windowTitle().endsWith("survey.cd5"), qPrintable(w.windowTitle()));  // names the opened file
         for (QAction* a : {w.mnuFileSave, w.mnuFileSaveAs, w.mnuFileClose, w.mnuFilePrint, w.ToolbarButton("Save")})
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
         QCOMPARE(w.tvTreeView->nodeCount(), state.tree.tvTreeView.Count());
@@ -196,6 +197,7 @@ private slots:
         QVERIFY(tabs->isTabVisible(6));
         tabs->setCurrentIndex(6);
         QCOMPARE(state.view.Display.SelectedTab, 6);
+        for (QLabel* box : w.measurementView->rtbLegend) QVERIFY(!box->text().isEmpty());  // the legend's markers
         QCOMPARE(w.measurementView->lblAlarmCaption->text(), QString("Machine Alarm"));
         int markers = 0;
         for (const auto& list : w.measurementView->rtbMarkers)

@@ -28,6 +28,8 @@ std::optional<FileDialogResult> RunDialog(QWidget* parent, const FileDialogReque
     dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save && !r.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = QtFilters(r.filter);
+    // The descriptions already name their patterns.
+    dlg.setOption(QFileDialog::HideNameFilterDetails);
     dlg.setNameFilters(filters);
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dlg.selectNameFilter(filters[r.filterIndex - 1]);
     if (!r.fileName.empty()) dlg.selectFile(QString::fromStdString(r.fileName));
@@ -79,12 +81,13 @@ int QtPrompts::MsgBox(const std::string& prompt, int style, const std::string& t
 
 std::optional<std::string> QtPrompts::InputBox(const std::string& prompt, const std::string& title,
                                                const std::string& def) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent_(), QString::fromStdString(title.empty() ? appTitle_() : title),
-                                               QString::fromStdString(prompt), QLineEdit::Normal,
-                                               QString::fromStdString(def), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    QInputDialog box(parent_());
+    box.setWindowTitle(QString::fromStdString(title.empty() ? appTitle_() : title));
+    box.setLabelText(QString::fromStdString(prompt));
+    box.setTextValue(QString::fromStdString(def));
+    box.setMinimumWidth(360);  // room for the title and a long name
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue().toStdString();
 }
 
 std::optional<FileDialogResult> QtPrompts::OpenFileDialog(const FileDialogRequest& request) {
