@@ -51,12 +51,6 @@ std::string A8DurationText(long t) {
     return HhMmSs(0, t / 60, t % 60);
 }
 
-std::string SixDigits(long v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%s%06ld", v < 0 ? "-" : "", v < 0 ? -v : v);
-    return buf;
-}
-
 std::string TrimRight(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -185,6 +179,12 @@ std::string CellText(AppState& state, Field field, int destination, clsMeasureme
 }
 
 }  // namespace
+
+std::string SixDigits(long v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%s%06ld", v < 0 ? "-" : "", v < 0 ? -v : v);
+    return buf;
+}
 
 std::string FieldValueText(AppState& state, Prompts& prompts, int destination, int fieldNumber, int recordIndex,
                            int listMode) {

@@ -29,5 +29,7 @@ std::string LinearRangeText(const clsMeasurementData& record);
 // "Metric", "Imperial", "g", "dB Reference 10-6", "dB Reference 10-5"; A(8) records store g as 1
 // and ft/s² as 2.
 std::string UnitsText(const clsMeasurementBase& record);
+// An A(8) serial number with at least six digits ("000000").
+std::string SixDigits(long v);
 
 }  // namespace jx

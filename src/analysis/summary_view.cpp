@@ -40,12 +40,6 @@ std::string DayMonthYear(const std::string& text) {
     return TwoDigits(d) + "/" + TwoDigits(m) + "/" + TwoDigits(y % 100);
 }
 
-std::string SixDigits(int32_t v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%06d", v);
-    return buf;
-}
-
 }  // namespace
 
 void DisplaySummaryText(AppState& state) {

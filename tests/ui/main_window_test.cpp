@@ -30,30 +30,13 @@
 #include "ui/measurement_view_widget.h"
 #include "ui/tree_widget.h"
 #include "ui/twips.h"
+#include "ui_test_prompts.h"
 
 using namespace jx;
 
 namespace {
 
-// Answers the open dialog with one path; any message box is a failure.
-class OpenPrompts : public Prompts {
-public:
-    int MsgBox(const std::string& p, int, const std::string&) override {
-        qWarning("unexpected message: %s", p.c_str());
-        ++unexpected;
-        return vbCancel;
-    }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
-    std::optional<FileDialogResult> OpenFileDialog(const FileDialogRequest& r) override {
-        request = r;
-        return FileDialogResult{path, 1};
-    }
-    std::optional<FileDialogResult> SaveFileDialog(const FileDialogRequest&) override { return {}; }
-    void Beep() override {}
-    std::string path;
-    FileDialogRequest request;
-    int unexpected = 0;
-};
+using OpenPrompts = jx::test::UiTestPrompts;
 
 // A window of its own, loaded from a store that holds the given "Settings" values.
 struct LoadedWindow {

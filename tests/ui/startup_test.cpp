@@ -18,24 +18,13 @@
 #include "ui/platform/qt_locale.h"
 #include "ui/platform/qt_settings_store.h"
 #include "ui/set_form_text.h"
+#include "ui_test_prompts.h"
 
 using namespace jx;
 
 namespace {
 
-class NoPrompts : public Prompts {
-public:
-    int MsgBox(const std::string& p, int, const std::string&) override {
-        qWarning("unexpected message: %s", p.c_str());
-        ++unexpected;
-        return vbCancel;
-    }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
-    std::optional<FileDialogResult> OpenFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<FileDialogResult> SaveFileDialog(const FileDialogRequest&) override { return {}; }
-    void Beep() override {}
-    int unexpected = 0;
-};
+using NoPrompts = jx::test::UiTestPrompts;
 
 // Runs the start-up sequence with real windows, recording the order of its steps.
 class RecordingHost : public StartupHost {
