@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "analysis/field_values.h"
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "platform/prompts.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "analysis/selected_record.h"
 
 namespace jx {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "model/codes.h"
 
 namespace jx {

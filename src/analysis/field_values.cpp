@@ -8,7 +8,7 @@
 
 #include "analysis/exposure_calculations.h"
 #include "analysis/measurement_value_format.h"
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "model/codes.h"
 #include "model/name_tables.h"
 #include "platform/prompts.h"

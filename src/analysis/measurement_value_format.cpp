@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/locale_numbers.h"
 #include "model/codes.h"
 #include "model/measurement_data.h"

@@ -10,7 +10,7 @@
 #include "analysis/measurement_value_format.h"
 #include "analysis/selected_record.h"
 #include "analysis/summary_view.h"
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/locale_numbers.h"
 #include "model/codes.h"
 #include "model/name_tables.h"

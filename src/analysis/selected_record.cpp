@@ -4,7 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 namespace jx {
 namespace {

@@ -72,4 +72,15 @@ std::string EditionProfileValue(Edition e, const std::string& key) {
     return "";
 }
 
+EditionContext MakeEditionContext(const std::string& productName) {
+    EditionContext ctx;
+    ctx.AppName = "Hexamon";
+    ctx.edition = DetectEdition(productName);
+    const EditionProfile& p = ProfileOf(ctx.edition);
+    if (ctx.edition == Edition::Corvale || ctx.edition == Edition::Pendrake) ctx.AppName = p.productName;
+    ctx.CompanyWord = p.companyWord;
+    ctx.AppTitle = ctx.AppName;
+    return ctx;
+}
+
 }  // namespace jx

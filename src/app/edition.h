@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-namespace jx {
+#include "state/edition_context.h"
 
-enum class Edition { Ravelle, Ostrik, Brunmoor, Tellwin, Marrick, Corvale, Pendrake };
+namespace jx {
 
 struct EditionProfile {
     Edition edition;
@@ -26,5 +26,8 @@ const char* EditionName(Edition e);
 bool EditionFromName(const std::string& name, Edition& out);
 // A per-edition configuration value (help file, footer lines ...); "" when not configured.
 std::string EditionProfileValue(Edition e, const std::string& key);
+
+// Fills edition, AppName and CompanyWord from the product name; the title follows AppName.
+EditionContext MakeEditionContext(const std::string& productName);
 
 }  // namespace jx

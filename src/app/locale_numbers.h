@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/edition_context.h"
+#include "state/edition_context.h"
 #include "platform/locale.h"
 
 namespace jx {

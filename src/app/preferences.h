@@ -2,42 +2,11 @@
 #include <array>
 #include <string>
 
-#include "analysis/field_catalogue.h"
+#include "state/field_catalogue.h"
+#include "state/preferences.h"
 #include "platform/settings_store.h"
 
 namespace jx {
-
-// Five action/limit pairs: 0 hand-arm, 1 whole-body r.m.s., 2 whole-body VDV, 3 custom r.m.s., 4 custom VDV.
-struct ExposureLimitPair {
-    double Action = 0;
-    double Limit = 0;
-    bool operator==(const ExposureLimitPair&) const = default;
-};
-using ExposureLimitsTable = std::array<ExposureLimitPair, 5>;
-
-struct Preferences {
-    std::string GroupBy = "Date";
-    std::string DisplayUnits = "Metric";
-    std::string dBReferenceValue = "e*10 -5";
-    std::string Company;
-    std::string Logo;
-    std::string DataPath;
-    std::string ImagePath;
-    int16_t UsePort = 1;
-    int16_t DefaultIntegrationType = 2;
-    bool Use3D = false;
-    int16_t LineWidth = 1;
-    int16_t WBV_ExpPoints = 0;
-    bool operator==(const Preferences&) const = default;
-};
-
-// Window geometry and version of the "Settings" section, in twips.
-struct WindowSettings {
-    float MainLeft = 1000, MainTop = 1000, MainWidth = 6000, MainHeight = 6000;
-    float SplitterPosition = 0;
-    std::string Version;
-    bool Toolbar = true;  // kept under "Preferences"
-};
 
 // Field-list key names by destination and mode ("HARM_Screen" ...).
 const std::string& KeyNames(int destination, int mode);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/edition_context.h"
+#include "state/edition_context.h"
 
 namespace jx {
 

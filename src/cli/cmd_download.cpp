@@ -4,20 +4,21 @@
 #include <set>
 #include <sstream>
 
-#include "app/app_state.h"
+#include "app/edition.h"
+#include "state/app_state.h"
 #include "app/string_table.h"
 #include "cli/cli_commands.h"
 #include "cli/stderr_prompts.h"
 #include "download/acquire_from_instrument.h"
 #include "download/download_services.h"
 #include "files/file_manager.h"
-#include "tree/main_window_services.h"
+#include "platform/main_window_services.h"
 
 #ifdef JENTRIX_CLI_HAS_QT
 #include <QCoreApplication>
 
-#include "ui/platform/qt_event_pump.h"
-#include "ui/platform/qt_serial_port.h"
+#include "qt_platform/qt_event_pump.h"
+#include "qt_platform/qt_serial_port.h"
 #endif
 
 namespace jx::cli {

@@ -4,17 +4,18 @@
 #include <memory>
 #include <system_error>
 
-#include "app/app_state.h"
+#include "app/edition.h"
+#include "state/app_state.h"
 #include "app/locale_numbers.h"
-#include "app/main_window_settings.h"
+#include "shell/main_window_settings.h"
 #include "cli/cli_commands.h"
 #include "cli/stderr_prompts.h"
 #include "files/data_file_io.h"
 #include "reports/clipboard_export.h"
 
 #ifdef JENTRIX_CLI_HAS_QT
-#include "ui/platform/qt_locale.h"
-#include "ui/platform/qt_settings_store.h"
+#include "qt_platform/qt_locale.h"
+#include "qt_platform/qt_settings_store.h"
 #endif
 
 namespace jx::cli {

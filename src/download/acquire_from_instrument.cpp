@@ -1,6 +1,6 @@
 #include "download/acquire_from_instrument.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/string_table.h"
 #include "download/comm_events.h"
 #include "download/quadrix.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 
 namespace jx {
 

@@ -1,6 +1,6 @@
 #include "download/download_driver.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/string_table.h"
 
 namespace jx {

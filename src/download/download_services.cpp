@@ -4,7 +4,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "download/byte_conversions.h"
 #include "model/folder.h"
 #include "model/string_buffer.h"

@@ -7,7 +7,7 @@
 #include "download/progress_model.h"
 #include "download/serial_link.h"
 #include "platform/prompts.h"
-#include "tree/main_window_services.h"
+#include "platform/main_window_services.h"
 
 namespace jx {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "download/download_state.h"
+#include "state/download_state.h"
 
 namespace jx {
 

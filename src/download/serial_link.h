@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "download/download_state.h"
+#include "state/download_state.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 

@@ -1,6 +1,6 @@
 #include "download/solvane.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "model/folder.h"
 
 namespace jx {

@@ -8,7 +8,7 @@
 #include "files/field_reader.h"
 #include "files/field_writer.h"
 #include "files/shared_blocks.h"
-#include "tree/tree_manager.h"
+#include "model/record_order.h"
 
 namespace jx {
 namespace {

@@ -4,7 +4,8 @@
 
 #include "app/string_table.h"
 #include "files/data_file_io.h"
-#include "files/error_text.h"
+#include "app/caption.h"
+#include "model/error_text.h"
 #include "tree/tree_manager.h"
 
 namespace jx {
@@ -252,16 +253,6 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
         prompts.MsgBox(ErrorText(e), vbCritical, "");
         return false;
     }
-}
-
-std::string DoCaption(AppState& state, MainWindowServices& window) {
-    const std::string& title = state.edition.AppTitle;
-    const clsFolder* f = state.gCurrentFolder;
-    std::string caption =
-        (f && !f->File->File_Name.empty()) ? title + " - " + f->File->File_Name : title + " - Untitled";
-    state.tree.Caption = caption;
-    window.SetCaption(caption);
-    return caption;
 }
 
 bool MainWindowMayClose(AppState& state, Prompts& prompts, MainWindowServices& window) {

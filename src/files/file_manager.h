@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "model/file.h"
 #include "model/folder.h"
 #include "platform/prompts.h"
-#include "tree/main_window_services.h"
+#include "platform/main_window_services.h"
 
 namespace jx {
 
@@ -32,8 +32,6 @@ enum SaveOrCloseAction : int { actSave = 1, actSaveAs = 2, actClose = 3, actClos
 // True when the command completed.
 bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, int action);
 
-// The caption for the current folder's file; also handed to the window.
-std::string DoCaption(AppState& state, MainWindowServices& window);
 // Closing the main window: true when it may close (all saved, or the save offer went through).
 bool MainWindowMayClose(AppState& state, Prompts& prompts, MainWindowServices& window);
 

@@ -5,7 +5,7 @@
 
 #include "analysis/field_values.h"
 #include "analysis/measurement_value_format.h"
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "model/codes.h"
 
 namespace jx {

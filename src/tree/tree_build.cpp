@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "files/error_text.h"
+#include "model/error_text.h"
 #include "tree/tree_manager.h"
 
 namespace jx {

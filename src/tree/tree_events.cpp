@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "files/file_manager.h"
+#include "app/caption.h"
 #include "tree/tree_manager.h"
 
 namespace jx {
@@ -115,8 +115,8 @@ void ShowEditMenus(AppState& state, MainWindowServices& window) {
     window.ShowEditMenus(menus);
 }
 
-TreePopup TreeMouseUp(AppState& state, bool rightButton) {
-    state.tree.ScrollTimerEnabled = false;
+TreePopup TreeMouseUp(AppState& state, TreeDragScroll& drag, bool rightButton) {
+    drag.ScrollTimerEnabled = false;
     if (!rightButton) return TreePopup::None;
     const std::string& kind = state.gCurrentNodeKind;
     if (kind == "T") return TreePopup::Type;
@@ -164,34 +164,32 @@ void RenameFolder(AppState& state, Prompts& prompts) {
     folder.File->DataSaved = false;
 }
 
-void TreeDragOver(AppState& state, int y, int treeHeight, const std::string& hitKey) {
-    TreeState& t = state.tree;
-    if (!t.gDragInProgress) return;
-    t.DragY = y;
+void TreeDragOver(TreeState& tree, TreeDragScroll& drag, int y, int treeHeight, const std::string& hitKey) {
+    if (!tree.gDragInProgress) return;
+    drag.DragY = y;
     if (y > 0 && y < 100) {
-        t.ScrollDirection = -1;
-        t.ScrollTimerEnabled = true;
+        drag.ScrollDirection = -1;
+        drag.ScrollTimerEnabled = true;
     } else if (y > treeHeight - 200 && y < treeHeight) {
-        t.ScrollDirection = 1;
-        t.ScrollTimerEnabled = true;
+        drag.ScrollDirection = 1;
+        drag.ScrollTimerEnabled = true;
     } else {
-        t.ScrollTimerEnabled = false;
+        drag.ScrollTimerEnabled = false;
     }
-    if (hitKey == t.LastDragNodeKey) return;
-    t.tvTreeView.DropHighlight.clear();
-    t.LastDragNodeKey = hitKey;
+    if (hitKey == drag.LastDragNodeKey) return;
+    TreeModel& tv = tree.tvTreeView;
+    tv.DropHighlight.clear();
+    drag.LastDragNodeKey = hitKey;
     if (hitKey.empty()) {
-        t.CustomDragPointer = true;
+        drag.CustomDragPointer = true;
         return;
     }
-    t.CustomDragPointer = false;
-    if (hitKey[0] != 'I') t.tvTreeView.DropHighlight = hitKey;
+    drag.CustomDragPointer = false;
+    if (hitKey[0] != 'I') tv.DropHighlight = hitKey;
 }
 
-int ScrollTimerTick(AppState& state, const std::string& hitKey) {
-    TreeState& t = state.tree;
-    if (!t.ScrollTimerEnabled) return 0;
-    TreeModel& tv = t.tvTreeView;
+int ScrollTimerTick(TreeModel& tv, TreeDragScroll& drag, const std::string& hitKey) {
+    if (!drag.ScrollTimerEnabled) return 0;
     if (!hitKey.empty() && tv.Exists(hitKey)) {
         if (hitKey[0] == 'E') {
             tv.DropHighlight = hitKey;
@@ -200,9 +198,9 @@ int ScrollTimerTick(AppState& state, const std::string& hitKey) {
             tv.DropHighlight.clear();
         }
     }
-    return t.ScrollDirection;
+    return drag.ScrollDirection;
 }
 
-void WindowDragOver(AppState& state) { state.tree.ScrollTimerEnabled = false; }
+void WindowDragOver(TreeDragScroll& drag) { drag.ScrollTimerEnabled = false; }
 
 }  // namespace jx

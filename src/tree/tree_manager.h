@@ -4,13 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "controls/tree_model.h"
 #include "model/date_time.h"
 #include "model/folder.h"
+#include "model/record_order.h"
 #include "platform/locale.h"
 #include "platform/prompts.h"
-#include "tree/main_window_services.h"
+#include "platform/main_window_services.h"
 
 namespace jx {
 
@@ -46,15 +47,6 @@ bool RemoveChildNodes(TreeModel& objTV, const std::string& key);
 // Position in gFolders of the folder the node key belongs to, -1 when none.
 int FolderIndexFromNode(const AppState& state, const std::string& nodeKey);
 
-// Orders a folder's groups by name (calendar order for "Date"), then type, integration and units,
-// the higher first.
-void SortGroups(clsFolder& folder);
-// Stable by start; a record gets its new position as Number exactly when neighbour swaps would
-// ever move it.
-void SortMeasurements(OwnedList<clsMeasurementBase>& Measurements);
-// Numbers every group's measurements 1, 2, ...; returns the position of one whose Number was -1,
-// else 0.
-int RenumberMeasurements(clsFolder& folder);
 // The date of a group name in the user's date notation; -1, -1, -1 when it is none.
 clsDate DateFromGroupName(Locale& locale, const std::string& name);
 
@@ -86,16 +78,26 @@ void OpenGroupingMenu(AppState& state);
 // and the Edit menus.
 void NodeClick(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& key);
 void ShowEditMenus(AppState& state, MainWindowServices& window);
+// Drag scrolling of the tree while Calculator rows are dragged: the remembered pointer, direction
+// (-1 up, 1 down), the 200 ms timer and the node last under the pointer. The tree window owns it.
+struct TreeDragScroll {
+    int DragY = 0;
+    int ScrollDirection = 0;
+    bool ScrollTimerEnabled = false;
+    std::string LastDragNodeKey;
+    bool CustomDragPointer = false;
+};
+
 // Mouse button released over the tree: stops drag scrolling; the menu the right button opens.
-TreePopup TreeMouseUp(AppState& state, bool rightButton);
+TreePopup TreeMouseUp(AppState& state, TreeDragScroll& drag, bool rightButton);
 
 // Drag over the tree at height y (twips) of a tree treeHeight twips high; hitKey is the node
 // under the pointer ("" for none).
-void TreeDragOver(AppState& state, int y, int treeHeight, const std::string& hitKey);
-// One tick of the 200 ms scroll timer; hitKey is the node at the remembered position. Returns
-// the lines to scroll (-1 up, 1 down).
-int ScrollTimerTick(AppState& state, const std::string& hitKey);
+void TreeDragOver(TreeState& tree, TreeDragScroll& drag, int y, int treeHeight, const std::string& hitKey);
+// One tick of the scroll timer; hitKey is the node at the remembered position. Returns the lines
+// to scroll (-1 up, 1 down).
+int ScrollTimerTick(TreeModel& tv, TreeDragScroll& drag, const std::string& hitKey);
 // A drag over the window outside the tree.
-void WindowDragOver(AppState& state);
+void WindowDragOver(TreeDragScroll& drag);
 
 }  // namespace jx

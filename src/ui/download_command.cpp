@@ -2,15 +2,15 @@
 
 #include <QSerialPortInfo>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/string_table.h"
 #include "download/acquire_from_instrument.h"
 #include "download/port_table.h"
 #include "ui/frm_acquire.h"
 #include "ui/frm_main.h"
 #include "ui/frm_progress.h"
-#include "ui/platform/qt_event_pump.h"
-#include "ui/platform/qt_serial_port.h"
+#include "qt_platform/qt_event_pump.h"
+#include "qt_platform/qt_serial_port.h"
 
 namespace jx {
 

@@ -14,9 +14,10 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/home_page_layout.h"
-#include "app/main_window_settings.h"
+#include "shell/home_page_layout.h"
+#include "shell/main_window_settings.h"
 #include "analysis/measurement_view.h"
+#include "app/caption.h"
 #include "files/file_manager.h"
 #include "tree/tree_manager.h"
 #include "ui/download_command.h"
@@ -242,7 +243,7 @@ void frmMain::connectView() {
     });
     connect(tvTreeView, &TreeWidget::mouseReleased, this, [this](Qt::MouseButton button) {
         QMenu* menu = nullptr;
-        switch (TreeMouseUp(state_, button == Qt::RightButton)) {
+        switch (TreeMouseUp(state_, tvTreeView->dragScroll(), button == Qt::RightButton)) {
             case TreePopup::Folder: menu = mnuPopupTreeTop; break;
             case TreePopup::Grouping: menu = mnuPopupGroupTop; break;
             case TreePopup::Type: menu = mnuPopupTreeGroup; break;

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "analysis/measurement_view.h"
-#include "app/app_state.h"
-#include "app/main_window_logic.h"
+#include "state/app_state.h"
+#include "shell/main_window_logic.h"
 #include "download/download_host.h"
 #include "ui/app_services.h"
-#include "ui/platform/qt_picture_probe.h"
+#include "qt_platform/qt_picture_probe.h"
 
 class QAction;
 class QLabel;

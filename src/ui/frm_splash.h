@@ -1,7 +1,7 @@
 #pragma once
 #include <QWidget>
 
-#include "app/edition_context.h"
+#include "app/edition.h"
 
 namespace jx {
 

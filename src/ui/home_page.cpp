@@ -1,6 +1,6 @@
 #include "ui/home_page.h"
 
-#include "app/home_page_layout.h"
+#include "shell/home_page_layout.h"
 #include "ui/picture_widget.h"
 #include "ui/twips.h"
 

@@ -6,14 +6,14 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/app_state.h"
-#include "app/startup.h"
+#include "state/app_state.h"
+#include "shell/startup.h"
 #include "files/file_manager.h"
 #include "ui/frm_main.h"
 #include "ui/frm_splash.h"
-#include "ui/platform/qt_locale.h"
-#include "ui/platform/qt_prompts.h"
-#include "ui/platform/qt_settings_store.h"
+#include "qt_platform/qt_locale.h"
+#include "qt_platform/qt_prompts.h"
+#include "qt_platform/qt_settings_store.h"
 
 namespace {
 

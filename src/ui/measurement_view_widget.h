@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "analysis/measurement_view_model.h"
+#include "state/measurement_view_model.h"
 
 class QLabel;
 class QScrollArea;

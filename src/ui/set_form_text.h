@@ -1,5 +1,5 @@
 #pragma once
-#include "app/edition_context.h"
+#include "state/edition_context.h"
 
 class QWidget;
 class QIcon;

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "controls/tree_model.h"
+#include "tree/tree_manager.h"
 
 namespace jx {
 
@@ -15,6 +16,7 @@ public:
     QTreeWidgetItem* itemOf(const std::string& key) const;
     std::string keyOf(const QTreeWidgetItem* item) const;
     int nodeCount() const { return static_cast<int>(items_.size()); }
+    TreeDragScroll& dragScroll() { return dragScroll_; }
 
     void NodeAdded(const TreeNode& node) override;
     void NodeRemoving(const TreeNode& node) override;
@@ -37,6 +39,7 @@ private:
     QHash<QString, QTreeWidgetItem*> items_;
     bool applying_ = false;
     bool pressing_ = false;
+    TreeDragScroll dragScroll_;
 };
 
 }  // namespace jx

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/field_values.h"
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/preferences.h"
 #include "support/memory_settings_store.h"
 #include "support/scripted_prompts.h"

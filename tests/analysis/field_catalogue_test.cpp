@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "analysis/field_catalogue.h"
+#include "state/field_catalogue.h"
 
 using namespace jx;
 

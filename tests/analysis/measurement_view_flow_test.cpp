@@ -6,7 +6,7 @@
 #include <set>
 
 #include "analysis/measurement_view.h"
-#include "app/main_window_logic.h"
+#include "shell/main_window_logic.h"
 #include "app/preferences.h"
 #include "files/file_manager.h"
 #include "support/memory_settings_store.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "download/acquire_from_instrument.h"
 #include "download/download_services.h"
 #include "engine/sim_serial_port.h"

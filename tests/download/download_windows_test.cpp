@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "download/acquire_model.h"
 #include "download/progress_model.h"
 #include "support/scripted_prompts.h"

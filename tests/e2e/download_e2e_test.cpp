@@ -10,8 +10,8 @@
 #include "download/serial_link.h"
 #include "files/data_file_io.h"
 #include "sim_process.h"
-#include "ui/platform/qt_event_pump.h"
-#include "ui/platform/qt_serial_port.h"
+#include "qt_platform/qt_event_pump.h"
+#include "qt_platform/qt_serial_port.h"
 
 namespace jx {
 namespace {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "files/data_file_io.h"
+#include "app/caption.h"
 #include "files/file_manager.h"
 #include "support/folder_fixture.h"
 #include "support/recording_window.h"

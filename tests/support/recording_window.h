@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tree/main_window_services.h"
+#include "platform/main_window_services.h"
 
 namespace jx::test {
 

@@ -305,8 +305,11 @@ TEST_F(TreeFixture, NodeClickSetsTheSelection) {
     EXPECT_EQ(state.gCurrentFolder, &a);
     EXPECT_EQ(window.views.size(), viewsBefore) << "a type node asks for no view";
     EXPECT_EQ(window.editMenus.back().newGroupCaption, "New Employee");
-    EXPECT_EQ(TreeMouseUp(state, true), TreePopup::Type);
-    EXPECT_EQ(TreeMouseUp(state, false), TreePopup::None);
+    TreeDragScroll drag;
+    drag.ScrollTimerEnabled = true;
+    EXPECT_EQ(TreeMouseUp(state, drag, true), TreePopup::Type);
+    EXPECT_FALSE(drag.ScrollTimerEnabled) << "a release stops drag scrolling";
+    EXPECT_EQ(TreeMouseUp(state, drag, false), TreePopup::None);
 
     prompts.ExpectMsgBox("System Error. Folder not associated with tree");
     NodeClick(state, prompts, window, "I/77");
@@ -374,24 +377,25 @@ TEST_F(TreeFixture, RenameGroupAndGroupValue) {
 TEST_F(TreeFixture, DragScrolling) {
     clsFolder& f = AddFolder();
     const int id = f.iTreeID;
-    TreeDragOver(state, 50, 3000, GroupKey(id, 1, 1));
-    EXPECT_FALSE(state.tree.ScrollTimerEnabled) << "only while rows are dragged";
+    TreeDragScroll drag;
+    TreeDragOver(state.tree, drag, 50, 3000, GroupKey(id, 1, 1));
+    EXPECT_FALSE(drag.ScrollTimerEnabled) << "only while rows are dragged";
     state.tree.gDragInProgress = true;
-    TreeDragOver(state, 50, 3000, GroupKey(id, 1, 1));
-    EXPECT_TRUE(state.tree.ScrollTimerEnabled);
+    TreeDragOver(state.tree, drag, 50, 3000, GroupKey(id, 1, 1));
+    EXPECT_TRUE(drag.ScrollTimerEnabled);
     EXPECT_EQ(tv().DropHighlight, GroupKey(id, 1, 1));
-    TreeDragOver(state, 1500, 3000, FolderKey(id));
-    EXPECT_FALSE(state.tree.ScrollTimerEnabled);
+    TreeDragOver(state.tree, drag, 1500, 3000, FolderKey(id));
+    EXPECT_FALSE(drag.ScrollTimerEnabled);
     EXPECT_EQ(tv().DropHighlight, "") << "a folder node takes no drop";
-    TreeDragOver(state, 2900, 3000, "");
-    EXPECT_TRUE(state.tree.CustomDragPointer);
+    TreeDragOver(state.tree, drag, 2900, 3000, "");
+    EXPECT_TRUE(drag.CustomDragPointer);
     tv().SetExpanded(TypeKey(id, 2), false);
-    EXPECT_EQ(ScrollTimerTick(state, TypeKey(id, 2)), 1);
+    EXPECT_EQ(ScrollTimerTick(tv(), drag, TypeKey(id, 2)), 1);
     EXPECT_TRUE(tv().NodeByKey(TypeKey(id, 2)).Expanded);
-    EXPECT_EQ(ScrollTimerTick(state, GroupKey(id, 2, 2)), 1);
+    EXPECT_EQ(ScrollTimerTick(tv(), drag, GroupKey(id, 2, 2)), 1);
     EXPECT_EQ(tv().DropHighlight, GroupKey(id, 2, 2));
-    WindowDragOver(state);
-    EXPECT_EQ(ScrollTimerTick(state, GroupKey(id, 2, 2)), 0);
+    WindowDragOver(drag);
+    EXPECT_EQ(ScrollTimerTick(tv(), drag, GroupKey(id, 2, 2)), 0);
 }
 
 TEST(TreeModel, SubtreesSortingAndSelection) {

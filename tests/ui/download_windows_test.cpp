@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "ui/frm_acquire.h"
 #include "ui/frm_progress.h"
 

@@ -19,8 +19,8 @@
 
 #include "analysis/alarm_view.h"
 #include "analysis/measurement_view.h"
-#include "app/app_state.h"
-#include "app/edition_context.h"
+#include "state/app_state.h"
+#include "app/edition.h"
 #include "app/preferences.h"
 #include "support/memory_settings_store.h"
 #include "support/view_fixture_folder.h"

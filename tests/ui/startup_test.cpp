@@ -9,14 +9,14 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "app/app_state.h"
-#include "app/main_window_settings.h"
-#include "app/startup.h"
+#include "state/app_state.h"
+#include "shell/main_window_settings.h"
+#include "shell/startup.h"
 #include "ui/frm_main.h"
 #include "ui/home_page.h"
 #include "ui/picture_widget.h"
-#include "ui/platform/qt_locale.h"
-#include "ui/platform/qt_settings_store.h"
+#include "qt_platform/qt_locale.h"
+#include "qt_platform/qt_settings_store.h"
 #include "ui/set_form_text.h"
 #include "ui_test_prompts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/edition.h"
+#include "model/edition.h"
 
 namespace jx {
 
@@ -16,8 +16,5 @@ struct EditionContext {
     std::string DecimalSeparator = ".";
     std::string ThousandsSeparator = ",";
 };
-
-// Fills edition, AppName and CompanyWord from the product name; the title follows AppName.
-EditionContext MakeEditionContext(const std::string& productName);
 
 }  // namespace jx

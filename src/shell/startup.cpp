@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "shell/startup.h"
 
 #include "app/locale_numbers.h"
 #include "app/string_table.h"

@@ -1,4 +1,4 @@
-#include "app/main_window_settings.h"
+#include "shell/main_window_settings.h"
 
 namespace jx {
 

@@ -1,10 +1,10 @@
-#include "ui/platform/qt_event_pump.h"
+#include "qt_platform/qt_event_pump.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
-#include "ui/platform/qt_serial_port.h"
+#include "qt_platform/qt_serial_port.h"
 
 namespace jx {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/preferences.h"
 
 namespace jx {

@@ -1,4 +1,4 @@
-#include "app/home_page_layout.h"
+#include "shell/home_page_layout.h"
 
 #include <algorithm>
 #include <cmath>

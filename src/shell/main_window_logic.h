@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/measurement_view.h"
-#include "tree/main_window_services.h"
+#include "platform/main_window_services.h"
 
 namespace jx {
 

@@ -1,4 +1,4 @@
-#include "ui/platform/qt_locale.h"
+#include "qt_platform/qt_locale.h"
 
 #include <QDate>
 #include <QLocale>

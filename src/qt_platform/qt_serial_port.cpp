@@ -1,4 +1,4 @@
-#include "ui/platform/qt_serial_port.h"
+#include "qt_platform/qt_serial_port.h"
 
 #include <QSerialPortInfo>
 #include <sstream>

@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "analysis/field_catalogue.h"
-#include "analysis/view_state.h"
-#include "app/edition_context.h"
-#include "app/preferences.h"
-#include "download/download_state.h"
-#include "files/file_state.h"
+#include "state/field_catalogue.h"
+#include "state/view_state.h"
+#include "state/edition_context.h"
+#include "state/preferences.h"
+#include "state/download_state.h"
+#include "state/file_state.h"
 #include "model/folder.h"
 #include "model/one_based.h"
-#include "tree/tree_state.h"
+#include "state/tree_state.h"
 
 namespace jx {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "analysis/measurement_view_model.h"
+#include "state/measurement_view_model.h"
 
 namespace jx {
 

@@ -21,13 +21,6 @@ struct TreeState {
     int GroupByChecked = -1;
     bool ViewAllModesChecked = true;
 
-    // Drag scrolling: the remembered pointer, direction (-1 up, 1 down), timer and hit node.
-    int DragY = 0;
-    int ScrollDirection = 0;
-    bool ScrollTimerEnabled = false;
-    std::string LastDragNodeKey;
-    bool CustomDragPointer = false;
-
     std::string Caption;  // the main window's caption as last set
 };
 

@@ -1,4 +1,4 @@
-#include "ui/platform/qt_picture_probe.h"
+#include "qt_platform/qt_picture_probe.h"
 
 #include <QImageReader>
 

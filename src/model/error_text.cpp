@@ -1,4 +1,4 @@
-#include "files/error_text.h"
+#include "model/error_text.h"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "analysis/field_catalogue.h"
+#include "state/field_catalogue.h"
 
 #include <charconv>
 #include <map>

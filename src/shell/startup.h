@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "app/edition.h"
 #include "platform/locale.h"
 

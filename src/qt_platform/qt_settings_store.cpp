@@ -1,4 +1,4 @@
-#include "ui/platform/qt_settings_store.h"
+#include "qt_platform/qt_settings_store.h"
 
 #include <QSettings>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ui/platform/qt_prompts.h"
+#include "qt_platform/qt_prompts.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "app/main_window_logic.h"
+#include "shell/main_window_logic.h"
 
-#include "app/app_state.h"
+#include "state/app_state.h"
 #include "tree/tree_manager.h"
 
 namespace jx {

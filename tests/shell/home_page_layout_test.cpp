@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/home_page_layout.h"
+#include "shell/home_page_layout.h"
 
 using namespace jx;
 

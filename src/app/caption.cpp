@@ -1,0 +1,15 @@
+#include "app/caption.h"
+
+namespace jx {
+
+std::string DoCaption(AppState& state, MainWindowServices& window) {
+    const std::string& title = state.edition.AppTitle;
+    const clsFolder* f = state.gCurrentFolder;
+    std::string caption =
+        (f && !f->File->File_Name.empty()) ? title + " - " + f->File->File_Name : title + " - Untitled";
+    state.tree.Caption = caption;
+    window.SetCaption(caption);
+    return caption;
+}
+
+}  // namespace jx
