@@ -84,7 +84,7 @@ void FillCalculator(benchmark::State& bs, bool a8, int type) {
         state->view.GroupTotals.Reset();
         for (int i = 1; i <= kRecords; ++i) {
             auto& record = state->gCurrentGroup->Measurements(i);
-            if (a8) SetA8AxisChannels(*state, *AsA8(&record));
+            if (a8) SetA8AxisChannels(state->view.A8AxisChannel, *AsA8(&record));
             for (int field : columns) chars += FieldValueText(*state, prompts, 0, field, i, type).size();
         }
         benchmark::DoNotOptimize(chars);

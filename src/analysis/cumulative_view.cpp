@@ -1,5 +1,7 @@
 #include "analysis/cumulative_view.h"
 
+#include <array>
+
 #include "analysis/field_values.h"
 #include "analysis/measurement_value_format.h"
 #include "analysis/selected_record.h"
@@ -9,13 +11,14 @@
 namespace jx {
 namespace {
 
-void Fill(AppState& state, GridModel& grid, clsMeasurementBase& rec) {
+// `axisChannel`: the channel of an A(8) record that holds X, Y and Z.
+void Fill(const NumberFormat& format, const std::array<int, 3>& axisChannel, GridModel& grid, clsMeasurementBase& rec) {
     auto* a8 = AsA8(&rec);
     auto* lin = AsLinear(&rec);
     const bool single = rec.iMeasurementType == 3;
     const bool sModel = rec.IsSolvaneS();
     const bool vdvRow = a8 && rec.iMeasurementType == 2 && a8->EnableVDV == 1;
-    auto value = [&](double v) { return FormatMeasurementValue(state, v, 2, rec.Metric, rec.Units, rec.Instrument); };
+    auto value = [&](double v) { return FormatMeasurementValue(format, v, 2, rec.Metric, rec.Units, rec.Instrument); };
     auto parameter = [&](int n) { return ParameterNames(n, rec.Metric); };
 
     grid.Clear();
@@ -56,7 +59,7 @@ void Fill(AppState& state, GridModel& grid, clsMeasurementBase& rec) {
         for (int k = 0; k < 3; ++k) grid.SetTextMatrix(r, k + 1, cell(k));
     };
     if (a8) {
-        const auto channel = [&](int k) { return static_cast<std::size_t>(state.view.A8AxisChannel.at(static_cast<std::size_t>(k))); };
+        const auto channel = [&](int k) { return static_cast<std::size_t>(axisChannel.at(static_cast<std::size_t>(k))); };
         row(1, "Filter", [&](int k) -> std::string {
             static const char* wbv[] = {"Wd", "Wd", "Wk"};
             std::string f = rec.iMeasurementType == 1 ? "Wh" : rec.iMeasurementType == 2 ? wbv[k] : "";
@@ -88,8 +91,10 @@ void Fill(AppState& state, GridModel& grid, clsMeasurementBase& rec) {
 
 void FillCumulativeGrids(AppState& state) {
     clsMeasurementBase& rec = SelectedRecord(state);
-    if (auto* a8 = AsA8(&rec)) SetA8AxisChannels(state, *a8);
-    for (int tab : {kTabCumulative, kTabAlarms}) Fill(state, state.view.Display.gridCumulative[static_cast<std::size_t>(tab)], rec);
+    if (auto* a8 = AsA8(&rec)) SetA8AxisChannels(state.view.A8AxisChannel, *a8);
+    const NumberFormat format = CurrentNumberFormat(state);
+    for (int tab : {kTabCumulative, kTabAlarms})
+        Fill(format, state.view.A8AxisChannel, state.view.Display.gridCumulative[static_cast<std::size_t>(tab)], rec);
 }
 
 }  // namespace jx

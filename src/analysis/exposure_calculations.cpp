@@ -4,7 +4,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include "state/app_state.h"
 #include "model/codes.h"
 
 namespace jx {
@@ -86,18 +85,19 @@ double ComputePartialA8(clsMeasurementBase& record) {
     return a8;
 }
 
-std::optional<int32_t> ComputeExposurePoints(const AppState& state, const clsMeasurementBase& record, double hours) {
+std::optional<int32_t> ComputeExposurePoints(const ExposureLimitsTable& limits, bool wbvVectorSum,
+                                             const clsMeasurementBase& record, double hours) {
     const int type = record.iMeasurementType;
     if (type != kTypeHAV && type != kTypeWBV) return std::nullopt;
     double a = 0;
     if (const auto* a8 = AsA8(&record)) {
         a = a8->EnableVectorSum == 0 ? a8->DominantAxis : a8->EnableVectorSum == 1 ? a8->VectorSum : 0;
-    } else if (type == kTypeHAV || state.prefs.WBV_ExpPoints != 0) {
+    } else if (type == kTypeHAV || wbvVectorSum) {
         a = RmsVectorSum(record);
     } else {
         a = DominantRms(record);
     }
-    const double av = state.ExposureLimits[type == kTypeHAV ? 0 : 1].Action;
+    const double av = limits[type == kTypeHAV ? 0 : 1].Action;
     const double p = (a / av) * (a / av) * (hours / 8) * 100;
     if (!std::isfinite(p) || std::fabs(p) >= std::numeric_limits<int32_t>::max())
         throw std::overflow_error("exposure points out of range");
@@ -116,7 +116,7 @@ std::optional<double> ComputeShiftVDV(clsMeasurementBase& record) {
     return v;
 }
 
-std::string MaxDurationText(const AppState& state, const clsMeasurementBase& record, LimitLevel level,
+std::string MaxDurationText(const ExposureLimitsTable& limits, const clsMeasurementBase& record, LimitLevel level,
                             DurationBasis basis) {
     auto small = [](double v) { return std::fabs(v) <= 0.00001 ? 0.0 : v; };
     double rms[3], vdv[3] = {0, 0, 0};
@@ -139,7 +139,7 @@ std::string MaxDurationText(const AppState& state, const clsMeasurementBase& rec
     if (!(a > 0.001)) return "00:00";
 
     auto value = [&](int row) {
-        const auto& pair = state.ExposureLimits[static_cast<std::size_t>(row)];
+        const auto& pair = limits[static_cast<std::size_t>(row)];
         return level == LimitLevel::Action ? pair.Action : pair.Limit;
     };
     double t = 0;

@@ -7,10 +7,9 @@
 #include <string>
 
 #include "model/measurement_data.h"
+#include "state/preferences.h"
 
 namespace jx {
-
-struct AppState;
 
 double MaxOfThree(double a, double b, double c);
 
@@ -25,8 +24,11 @@ double RmsVectorSum(const clsMeasurementBase& record);
 // Stores sHarm (single precision) and returns the double-precision figure.
 double ComputePartialA8(clsMeasurementBase& record);
 
-// Whole points for `hours`; nullopt for records of types other than 1 and 2.
-std::optional<int32_t> ComputeExposurePoints(const AppState& state, const clsMeasurementBase& record, double hours);
+// Whole points for `hours` against the action values of `limits`; nullopt for records of types
+// other than 1 and 2. `wbvVectorSum` is the WBV_ExpPoints preference: linear whole-body records
+// are rated by their vector sum instead of the dominant axis.
+std::optional<int32_t> ComputeExposurePoints(const ExposureLimitsTable& limits, bool wbvVectorSum,
+                                             const clsMeasurementBase& record, double hours);
 
 // Stores sShiftVDV; nullopt (nothing stored) when the measured time is not positive.
 std::optional<double> ComputeShiftVDV(clsMeasurementBase& record);
@@ -34,7 +36,7 @@ std::optional<double> ComputeShiftVDV(clsMeasurementBase& record);
 enum class LimitLevel { Action, Limit };
 enum class DurationBasis { Rms, Vdv };
 // "hh:mm", ">24 hrs", or "00:00" for a magnitude of at most 0.001.
-std::string MaxDurationText(const AppState& state, const clsMeasurementBase& record, LimitLevel level,
+std::string MaxDurationText(const ExposureLimitsTable& limits, const clsMeasurementBase& record, LimitLevel level,
                             DurationBasis basis);
 
 }  // namespace jx

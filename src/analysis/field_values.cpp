@@ -82,39 +82,40 @@ void AddPoints(GroupTotalSums& totals, int32_t points) {
 
 // Points columns: a plain integer on paper, the value formatter elsewhere (two decimals in an A(8) group).
 std::string PointsText(AppState& state, clsMeasurementBase& rec, int destination, double hours, bool total) {
-    const auto points = ComputeExposurePoints(state, rec, hours);
+    const auto points = ComputeExposurePoints(state.ExposureLimits, state.prefs.WBV_ExpPoints != 0, rec, hours);
     if (!points) return "";
     if (total && rec.Include == "Y") AddPoints(state.view.GroupTotals, *points);
     if (destination == kPrint) return std::to_string(*points);
-    return FormatMeasurementValue(state, *points, 0, kAcceleration, kMetric, "");
+    return FormatMeasurementValue(CurrentNumberFormat(state), *points, 0, kAcceleration, kMetric, "");
 }
 
 std::string CellText(AppState& state, Field field, int destination, clsMeasurementBase& rec, int listMode) {
     auto* lin = AsLinear(&rec);
     auto* a8 = AsA8(&rec);
+    const NumberFormat format = CurrentNumberFormat(state);
     auto fmt = [&](double v, int decimals, int integration, const std::string& instrument = "") {
-        return FormatMeasurementValue(state, v, decimals, integration, rec.Units, instrument);
+        return FormatMeasurementValue(format, v, decimals, integration, rec.Units, instrument);
     };
     auto axis = [&](int k) { return a8->AEq.at(static_cast<std::size_t>(state.view.A8AxisChannel.at(static_cast<std::size_t>(k)))); };
     auto axisVdv = [&](int k) { return a8->VDV.at(static_cast<std::size_t>(state.view.A8AxisChannel.at(static_cast<std::size_t>(k)))); };
-    auto duration = [&](LimitLevel l, DurationBasis b) { return MaxDurationText(state, rec, l, b); };
+    auto duration = [&](LimitLevel l, DurationBasis b) { return MaxDurationText(state.ExposureLimits, rec, l, b); };
 
     switch (field) {
         case Field::No: return std::to_string(rec.Number);
         case Field::Date: return rec.StartDate.FormDate();
         case Field::Time: return rec.StartTime.FormTime(false);
         case Field::Note: return rec.Note;
-        case Field::X: return a8 ? TwoDecimalText(state, axis(0)) : fmt(lin->ValueX, 2, rec.Metric, rec.Instrument);
-        case Field::Y: return a8 ? TwoDecimalText(state, axis(1)) : fmt(lin->ValueY, 2, rec.Metric, rec.Instrument);
-        case Field::Z: return a8 ? TwoDecimalText(state, axis(2)) : fmt(lin->ValueZ, 2, rec.Metric, rec.Instrument);
-        case Field::XVdv: return a8 ? TwoDecimalText(state, axisVdv(0)) : fmt(lin->ValueX175, 2, kAcceleration);
-        case Field::YVdv: return a8 ? TwoDecimalText(state, axisVdv(1)) : fmt(lin->ValueY175, 2, kAcceleration);
-        case Field::ZVdv: return a8 ? TwoDecimalText(state, axisVdv(2)) : fmt(lin->ValueZ175, 2, kAcceleration);
+        case Field::X: return a8 ? TwoDecimalText(format, axis(0)) : fmt(lin->ValueX, 2, rec.Metric, rec.Instrument);
+        case Field::Y: return a8 ? TwoDecimalText(format, axis(1)) : fmt(lin->ValueY, 2, rec.Metric, rec.Instrument);
+        case Field::Z: return a8 ? TwoDecimalText(format, axis(2)) : fmt(lin->ValueZ, 2, rec.Metric, rec.Instrument);
+        case Field::XVdv: return a8 ? TwoDecimalText(format, axisVdv(0)) : fmt(lin->ValueX175, 2, kAcceleration);
+        case Field::YVdv: return a8 ? TwoDecimalText(format, axisVdv(1)) : fmt(lin->ValueY175, 2, kAcceleration);
+        case Field::ZVdv: return a8 ? TwoDecimalText(format, axisVdv(2)) : fmt(lin->ValueZ175, 2, kAcceleration);
         case Field::Dominant: {
             const bool vdv = listMode == kTypeVDV;
             if (a8) {
                 const double v = vdv ? a8->VDVDominantAxis : a8->DominantAxis;
-                return destination == kPrint ? TwoDecimalText(state, v) : fmt(v, 2, rec.Metric, rec.Instrument);
+                return destination == kPrint ? TwoDecimalText(format, v) : fmt(v, 2, rec.Metric, rec.Instrument);
             }
             const double v = vdv ? MaxOfThree(lin->ValueX175, lin->ValueY175, lin->ValueZ175)
                                  : MaxOfThree(lin->ValueX, lin->ValueY, lin->ValueZ);
@@ -124,7 +125,7 @@ std::string CellText(AppState& state, Field field, int destination, clsMeasureme
             if (!a8) return fmt(RmsVectorSum(rec), rec.iMeasurementType == kTypeHAV ? 2 : 1, kAcceleration);
             if (rec.iMeasurementType == kTypeHAV) {
                 if (!std::isfinite(a8->VectorSum)) return "0";
-                return destination == kPrint ? TwoDecimalText(state, a8->VectorSum) : fmt(a8->VectorSum, 2, kAcceleration);
+                return destination == kPrint ? TwoDecimalText(format, a8->VectorSum) : fmt(a8->VectorSum, 2, kAcceleration);
             }
             return fmt(a8->VDVVectorSum, 1, kAcceleration);
         case Field::ExposurePoints: return PointsText(state, rec, destination, ExposureHours(rec), true);
@@ -199,10 +200,10 @@ std::string FieldValueText(AppState& state, Prompts& prompts, int destination, i
     return text;
 }
 
-void SetA8AxisChannels(AppState& state, const clsA8MeasurementData& record) {
+void SetA8AxisChannels(std::array<int, 3>& channels, const clsA8MeasurementData& record) {
     for (int k = 0; k < 3; ++k) {
         const int axis = record.Axis[static_cast<std::size_t>(k)];
-        if (axis >= 0 && axis <= 2) state.view.A8AxisChannel[static_cast<std::size_t>(axis)] = k;
+        if (axis >= 0 && axis <= 2) channels[static_cast<std::size_t>(axis)] = k;
     }
 }
 

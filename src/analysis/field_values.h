@@ -1,5 +1,6 @@
 #pragma once
 // The text of one catalogue field of one record of the current group.
+#include <array>
 #include <string>
 
 #include "model/measurement_data.h"
@@ -18,7 +19,7 @@ std::string FieldValueText(AppState& state, Prompts& prompts, int destination, i
 
 // Sets which channel holds X, Y and Z from the record's Axis values; an axis the record does not
 // name keeps its previous channel. The table fills call it before a record's cells.
-void SetA8AxisChannels(AppState& state, const clsA8MeasurementData& record);
+void SetA8AxisChannels(std::array<int, 3>& channels, const clsA8MeasurementData& record);
 
 // The range text of an A(8) record of the current group; stores RangeStr and AccelerometerStr.
 std::string A8RangeText(AppState& state, int recordIndex);

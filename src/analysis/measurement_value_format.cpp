@@ -61,13 +61,18 @@ std::string FormatFixedNumber(double value, int decimals, bool grouping, const s
     return out;
 }
 
-std::string TwoDecimalText(const AppState& state, double value) {
-    return FormatFixedNumber(value, 2, false, state.edition.DecimalSeparator, state.edition.ThousandsSeparator);
+NumberFormat CurrentNumberFormat(const AppState& state) {
+    return {state.edition.DecimalSeparator, state.edition.ThousandsSeparator,
+            state.gCurrentGroup && state.gCurrentGroup->IsQuadrix};
 }
 
-std::string FormatMeasurementValue(const AppState& state, double value, int decimals, int integration, int unitCode,
+std::string TwoDecimalText(const NumberFormat& format, double value) {
+    return FormatFixedNumber(value, 2, false, format.DecimalSeparator, format.ThousandsSeparator);
+}
+
+std::string FormatMeasurementValue(const NumberFormat& format, double value, int decimals, int integration, int unitCode,
                                    const std::string& instrument) {
-    if (state.gCurrentGroup && state.gCurrentGroup->IsQuadrix) return TwoDecimalText(state, value);
+    if (format.A8Group) return TwoDecimalText(format, value);
 
     const bool dB = unitCode == kDbRe6 || unitCode == kDbRe5;
     if (integration == kAcceleration) {
@@ -84,7 +89,7 @@ std::string FormatMeasurementValue(const AppState& state, double value, int deci
         // Other makers' meters report these in m/s and m; the linear family already in mm/s and mm.
         if (value < 1 && !StartsWithSolvaneWord(instrument)) value *= 1000;
     }
-    return FormatFixedNumber(value, decimals, true, state.edition.DecimalSeparator, state.edition.ThousandsSeparator);
+    return FormatFixedNumber(value, decimals, true, format.DecimalSeparator, format.ThousandsSeparator);
 }
 
 }  // namespace jx

@@ -6,6 +6,16 @@ namespace jx {
 
 struct AppState;
 
+// How magnitudes are written: the user's separators, and whether the shown group is an A(8)
+// group, where every magnitude is "#0.00".
+struct NumberFormat {
+    std::string DecimalSeparator = ".";
+    std::string ThousandsSeparator = ",";
+    bool A8Group = false;
+};
+// The edition's separators and the current group's family.
+NumberFormat CurrentNumberFormat(const AppState& state);
+
 // `value` rounded half away from zero to `decimals` decimals (taken at 15 significant digits, so
 // 2.675 gives 2.68), at least one integer digit, "-" for a negative result that does not round
 // to zero, the integer digits grouped by `thousands` when `grouping`. Throws std::domain_error
@@ -14,12 +24,11 @@ std::string FormatFixedNumber(double value, int decimals, bool grouping, const s
                               const std::string& thousands);
 
 // "#0.00" in the user's decimal separator, no grouping.
-std::string TwoDecimalText(const AppState& state, double value);
+std::string TwoDecimalText(const NumberFormat& format, double value);
 
-// The display text of a magnitude. In an A(8) group (the current group's IsQuadrix) always
-// "#0.00"; otherwise converted by unit code and integration and rounded with the user's
+// The display text of a magnitude. In an A(8) group always "#0.00"; otherwise converted by unit code and integration and rounded with the user's
 // grouping and separators. `instrument` is the record's Instrument text or empty.
-std::string FormatMeasurementValue(const AppState& state, double value, int decimals, int integration, int unitCode,
+std::string FormatMeasurementValue(const NumberFormat& format, double value, int decimals, int integration, int unitCode,
                                    const std::string& instrument);
 
 }  // namespace jx

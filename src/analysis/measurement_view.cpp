@@ -94,7 +94,7 @@ void FillGrid(AppState& state, ViewServices& s, int tab, int listMode, bool allR
     GroupTotalSums& totals = state.view.GroupTotals;
     totals.Reset();
     for (int i = first, r = 1; i <= last; ++i, ++r) {
-        if (auto* a8 = AsA8(&group.Measurements(i))) SetA8AxisChannels(state, *a8);
+        if (auto* a8 = AsA8(&group.Measurements(i))) SetA8AxisChannels(state.view.A8AxisChannel, *a8);
         for (std::size_t c = 0; c < columns.size(); ++c)
             grid.SetTextMatrix(r, static_cast<int>(c), FieldValueText(state, s.prompts, kScreen, columns[c], i, listMode));
     }
@@ -106,9 +106,9 @@ void FillGrid(AppState& state, ViewServices& s, int tab, int listMode, bool allR
         const int r = grid.AddItem();
         const int units = SelectedRecord(state).Units;
         if (const int c = grid.ColumnOf("Ai(8)"); c >= 0 && totals.SumA8Squares > 0)
-            grid.SetTextMatrix(r, c, FormatMeasurementValue(state, totals.TotalA8(), 2, 2, units, ""));
+            grid.SetTextMatrix(r, c, FormatMeasurementValue(CurrentNumberFormat(state), totals.TotalA8(), 2, 2, units, ""));
         if (const int c = grid.ColumnOf("Shift VDV"); c >= 0 && totals.SumShiftVdvFourth > 0)
-            grid.SetTextMatrix(r, c, FormatMeasurementValue(state, totals.TotalVDV(), 2, 2, units, ""));
+            grid.SetTextMatrix(r, c, FormatMeasurementValue(CurrentNumberFormat(state), totals.TotalVDV(), 2, 2, units, ""));
         if (const int c = grid.ColumnOf(kPointsHeading); c >= 0 && totals.TotalPoints >= 1)
             grid.SetTextMatrix(r, c, std::to_string(totals.TotalPoints));
     }
@@ -136,7 +136,7 @@ void ShowToolPicture(AppState& state, ViewServices& s) {
     std::string& shown = state.view.Display.ToolPicturePath;
     shown.clear();
     if (rec.Image.empty()) return;
-    const std::string path = ImageFolder(state) + rec.Image;
+    const std::string path = ImageFolder(state.prefs) + rec.Image;
     if (s.pictures.CanLoad(path)) {
         shown = path;
         return;
@@ -247,17 +247,17 @@ std::optional<std::string> ShowToolPictureFullSize(const AppState& state) {
     if (!state.gCurrentFolder || !state.gCurrentGroup) return std::nullopt;
     const auto& list = state.gCurrentGroup->Measurements;
     if (state.gCurrentMeasurementIndex < 1 || state.gCurrentMeasurementIndex > list.Count()) return std::nullopt;
-    return ImageFolder(state) + list(state.gCurrentMeasurementIndex).Image;
+    return ImageFolder(state.prefs) + list(state.gCurrentMeasurementIndex).Image;
 }
 
-std::string ImageFolder(const AppState& state) {
+std::string ImageFolder(const Preferences& prefs) {
     auto endsWithSeparator = [](const std::string& p) { return !p.empty() && (p.back() == '\\' || p.back() == '/'); };
-    const std::string& image = state.prefs.ImagePath;
+    const std::string& image = prefs.ImagePath;
     std::string folder;
     if (image.empty() || image[0] != '\\') {
         folder = image;
     } else {
-        const std::string& data = state.prefs.DataPath;
+        const std::string& data = prefs.DataPath;
         folder = data + (endsWithSeparator(data) ? image.substr(1) : image);
     }
     if (!endsWithSeparator(folder)) folder += '/';

@@ -8,6 +8,7 @@
 
 #include "platform/picture_probe.h"
 #include "platform/prompts.h"
+#include "state/preferences.h"
 
 namespace jx {
 
@@ -28,7 +29,7 @@ void RemoveSelectedRecords(AppState& state);
 // The path the full-size picture window shows; nothing when no folder or group is selected.
 std::optional<std::string> ShowToolPictureFullSize(const AppState& state);
 // Folder of the tool pictures, ending in a separator. An ImagePath beginning with "\" lies under DataPath.
-std::string ImageFolder(const AppState& state);
+std::string ImageFolder(const Preferences& prefs);
 
 // A grid of tab 0 or 1 reports that the user moved its selection (current row and the far row).
 void GridSelectionChanged(AppState& state, ViewServices& services, int tab, int row, int rowSel);

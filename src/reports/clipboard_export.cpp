@@ -31,7 +31,7 @@ std::string MeasurementViewClipboardText(AppState& state, Prompts& prompts, int 
     text += "\r\n\r\n";
     for (int i = 1; i <= group.Measurements.Count(); ++i) {
         // Each record's own channels, as on screen.
-        if (const auto* a8 = AsA8(&group.Measurements(i))) SetA8AxisChannels(state, *a8);
+        if (const auto* a8 = AsA8(&group.Measurements(i))) SetA8AxisChannels(state.view.A8AxisChannel, *a8);
         for (std::size_t c = 0; c < columns.size(); ++c) {
             if (c) text += "\t";
             text += FieldValueText(state, prompts, kClipboard, columns[c], i, mode);
@@ -40,15 +40,16 @@ std::string MeasurementViewClipboardText(AppState& state, Prompts& prompts, int 
     }
 
     if (totals.SumA8Squares > 0 || totals.SumShiftVdvFourth > 0 || totals.TotalPoints > 0) {
+        const NumberFormat format = CurrentNumberFormat(state);
         for (int field : columns) {
             const std::string& name = state.catalogue.FieldName(mode, field);
             if (name == "Ai(8)" && totals.SumA8Squares > 0)
-                text += FormatMeasurementValue(state, totals.TotalA8(), 2, kAcceleration, units, "");
+                text += FormatMeasurementValue(format, totals.TotalA8(), 2, kAcceleration, units, "");
             else if (name == "Shift VDV" && totals.SumShiftVdvFourth > 0)
-                text += FormatMeasurementValue(state, totals.TotalVDV(), 2, kAcceleration, units, "");
+                text += FormatMeasurementValue(format, totals.TotalVDV(), 2, kAcceleration, units, "");
             else if (name == "Exposure Points" && totals.TotalPoints >= 1)
                 // A count of points: never converted to the group's units.
-                text += FormatMeasurementValue(state, totals.TotalPoints, 0, kAcceleration, kMetric, "");
+                text += FormatMeasurementValue(format, totals.TotalPoints, 0, kAcceleration, kMetric, "");
             text += "\t";
         }
     }

@@ -69,20 +69,23 @@ TEST_F(CellFixture, FormatMeasurementValueConvertsLinearValues) {
         {101, 0, 2, 0, "", "101"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatMeasurementValue(state, c.value, c.decimals, c.integration, c.unit, c.instrument), c.expected)
+        EXPECT_EQ(FormatMeasurementValue(CurrentNumberFormat(state), c.value, c.decimals, c.integration, c.unit,
+                                         c.instrument), c.expected)
             << c.value << " integration " << c.integration << " unit " << c.unit << " " << c.instrument;
 
     state.edition.DecimalSeparator = ",";
     state.edition.ThousandsSeparator = ".";
-    EXPECT_EQ(FormatMeasurementValue(state, 1234.567, 2, 2, 0, ""), "1.234,57");
+    EXPECT_EQ(FormatMeasurementValue(CurrentNumberFormat(state), 1234.567, 2, 2, 0, ""), "1.234,57");
 }
 
 TEST_F(CellFixture, FormatMeasurementValueInA8GroupIsTwoPlainDecimals) {
     MakeGroup(true);
-    EXPECT_EQ(FormatMeasurementValue(state, 1234.5, 2, 2, 0, ""), "1234.50");
-    EXPECT_EQ(FormatMeasurementValue(state, 1.0, 2, 2, 1, ""), "1.00");
-    EXPECT_EQ(FormatMeasurementValue(state, 101, 0, 2, 0, ""), "101.00");
-    EXPECT_EQ(FormatMeasurementValue(state, 0.5, 2, 1, 0, "Other"), "0.50");
+    const NumberFormat format = CurrentNumberFormat(state);
+    EXPECT_TRUE(format.A8Group) << "the current group's family";
+    EXPECT_EQ(FormatMeasurementValue(format, 1234.5, 2, 2, 0, ""), "1234.50");
+    EXPECT_EQ(FormatMeasurementValue(format, 1.0, 2, 2, 1, ""), "1.00");
+    EXPECT_EQ(FormatMeasurementValue(format, 101, 0, 2, 0, ""), "101.00");
+    EXPECT_EQ(FormatMeasurementValue(format, 0.5, 2, 1, 0, "Other"), "0.50");
 }
 
 TEST_F(CellFixture, HandArmWorkedExamples) {
@@ -126,18 +129,18 @@ TEST_F(CellFixture, DurationColumns) {
     EXPECT_EQ(Cell("Max Dur(LV)(rms)", 1), ">24 hrs");  // 8 * (1.15 / 0.5)² = 42.3 h
     for (auto level : {LimitLevel::Action, LimitLevel::Limit})
         for (auto basis : {DurationBasis::Rms, DurationBasis::Vdv})
-            EXPECT_EQ(MaxDurationText(state, single, level, basis), "00:00");  // single axis: no duration
+            EXPECT_EQ(MaxDurationText(state.ExposureLimits, single, level, basis), "00:00");  // single axis: no duration
     // VDV basis: measured time times (L / a)⁴.
     EXPECT_EQ(Cell("Max Dur(AV)(vdv)", 1, 0, 5), "25:00");
     EXPECT_EQ(Cell("Max Dur(AV)(vdv)", 3, 0, 5), ">24 hrs");
-    EXPECT_EQ(MaxDurationText(state, custom, LimitLevel::Action, DurationBasis::Rms), "08:00");  // row 3: 0.50
+    EXPECT_EQ(MaxDurationText(state.ExposureLimits, custom, LimitLevel::Action, DurationBasis::Rms), "08:00");  // row 3: 0.50
 
     auto& a8 = AddA8(2);
     a8.VDVDominantAxis = 17.0;
     a8.ElapsedTime = 150;  // 2.5 minutes: halves go to the even neighbour
-    EXPECT_EQ(MaxDurationText(state, a8, LimitLevel::Action, DurationBasis::Vdv), "00:02");
+    EXPECT_EQ(MaxDurationText(state.ExposureLimits, a8, LimitLevel::Action, DurationBasis::Vdv), "00:02");
     a8.ElapsedTime = 0;
-    EXPECT_EQ(MaxDurationText(state, a8, LimitLevel::Action, DurationBasis::Vdv), "00:00");
+    EXPECT_EQ(MaxDurationText(state.ExposureLimits, a8, LimitLevel::Action, DurationBasis::Vdv), "00:00");
 }
 
 // Figures worked out by hand from the exposure formulas, one record per line of reasoning.
@@ -165,8 +168,8 @@ TEST_F(CellFixture, HandWorkedFigures) {
     });
     EXPECT_EQ(Cell("Shift VDV", 3, 0, 5), "14.14");         // 10 · (8 h / 2 h)^0.25
     EXPECT_EQ(Cell("Max Dur(AV)(vdv)", 3, 0, 5), "16:42");  // 2 h · 17⁴ / 10⁴ = 16.7042 h
-    EXPECT_EQ(FormatMeasurementValue(state, 2.5, 2, 2, 2, ""), "0.25");    // 2.5 / 9.807
-    EXPECT_EQ(FormatMeasurementValue(state, 2.5, 2, 2, 3, ""), "127.96");  // 20 · log10(2.5e6)
+    EXPECT_EQ(FormatMeasurementValue(CurrentNumberFormat(state), 2.5, 2, 2, 2, ""), "0.25");    // 2.5 / 9.807
+    EXPECT_EQ(FormatMeasurementValue(CurrentNumberFormat(state), 2.5, 2, 2, 3, ""), "127.96");  // 20 · log10(2.5e6)
 
     MakeGroup(true);
     auto& a8 = AddA8(2);

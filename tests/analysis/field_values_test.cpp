@@ -187,10 +187,10 @@ TEST_F(CellFixture, A8AxisChannelsFollowTheRecordsAxisValues) {
     auto& second = AddA8(1);
     second.AEq = {7, 8, 9};
     second.Axis = {5, 5, 0};  // only X is named: channel 2; Y and Z keep theirs
-    SetA8AxisChannels(state, first);
+    SetA8AxisChannels(state.view.A8AxisChannel, first);
     EXPECT_EQ(Cell("X", 1) + Cell("Y", 1) + Cell("Z", 1), "2.003.001.00");
     EXPECT_EQ(Cell("X (vdv)", 1, 0, 5), "5.00");
-    SetA8AxisChannels(state, second);
+    SetA8AxisChannels(state.view.A8AxisChannel, second);
     EXPECT_EQ(Cell("X", 2) + Cell("Y", 2) + Cell("Z", 2), "9.009.007.00");
 }
 

@@ -165,7 +165,7 @@ TEST_F(MeasurementViewTest, ImageFolderRule) {
                           Case{"/d/", "/opt/pics", "/opt/pics/"}, Case{"/d/", "", "/"}}) {
         state.prefs.DataPath = c.data;
         state.prefs.ImagePath = c.image;
-        EXPECT_EQ(ImageFolder(state), c.folder) << c.data << " " << c.image;
+        EXPECT_EQ(ImageFolder(state.prefs), c.folder) << c.data << " " << c.image;
     }
 }
 
