@@ -23,7 +23,7 @@ ADAPTER_PATTERNS = ["qt_platform/*", "platform/posix_*.cpp", "platform/posix_*.h
 
 # Known exceptions, (path relative to src/, rule). Temporary: data_file_io.cpp still calls POSIX
 # directly until the save moves behind the FileSystem interface (platform/posix_file_system.cpp);
-# delete the entry, then this list, once that lands.
+# delete the entry once that lands and leave the list empty (the self-test then skips its case).
 KNOWN_EXCEPTIONS = [
     ("files/data_file_io.cpp", "system"),
 ]
