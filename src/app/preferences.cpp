@@ -75,7 +75,8 @@ std::string WriteNumber(double v) {
 
 const std::string& KeyNames(int destination, int mode) {
     static const auto table = [] {
-        std::array<std::array<std::string, 6>, 3> t{};
+        // Default-initialised (the strings start empty): clang 14 crashes on `{}` for a nested array of strings.
+        std::array<std::array<std::string, 6>, 3> t;
         for (int d = 0; d < 3; ++d)
             for (int m = 1; m <= 5; ++m) t[d][m] = std::string(ColumnModeWord(m)) + "_" + DestinationWord(d);
         return t;

@@ -11,8 +11,8 @@ namespace jx {
 // A failed port operation; the link routines turn it into "ERROR - number: description".
 class SerialPortError : public std::runtime_error {
 public:
-    SerialPortError(int number, const std::string& description)
-        : std::runtime_error(description), number(number), description(description) {}
+    SerialPortError(int errorNumber, const std::string& errorDescription)
+        : std::runtime_error(errorDescription), number(errorNumber), description(errorDescription) {}
     int number;
     std::string description;
 };

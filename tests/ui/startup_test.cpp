@@ -29,7 +29,8 @@ using NoPrompts = jx::test::UiTestPrompts;
 // Runs the start-up sequence with real windows, recording the order of its steps.
 class RecordingHost : public StartupHost {
 public:
-    RecordingHost(AppState& s, AppServices& sv, std::string product) : state(s), services(sv), product(std::move(product)) {}
+    RecordingHost(AppState& s, AppServices& sv, std::string productName)
+        : state(s), services(sv), product(std::move(productName)) {}
     std::string ProductName() override { return product; }
     Locale& UserLocale() override { steps << "probe"; return locale; }
     void SetApplicationTitle(const std::string&) override { steps << "title"; }
