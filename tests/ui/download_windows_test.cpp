@@ -12,22 +12,9 @@
 #include "state/app_state.h"
 #include "ui/frm_acquire.h"
 #include "ui/frm_progress.h"
+#include "ui_test_prompts.h"
 
 namespace jx {
-
-// Records message boxes; answers OK.
-class RecordingPrompts : public Prompts {
-public:
-    int MsgBox(const std::string& prompt, int, const std::string& title) override {
-        shown.push_back(prompt + "|" + title);
-        return vbOK;
-    }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
-    std::optional<FileDialogResult> OpenFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<FileDialogResult> SaveFileDialog(const FileDialogRequest&) override { return {}; }
-    void Beep() override {}
-    std::vector<std::string> shown;
-};
 
 class DownloadWindowsTest : public QObject {
     Q_OBJECT
@@ -53,12 +40,15 @@ class DownloadWindowsTest : public QObject {
         return out;
     }
 
+    test::UiTestPrompts prompts;
+
 private slots:
+    void cleanup() { test::VerifyNoUnexpectedPrompts(prompts); }
+
     void acquireDrawsTheModel() {
         AppState state;
         AcquireModel model(state);
         Fill(model);
-        RecordingPrompts prompts;
         frmAcquire w(model, prompts);
         w.show();
         QCOMPARE(w.windowTitle(), QString("Download Data"));
@@ -79,7 +69,6 @@ private slots:
         AppState state;
         AcquireModel model(state);
         Fill(model);
-        RecordingPrompts prompts;
         frmAcquire w(model, prompts);
         w.show();
         QTreeWidget* list = w.listHeaders();
@@ -106,10 +95,10 @@ private slots:
         QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
 
         // OK without a tick warns and stays; with one it hides the dialog and keeps the choices.
+        prompts.ExpectMsgBox("At least one file must be selected to download.", "Error");
         w.cmdOK()->click();
         QCOMPARE(prompts.shown.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(prompts.shown[0]),
-                 QString("At least one file must be selected to download.|Error"));
+        QCOMPARE(prompts.shown[0].style, int(vbExclamation));
         QVERIFY(w.isVisible());
         model.ClickItem(0);
         w.chkCombineLogs()->setChecked(false);
@@ -123,7 +112,6 @@ private slots:
         AppState state;
         AcquireModel model(state);
         Fill(model);
-        RecordingPrompts prompts;
         frmAcquire w(model, prompts);
         w.show();
         QTest::keyClick(&w, Qt::Key_Escape);
@@ -135,7 +123,6 @@ private slots:
         AppState state;
         AcquireModel model(state);
         Fill(model);
-        RecordingPrompts prompts;
         QtAcquireDialogRunner runner(prompts, nullptr);
         QTimer::singleShot(0, [&] {
             model.SelectByMode(0, true);
