@@ -119,7 +119,7 @@ private slots:
         QVERIFY(tabs->isTabVisible(0));
         QVERIFY(!tabs->isTabVisible(1));
         QVERIFY(tabs->isTabVisible(2));
-        QVERIFY(!tabs->isTabVisible(4));  // the history views come later
+        QVERIFY(!tabs->isTabVisible(4));  // the history views are not available in this version
         QVERIFY(w.measurementView->rtfSummary->toPlainText().contains("Employee: Smith, J"));
         QTextCursor c(w.measurementView->rtfSummary->document());
         c.setPosition(3);
