@@ -19,7 +19,7 @@ namespace jx {
 class DownloadWindowsTest : public QObject {
     Q_OBJECT
 
-    static void Fill(AcquireModel& m) {
+    static AcquireModel& Fill(AcquireModel& m) {
         m.SetDownloadColumns();
         m.lblSolvane = "Quadrix";
         m.lblSolvaneVisible = true;
@@ -33,7 +33,16 @@ class DownloadWindowsTest : public QObject {
             it.texts = {r[0], "10:00:00", r[1], r[2], "", "", "", "", r[3]};
             m.items.push_back(it);
         }
+        return m;
     }
+    // The dialog shown over three listed logs.
+    struct ShownAcquire {
+        explicit ShownAcquire(Prompts& prompts) : w(Fill(model), prompts) { w.show(); }
+        AppState state;
+        AcquireModel model{state};
+        frmAcquire w;
+    };
+
     static QStringList Names(QTreeWidget* list) {
         QStringList out;
         for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(2);
@@ -46,11 +55,8 @@ private slots:
     void cleanup() { test::VerifyNoUnexpectedPrompts(prompts); }
 
     void acquireDrawsTheModel() {
-        AppState state;
-        AcquireModel model(state);
-        Fill(model);
-        frmAcquire w(model, prompts);
-        w.show();
+        ShownAcquire shown(prompts);
+        auto& [state, model, w] = shown;
         QCOMPARE(w.windowTitle(), QString("Download Data"));
         QCOMPARE(w.lblSolvane()->text(), QString("Quadrix"));
         QVERIFY(!w.lblCaption()->isVisible());
@@ -66,11 +72,8 @@ private slots:
     }
 
     void clicksGoThroughTheModel() {
-        AppState state;
-        AcquireModel model(state);
-        Fill(model);
-        frmAcquire w(model, prompts);
-        w.show();
+        ShownAcquire shown(prompts);
+        auto& [state, model, w] = shown;
         QTreeWidget* list = w.listHeaders();
 
         // Date sorts in time order, twice reverses.
@@ -109,11 +112,8 @@ private slots:
     }
 
     void escapeCancels() {
-        AppState state;
-        AcquireModel model(state);
-        Fill(model);
-        frmAcquire w(model, prompts);
-        w.show();
+        ShownAcquire shown(prompts);
+        auto& [state, model, w] = shown;
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(state.download.bCancelDownload);
         QCOMPARE(model.outcome(), AcquireModel::Outcome::Cancelled);
