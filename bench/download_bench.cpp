@@ -2,10 +2,7 @@
 // pseudo-terminal with jentrix-cli, and prints the transfer rate and the CPU time jentrix-cli used.
 // A second run against a silent meter shows what waiting alone costs.
 //   download_bench [--logs N] [--samples N]   (METER_SIM / JENTRIX_CLI override the program paths)
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,7 +13,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "sim_process.h"
 
 namespace {
 
@@ -25,45 +22,6 @@ namespace fs = std::filesystem;
 std::string ProgramPath(const char* env, const fs::path& relative) {
     if (const char* p = std::getenv(env)) return p;
     return (fs::read_symlink("/proc/self/exe").parent_path() / relative).lexically_normal().string();
-}
-
-pid_t Spawn(const std::vector<std::string>& args, int stdoutFd) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-struct Sim {
-    pid_t pid = -1;
-    std::string device;
-};
-
-Sim StartSim(const std::string& simPath, const std::string& description, const std::vector<std::string>& extra) {
-    int fds[2];
-    Sim sim;
-    if (pipe(fds) != 0) return sim;
-    std::vector<std::string> args{simPath, description};
-    args.insert(args.end(), extra.begin(), extra.end());
-    sim.pid = Spawn(args, fds[1]);
-    close(fds[1]);
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') sim.device += c;
-    close(fds[0]);
-    return sim;
-}
-
-void StopSim(Sim& sim) {
-    if (sim.pid > 0) {
-        kill(sim.pid, SIGTERM);
-        waitpid(sim.pid, nullptr, 0);
-    }
 }
 
 struct Run {
@@ -76,11 +34,9 @@ Run RunCli(const std::string& cliPath, const std::vector<std::string>& args) {
     std::vector<std::string> all{cliPath};
     all.insert(all.end(), args.begin(), args.end());
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = Spawn(all, -1);
-    Run r;
-    int status = 0;
     rusage usage{};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    Run r;
+    r.status = jx::sim::WaitForExit(jx::sim::Spawn(all), &usage);
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     r.maxRssKb = usage.ru_maxrss;
@@ -111,17 +67,19 @@ int main(int argc, char** argv) {
     const double logBytes = 152.0 + samples * 144.0 + 220.0;
     const double totalBytes = logs * (logBytes - 152.0) + logs * 160.0;
 
-    Sim sim = StartSim(simPath, description.string(), {});
-    if (sim.device.empty()) {
-        std::fprintf(stderr, "download_bench: meter-sim did not start (%s)\n", simPath.c_str());
-        return 1;
+    Run download, waiting;
+    {
+        const jx::sim::MeterSimProcess sim(simPath, description.string());
+        if (sim.device().empty()) {
+            std::fprintf(stderr, "download_bench: meter-sim did not start (%s)\n", simPath.c_str());
+            return 1;
+        }
+        download = RunCli(cliPath, {"download", "--port", sim.device(), "--out", (dir / "bench.cd8").string()});
     }
-    const Run download = RunCli(cliPath, {"download", "--port", sim.device, "--out", (dir / "bench.cd8").string()});
-    StopSim(sim);
-
-    Sim silent = StartSim(simPath, description.string(), {"--misbehave", "silent"});
-    const Run waiting = RunCli(cliPath, {"download", "--port", silent.device, "--out", (dir / "none.cd8").string()});
-    StopSim(silent);
+    {
+        const jx::sim::MeterSimProcess silent(simPath, description.string(), {"--misbehave", "silent"});
+        waiting = RunCli(cliPath, {"download", "--port", silent.device(), "--out", (dir / "none.cd8").string()});
+    }
 
     std::printf("download: %d logs x %d samples, %.1f MB from the meter, exit %d\n", logs, samples, totalBytes / 1e6,
                 download.status);

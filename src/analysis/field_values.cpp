@@ -11,6 +11,7 @@
 #include "state/app_state.h"
 #include "model/codes.h"
 #include "model/name_tables.h"
+#include "model/text_trim.h"
 #include "platform/prompts.h"
 
 namespace jx {
@@ -49,11 +50,6 @@ std::string HhMmSs(long h, long m, long s) { return TwoDigits(h) + ":" + TwoDigi
 std::string A8DurationText(long t) {
     if (t >= 3600) return HhMmSs(t / 3600, (t % 3600) / 60, (t % 3600) % 60);
     return HhMmSs(0, t / 60, t % 60);
-}
-
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
 }
 
 std::string A8SensitivityText(const clsA8MeasurementData& r) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/text_trim.h"
+
 namespace jx {
 namespace {
 
@@ -26,14 +28,8 @@ constexpr LimitKey kLimitKeys[5] = {
     {"Custom_VDV_ActionValue", "Custom_VDV_LimitValue", 910, 2100},
 };
 
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
 bool ParseDouble(const std::string& text, double& out) {
-    std::string t = Trim(text);
+    std::string t = Trim(text, " \t");
     if (!t.empty() && t[0] == '+') t.erase(0, 1);
     if (t.empty()) return false;
     const auto r = std::from_chars(t.data(), t.data() + t.size(), out);
@@ -43,7 +39,7 @@ bool ParseDouble(const std::string& text, double& out) {
 }  // namespace
 
 bool ReadBool(const std::string& text, bool def) {
-    std::string t = Trim(text);
+    std::string t = Trim(text, " \t");
     for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (t == "true") return true;
     if (t == "false") return false;

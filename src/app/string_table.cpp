@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/resource_text.h"
+#include "model/text_trim.h"
 
 namespace jx {
 namespace {
@@ -90,9 +91,7 @@ std::string LoadEditionString(const EditionContext& ctx, int id) {
 std::string ExpandStringText(const EditionContext& ctx, std::string s) {
     ReplaceAll(s, "~", "\r\n");
     ReplaceAll(s, "$", ctx.AppTitle);
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+    return Trim(s);
 }
 
 }  // namespace jx

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "download/byte_conversions.h"
+#include "model/text_trim.h"
 
 namespace jx {
 
@@ -88,9 +89,7 @@ std::string LinearLogName(std::string_view result) {
     const std::string padded = PaddedRecord(result, kLinearResultBytes);
     std::string_view name = std::string_view(padded).substr(124, 8);
     name = name.substr(0, name.find('\0'));
-    const auto b = name.find_first_not_of(' ');
-    if (b == std::string_view::npos) return "";
-    return MeterText(name.substr(b, name.find_last_not_of(' ') - b + 1));
+    return MeterText(Trim(name));
 }
 
 }  // namespace jx

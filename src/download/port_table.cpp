@@ -2,27 +2,23 @@
 
 #include <algorithm>
 
+#include "model/text_trim.h"
+
 namespace jx {
 
 namespace {
 
 constexpr std::size_t kMaxPorts = 255;
 
-std::string Trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
 }  // namespace
 
 PortTable BuildPortTable(const std::string& serialPortsSetting, std::vector<std::string> systemPorts) {
     PortTable table;
-    if (!Trimmed(serialPortsSetting).empty()) {
+    if (!Trim(serialPortsSetting, " \t").empty()) {
         std::size_t start = 0;
         for (;;) {
             const auto end = serialPortsSetting.find(';', start);
-            table.push_back(Trimmed(serialPortsSetting.substr(start, end - start)));
+            table.push_back(Trim(std::string_view(serialPortsSetting).substr(start, end - start), " \t"));
             if (end == std::string::npos) break;
             start = end + 1;
         }

@@ -4,6 +4,7 @@
 
 #include "state/app_state.h"
 #include "model/folder.h"
+#include "model/text_trim.h"
 
 namespace jx {
 
@@ -12,12 +13,6 @@ namespace {
 std::string StampText(const MeterStamp& t) {
     return std::to_string(t.day) + "/" + std::to_string(t.month) + "/" + std::to_string(t.year) + " - " +
            std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second);
-}
-
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 }  // namespace

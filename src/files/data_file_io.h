@@ -30,8 +30,8 @@ std::string WriteA8Layout(const std::vector<const clsFolder*>& folders, const cl
                           const std::string& GroupBy);
 
 struct FolderReadResult {
-    // Folders read in full, groups' measurements sorted; their File is the given file. Not yet
-    // given tree ids or added to gFolders.
+    // Folders read in full, groups' measurements sorted; their File is the given file. They have no
+    // tree ids and are not in gFolders.
     std::vector<std::unique_ptr<clsFolder>> folders;
     bool complete = false;  // false: a field was missing or unreadable; the folder at fault is dropped
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "files/cp1252.h"
+#include "model/text_trim.h"
 
 namespace jx {
 namespace {
@@ -44,8 +45,7 @@ double NumberRule(std::string_view text) {
 }
 
 bool IsNumericText(std::string_view text) {
-    std::string_view s = SkipBlanks(text);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    const std::string s = Trim(text, " \t");
     bool hasDigits = false;
     return !s.empty() && NumberExtent(s, hasDigits) == s.size() && hasDigits;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "model/name_tables.h"
+#include "model/text_trim.h"
 
 namespace jx {
 namespace {
@@ -151,10 +152,7 @@ std::unique_ptr<clsMeasurementBase> clsA8MeasurementData::Clone() const {
 std::string clsA8MeasurementData::FileNameStr() const {
     std::string s;
     for (const auto& c : FileName) s += c;
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
+    return Trim(s);
 }
 
 std::optional<std::string> clsA8MeasurementData::MemberText(std::string_view n) const {

@@ -21,7 +21,7 @@ void MainWindowLogic::RefreshMenuState() {
     view_.SetFileCommandsEnabled(nodes);
     state_.view.CurrentViewKind = 9;
     const std::string& kind = state_.gCurrentNodeKind;
-    // Location and octave views come later; until then those nodes show the home page too.
+    // Location and octave nodes have no view in this version: they show the home page.
     if (kind != "E") showPage(RightPanePage::Home);
     jx::ShowEditMenus(state_, *this);
     view_.SizeControls();

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <map>
 
+#include "model/text_trim.h"
+
 namespace jx {
 namespace {
 
@@ -129,9 +131,7 @@ void ColumnListTable::LoadStoredText(int mode, int destination, const std::strin
     while (start <= text.size()) {
         std::size_t comma = text.find(',', start);
         if (comma == std::string::npos) comma = text.size();
-        std::string item = text.substr(start, comma - start);
-        while (!item.empty() && item.front() == ' ') item.erase(0, 1);
-        while (!item.empty() && item.back() == ' ') item.pop_back();
+        const std::string item = Trim(std::string_view(text).substr(start, comma - start));
         int v = 0;
         const auto r = std::from_chars(item.data(), item.data() + item.size(), v);
         if (!item.empty() && r.ec == std::errc{} && r.ptr == item.data() + item.size() && v != 0 &&

@@ -73,7 +73,7 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
     statusBar()->addWidget(statusText_, 1);
     // The window is never narrower than 3000 twips.
     setMinimumWidth(TwipsToPx(3000));
-    // The settings dialog comes later: its entry points stay visible but disabled.
+    // Disabled: the settings dialog is not available in this version; its entry points stay visible.
     LogoBox->setButtonEnabled("imgSettings", false);
     LogoBox->setAction("imgOpenFile", [this] { mnuFileOpen->trigger(); });
     LogoBox->setAction("imgDownload", [this] { mnuFileAcquire->trigger(); });
@@ -144,7 +144,8 @@ void frmMain::buildMenus() {
     mnuHelpAbout = mnuHelp->addAction("1017");
     mnuHelpUpdateFirmware = mnuHelp->addAction("&Update Instrument...");
 
-    // Until their commands are built these stay disabled rather than doing nothing when chosen.
+    // The file commands start disabled and follow the open files (SetFileCommandsEnabled). Settings, help
+    // and firmware update are not available in this version: disabled rather than doing nothing when chosen.
     for (QAction* a : {mnuFileSave, mnuFileSaveAs, mnuFileClose, mnuFilePrint, mnuViewOptions,
                        mnuHelpContents, mnuHelpConnect, mnuHelpAbout, mnuHelpUpdateFirmware})
         a->setEnabled(false);
@@ -190,9 +191,9 @@ void frmMain::buildEditMenus() {
 
     mnuPopupTreeGroup = edit("mnuPopupTreeGroup");
     mnuPopupTreeNewGroup = mnuPopupTreeGroup->addAction("&New Group");
-    mnuPopupTreeNewGroup->setEnabled(false);  // the command comes with the editing commands
+    mnuPopupTreeNewGroup->setEnabled(false);  // disabled: the command is not available in this version
 
-    // Their items come with the editing, location and octave commands.
+    // Empty in this version: the editing, location and octave commands are not available.
     mnuPopupGroup = edit("mnuPopupGroup");
     mnuPopupLocation = edit("mnuPopupLocation");
     mnuPopupOctave = edit("mnuPopupOctave");

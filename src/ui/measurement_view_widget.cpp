@@ -20,8 +20,8 @@ namespace {
 
 const char* const kTabCaptions[kTabCount] = {"Calculator", "VDV Calculator", "Cumulative Data", "History (Table)",
                                              "History (Graph)", "Trend Analysis", "Alarms"};
-// Their views come with the history and trend charts.
-bool TabBuiltYet(int tab) { return tab != kTabHistoryTable && tab != kTabHistoryGraph && tab != kTabTrend; }
+// The history and trend tabs are not available in this version: hidden whatever the group's type.
+bool TabAvailable(int tab) { return tab != kTabHistoryTable && tab != kTabHistoryGraph && tab != kTabTrend; }
 
 // Marker symbols: check boxes for the good grades, a cross for warning and danger.
 const char* const kGradeSymbols[4] = {"\u2611", "\u2611", "\u2716", "\u2612"};
@@ -148,7 +148,7 @@ QWidget* MeasurementViewWidget::content(int tab) const { return picBox[static_ca
 void MeasurementViewWidget::refresh() {
     updatingTabs_ = true;
     for (int t = 0; t < kTabCount; ++t)
-        tabMeasurement->setTabVisible(t, model_.TabVisible[static_cast<std::size_t>(t)] && TabBuiltYet(t));
+        tabMeasurement->setTabVisible(t, model_.TabVisible[static_cast<std::size_t>(t)] && TabAvailable(t));
     if (model_.SelectedTab >= 0 && model_.SelectedTab < kTabCount) tabMeasurement->setCurrentIndex(model_.SelectedTab);
     updatingTabs_ = false;
     for (GridWidget* g : gridCalculator) g->refresh();

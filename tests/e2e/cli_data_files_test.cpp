@@ -1,7 +1,4 @@
 // jentrix-cli list and convert, run as a script would run them.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,52 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include "cli_run.h"
 #include "files/data_file_io.h"
-
-extern char** environ;
 
 namespace jx {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
+using e2e::CliRun;
+using e2e::RunCli;
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-CliRun Cli(const std::vector<std::string>& args) {
-    const fs::path dir = fs::temp_directory_path();
-    const std::string outPath = (dir / ("jx-cli-out-" + std::to_string(getpid()))).string();
-    const std::string errPath = outPath + ".err";
-    std::vector<std::string> all{JENTRIX_CLI_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    CliRun r;
-    pid_t pid = -1;
-    int status = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) == pid &&
-        WIFEXITED(status))
-        r.status = WEXITSTATUS(status);
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = Slurp(outPath);
-    r.err = Slurp(errPath);
-    fs::remove(outPath);
-    fs::remove(errPath);
-    return r;
 }
 
 std::string Data(const std::string& name) { return std::string(JENTRIX_TEST_DATA) + "/" + name; }
@@ -75,7 +42,7 @@ void ExpectFailure(const CliRun& r) {
 }
 
 TEST_F(CliDataFiles, ListShowsFoldersAndGroups) {
-    const CliRun r = Cli({"list", Data("sample.cd5")});
+    const CliRun r = RunCli({"list", Data("sample.cd5")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::istringstream lines(r.out);
     std::string first, second, third;
@@ -88,28 +55,28 @@ TEST_F(CliDataFiles, ListShowsFoldersAndGroups) {
     EXPECT_NE(r.out.find("2\t0\tYard\t\t8\n"), std::string::npos);
     EXPECT_NE(r.out.find("2\t5\tEmpty\t1\t0\n"), std::string::npos);
 
-    const CliRun a8 = Cli({"list", Data("sample.cd8")});
+    const CliRun a8 = RunCli({"list", Data("sample.cd8")});
     ASSERT_EQ(a8.status, 0) << a8.err;
     EXPECT_NE(a8.out.find("1\t2\tBreaker\t2\t2\n"), std::string::npos);
     EXPECT_NE(a8.out.find("1\t3\tSpare\t4\t0\n"), std::string::npos);
 }
 
 TEST_F(CliDataFiles, UnreadableFilesFailWithOneLine) {
-    ExpectFailure(Cli({"list", Path("missing.cd5")}));
-    ExpectFailure(Cli({"list", Data("../CMakeLists.txt")}));
+    ExpectFailure(RunCli({"list", Path("missing.cd5")}));
+    ExpectFailure(RunCli({"list", Data("../CMakeLists.txt")}));
     std::ofstream(Path("cut.cd5"), std::ios::binary) << Slurp(Data("sample.cd5")).substr(0, 3000);
-    ExpectFailure(Cli({"list", Path("cut.cd5")}));
-    ExpectFailure(Cli({"list"}));
+    ExpectFailure(RunCli({"list", Path("cut.cd5")}));
+    ExpectFailure(RunCli({"list"}));
 }
 
 TEST_F(CliDataFiles, ConvertRegroupsAndWritesTheLayoutOfTheName) {
-    CliRun r = Cli({"convert", Data("sample.cd5"), Path("by-employee.cd5"), "--group-by", "Employee"});
+    CliRun r = RunCli({"convert", Data("sample.cd5"), Path("by-employee.cd5"), "--group-by", "Employee"});
     ASSERT_EQ(r.status, 0) << r.err;
-    r = Cli({"list", Path("by-employee.cd5")});
+    r = RunCli({"list", Path("by-employee.cd5")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\tMüller\t"), std::string::npos) << "names in UTF-8: " << r.out;
 
-    r = Cli({"convert", Data("sample.cd5"), Path("old.cd3")});
+    r = RunCli({"convert", Data("sample.cd5"), Path("old.cd3")});
     ASSERT_EQ(r.status, 0) << r.err;
     auto file = std::make_shared<clsFile>();
     const FolderReadResult old = ReadDataFile(Path("old.cd3"), file);
@@ -117,17 +84,17 @@ TEST_F(CliDataFiles, ConvertRegroupsAndWritesTheLayoutOfTheName) {
     ASSERT_EQ(old.folders.size(), 2u);
     EXPECT_EQ(AsLinear(&old.folders[0]->Groups(1).Measurements(1))->Instrument, "") << "the legacy layout";
 
-    r = Cli({"convert", Data("sample.cd8"), Path("by-date.cd8"), "--group-by", "Date"});
+    r = RunCli({"convert", Data("sample.cd8"), Path("by-date.cd8"), "--group-by", "Date"});
     ASSERT_EQ(r.status, 0) << r.err;
-    r = Cli({"list", Path("by-date.cd8")});
+    r = RunCli({"list", Path("by-date.cd8")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("1\t1\t05/06/20\t2\t2\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("1\t2\t05/06/20\t1\t3\n"), std::string::npos) << r.out;
 
-    ExpectFailure(Cli({"convert", Data("sample.cd5"), Path("wrong.cd8")}));
-    ExpectFailure(Cli({"convert", Data("sample.cd5"), Path("wrong.txt")}));
-    ExpectFailure(Cli({"convert", Data("sample.cd5"), Path("x.cd5"), "--group-by", "Colour"}));
-    ExpectFailure(Cli({"convert", Data("sample.cd5"), Path("no/such/dir/x.cd5")}));
+    ExpectFailure(RunCli({"convert", Data("sample.cd5"), Path("wrong.cd8")}));
+    ExpectFailure(RunCli({"convert", Data("sample.cd5"), Path("wrong.txt")}));
+    ExpectFailure(RunCli({"convert", Data("sample.cd5"), Path("x.cd5"), "--group-by", "Colour"}));
+    ExpectFailure(RunCli({"convert", Data("sample.cd5"), Path("no/such/dir/x.cd5")}));
     EXPECT_FALSE(fs::exists(Path("wrong.cd8")));
 }
 

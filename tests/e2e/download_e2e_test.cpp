@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "download/download_test_fixture.h"
+#include "cli_run.h"
 #include "download/serial_link.h"
 #include "files/data_file_io.h"
-#include "sim_process.h"
 #include "qt_platform/qt_event_pump.h"
 #include "qt_platform/qt_serial_port.h"
 
@@ -150,11 +150,11 @@ const clsFolder& DownloadInProcess(test::DownloadSession& session, const std::st
 }
 
 TEST(DownloadEndToEnd, EveryFieldOfTheA8MeterArrivesInTheFile) {
-    e2e::MeterSim sim(Example("a8_meter.txt"));
+    sim::MeterSimProcess sim(METER_SIM_PATH, Example("a8_meter.txt"));
     ASSERT_FALSE(sim.device().empty());
     const fs::path out = TempFile("a8.cd8");
     const auto r = e2e::RunCli({"download", "--port", sim.device(), "--out", out.string()});
-    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_EQ(r.status, 0) << r.err;
 
     auto file = std::make_shared<clsFile>();
     file->File_Name = out.string();
@@ -181,11 +181,11 @@ TEST(DownloadEndToEnd, EveryFieldOfTheA8MeterArrivesInTheFile) {
 }
 
 TEST(DownloadEndToEnd, ChosenLogsGroupedByTool) {
-    e2e::MeterSim sim(Example("a8_meter.txt"));
+    sim::MeterSimProcess sim(METER_SIM_PATH, Example("a8_meter.txt"));
     const fs::path out = TempFile("tool.cd8");
     const auto r = e2e::RunCli(
         {"download", "--port", sim.device(), "--out", out.string(), "--logs", "2,4", "--group-by", "Tool", "--no-combine"});
-    ASSERT_EQ(r.status, 0) << r.errors;
+    ASSERT_EQ(r.status, 0) << r.err;
     auto file = std::make_shared<clsFile>();
     FolderReadResult read = ReadDataFile(out.string(), file);
     ASSERT_EQ(read.folders.size(), 1u);
@@ -200,11 +200,11 @@ TEST(DownloadEndToEnd, ChosenLogsGroupedByTool) {
 }
 
 TEST(DownloadEndToEnd, LineClosedInTheMiddleOfALogWritesNothing) {
-    e2e::MeterSim sim(Example("a8_meter.txt"), {"--misbehave", "close 1 400"});
+    sim::MeterSimProcess sim(METER_SIM_PATH, Example("a8_meter.txt"), {"--misbehave", "close 1 400"});
     const fs::path out = TempFile("closed.cd8");
     const auto r = e2e::RunCli({"download", "--port", sim.device(), "--out", out.string()});
     EXPECT_NE(r.status, 0);
-    EXPECT_NE(r.errors.find("Error Downloading Data: - "), std::string::npos) << r.errors;
+    EXPECT_NE(r.err.find("Error Downloading Data: - "), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out));
     fs::remove_all(out.parent_path());
 }
@@ -212,7 +212,7 @@ TEST(DownloadEndToEnd, LineClosedInTheMiddleOfALogWritesNothing) {
 TEST(DownloadEndToEnd, NoMeterOnThePort) {
     const auto r = e2e::RunCli({"download", "--port", "/nonexistent/tty", "--out", TempFile("none.cd8").string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.errors.find("failed to connect to your instrument"), std::string::npos) << r.errors;
+    EXPECT_NE(r.err.find("failed to connect to your instrument"), std::string::npos) << r.err;
     fs::remove_all(TempFile("x").parent_path());
 }
 
@@ -221,7 +221,7 @@ TEST(QtSerialAdapter, TalksToTheSimulatorOnAPty) {
     char name[] = "e2e";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    e2e::MeterSim sim(Example("a8_meter.txt"));
+    sim::MeterSimProcess sim(METER_SIM_PATH, Example("a8_meter.txt"));
     QtSerialPort port(PortTable{"", sim.device(), "/nonexistent/tty"});
     QtEventPump pump(&port);
     DownloadState state;

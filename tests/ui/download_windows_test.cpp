@@ -12,27 +12,14 @@
 #include "state/app_state.h"
 #include "ui/frm_acquire.h"
 #include "ui/frm_progress.h"
+#include "ui_test_prompts.h"
 
 namespace jx {
-
-// Records message boxes; answers OK.
-class RecordingPrompts : public Prompts {
-public:
-    int MsgBox(const std::string& prompt, int, const std::string& title) override {
-        shown.push_back(prompt + "|" + title);
-        return vbOK;
-    }
-    std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
-    std::optional<FileDialogResult> OpenFileDialog(const FileDialogRequest&) override { return {}; }
-    std::optional<FileDialogResult> SaveFileDialog(const FileDialogRequest&) override { return {}; }
-    void Beep() override {}
-    std::vector<std::string> shown;
-};
 
 class DownloadWindowsTest : public QObject {
     Q_OBJECT
 
-    static void Fill(AcquireModel& m) {
+    static AcquireModel& Fill(AcquireModel& m) {
         m.SetDownloadColumns();
         m.lblSolvane = "Quadrix";
         m.lblSolvaneVisible = true;
@@ -46,21 +33,30 @@ class DownloadWindowsTest : public QObject {
             it.texts = {r[0], "10:00:00", r[1], r[2], "", "", "", "", r[3]};
             m.items.push_back(it);
         }
+        return m;
     }
+    // The dialog shown over three listed logs.
+    struct ShownAcquire {
+        explicit ShownAcquire(Prompts& prompts) : w(Fill(model), prompts) { w.show(); }
+        AppState state;
+        AcquireModel model{state};
+        frmAcquire w;
+    };
+
     static QStringList Names(QTreeWidget* list) {
         QStringList out;
         for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(2);
         return out;
     }
 
+    test::UiTestPrompts prompts;
+
 private slots:
+    void cleanup() { test::VerifyNoUnexpectedPrompts(prompts); }
+
     void acquireDrawsTheModel() {
-        AppState state;
-        AcquireModel model(state);
-        Fill(model);
-        RecordingPrompts prompts;
-        frmAcquire w(model, prompts);
-        w.show();
+        ShownAcquire shown(prompts);
+        auto& [state, model, w] = shown;
         QCOMPARE(w.windowTitle(), QString("Download Data"));
         QCOMPARE(w.lblSolvane()->text(), QString("Quadrix"));
         QVERIFY(!w.lblCaption()->isVisible());
@@ -76,12 +72,8 @@ private slots:
     }
 
     void clicksGoThroughTheModel() {
-        AppState state;
-        AcquireModel model(state);
-        Fill(model);
-        RecordingPrompts prompts;
-        frmAcquire w(model, prompts);
-        w.show();
+        ShownAcquire shown(prompts);
+        auto& [state, model, w] = shown;
         QTreeWidget* list = w.listHeaders();
 
         // Date sorts in time order, twice reverses.
@@ -106,10 +98,10 @@ private slots:
         QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Unchecked);
 
         // OK without a tick warns and stays; with one it hides the dialog and keeps the choices.
+        prompts.ExpectMsgBox("At least one file must be selected to download.", "Error");
         w.cmdOK()->click();
         QCOMPARE(prompts.shown.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(prompts.shown[0]),
-                 QString("At least one file must be selected to download.|Error"));
+        QCOMPARE(prompts.shown[0].style, int(vbExclamation));
         QVERIFY(w.isVisible());
         model.ClickItem(0);
         w.chkCombineLogs()->setChecked(false);
@@ -120,12 +112,8 @@ private slots:
     }
 
     void escapeCancels() {
-        AppState state;
-        AcquireModel model(state);
-        Fill(model);
-        RecordingPrompts prompts;
-        frmAcquire w(model, prompts);
-        w.show();
+        ShownAcquire shown(prompts);
+        auto& [state, model, w] = shown;
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(state.download.bCancelDownload);
         QCOMPARE(model.outcome(), AcquireModel::Outcome::Cancelled);
@@ -135,7 +123,6 @@ private slots:
         AppState state;
         AcquireModel model(state);
         Fill(model);
-        RecordingPrompts prompts;
         QtAcquireDialogRunner runner(prompts, nullptr);
         QTimer::singleShot(0, [&] {
             model.SelectByMode(0, true);

@@ -38,9 +38,11 @@ namespace {
 
 using OpenPrompts = jx::test::UiTestPrompts;
 
-// A window of its own, loaded from a store that holds the given "Settings" values.
+// A window of its own, loaded from a store that holds the given "Settings" values; it asks the
+// test's prompts.
 struct LoadedWindow {
-    explicit LoadedWindow(const std::map<std::string, std::string>& settings) {
+    LoadedWindow(OpenPrompts& prompts, const std::map<std::string, std::string>& settings)
+        : services{store, prompts, "/opt/jentrix"} {
         state.edition = MakeEditionContext("Jentrix");
         for (const auto& [key, value] : settings) store.values[{state.edition.AppName, "Settings", key}] = value;
         window = std::make_unique<frmMain>(state, services);
@@ -52,9 +54,8 @@ struct LoadedWindow {
         return it == store.values.end() ? nullptr : &it->second;
     }
     jx::test::MemorySettingsStore store;
-    OpenPrompts prompts;
     AppState state;
-    AppServices services{store, prompts, "/opt/jentrix"};
+    AppServices services;
     std::unique_ptr<frmMain> window;
 };
 
@@ -75,6 +76,7 @@ private slots:
         window->resize(1400, 900);
         window->show();
     }
+    void cleanup() { jx::test::VerifyNoUnexpectedPrompts(prompts); }
 
     void startsHomeThenOpeningEnablesTheFileCommands() {
         frmMain& w = *window;
@@ -90,7 +92,6 @@ private slots:
         QCOMPARE(w.tvTreeView->nodeCount(), state.tree.tvTreeView.Count());
         QVERIFY(w.tvTreeView->itemOf(GroupKey("Smith, J")));
         QCOMPARE(w.tvTreeView->itemOf(GroupKey("Smith, J"))->text(0), QString("Smith, J"));
-        QCOMPARE(prompts.unexpected, 0);
     }
 
     void clickingAGroupShowsItsGridsAndSummary() {
@@ -118,7 +119,7 @@ private slots:
         QVERIFY(tabs->isTabVisible(0));
         QVERIFY(!tabs->isTabVisible(1));
         QVERIFY(tabs->isTabVisible(2));
-        QVERIFY(!tabs->isTabVisible(4));  // the history views come later
+        QVERIFY(!tabs->isTabVisible(4));  // the history views are not available in this version
         QVERIFY(w.measurementView->rtfSummary->toPlainText().contains("Employee: Smith, J"));
         QTextCursor c(w.measurementView->rtfSummary->document());
         c.setPosition(3);
@@ -284,7 +285,7 @@ private slots:
 
     void storedSplitterPositionSurvivesTheMaximizedStart() {
         // A window always used maximized keeps the default restored width of 6000 twips.
-        LoadedWindow f({{"MainWidth", "6000"}, {"SplitterPosition", "8000"}});
+        LoadedWindow f(prompts, {{"MainWidth", "6000"}, {"SplitterPosition", "8000"}});
         f.window->showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         QVERIFY(f.window->width() > TwipsToPx(9000));
@@ -294,7 +295,7 @@ private slots:
     }
 
     void closingMinimizedKeepsTheStoredGeometry() {
-        LoadedWindow f({{"MainLeft", "1234"}, {"MainWidth", "9000"}, {"SplitterPosition", "2500"}});
+        LoadedWindow f(prompts, {{"MainLeft", "1234"}, {"MainWidth", "9000"}, {"SplitterPosition", "2500"}});
         f.window->showMinimized();
         f.window->close();
         QCOMPARE(*f.Stored("Settings", "MainLeft"), std::string("1234"));

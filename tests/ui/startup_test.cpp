@@ -62,11 +62,11 @@ private slots:
         QVERIFY(config.isValid());
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     }
+    void cleanup() { jx::test::VerifyNoUnexpectedPrompts(prompts); }
 
     void startsOnTheHomePageWithFileCommandsDisabled() {
         AppState state;
         QtSettingsStore store;
-        NoPrompts prompts;
         AppServices services{store, prompts, "/opt/jentrix"};
         RecordingHost host(state, services, "Jentrix");
         Main(state, host);
@@ -84,7 +84,6 @@ private slots:
         QVERIFY(w.LogoBox->normal("imgManual"));
         QVERIFY(!w.LogoBox->normal("imgProducts"));  // this edition has no products button
         QCOMPARE(state.prefs.GroupBy, std::string("Tool"));  // first run of this version
-        QCOMPARE(prompts.unexpected, 0);
     }
 
     void homePageTwinShowsOnHoverAndRunsItsAction() {
@@ -105,7 +104,6 @@ private slots:
 
     void closingWritesSettingsAndTheSecondStartReadsThemBack() {
         QtSettingsStore store;
-        NoPrompts prompts;
         AppServices services{store, prompts, "/opt/jentrix"};
         {
             AppState state;
@@ -181,6 +179,7 @@ private slots:
 
 private:
     QTemporaryDir config;
+    NoPrompts prompts;
 };
 
 QTEST_MAIN(StartupTest)
