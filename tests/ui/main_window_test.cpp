@@ -22,6 +22,7 @@
 #include "state/app_state.h"
 #include "app/edition.h"
 #include "app/preferences.h"
+#include "platform/posix_file_system.h"
 #include "support/memory_settings_store.h"
 #include "support/view_fixture_folder.h"
 #include "ui/frm_main.h"
@@ -54,7 +55,8 @@ struct LoadedWindow {
     jx::test::MemorySettingsStore store;
     OpenPrompts prompts;
     AppState state;
-    AppServices services{store, prompts, "/opt/jentrix"};
+    PosixFileSystem files;
+    AppServices services{store, prompts, "/opt/jentrix", files};
     std::unique_ptr<frmMain> window;
 };
 
@@ -331,7 +333,8 @@ private:
     jx::test::MemorySettingsStore store;
     OpenPrompts prompts;
     AppState state;
-    AppServices services{store, prompts, "/opt/jentrix"};
+    PosixFileSystem files;
+    AppServices services{store, prompts, "/opt/jentrix", files};
     std::unique_ptr<frmMain> window;
 };
 

@@ -11,6 +11,7 @@
 
 #include "state/app_state.h"
 #include "shell/main_window_settings.h"
+#include "platform/posix_file_system.h"
 #include "shell/startup.h"
 #include "ui/frm_main.h"
 #include "ui/home_page.h"
@@ -66,7 +67,8 @@ private slots:
         AppState state;
         QtSettingsStore store;
         NoPrompts prompts;
-        AppServices services{store, prompts, "/opt/jentrix"};
+        PosixFileSystem files;
+        AppServices services{store, prompts, "/opt/jentrix", files};
         RecordingHost host(state, services, "Jentrix");
         Main(state, host);
         QCOMPARE(host.steps, (QStringList{"probe", "title", "splash", "load", "caption", "refresh", "unsplash", "show"}));
@@ -105,7 +107,8 @@ private slots:
     void closingWritesSettingsAndTheSecondStartReadsThemBack() {
         QtSettingsStore store;
         NoPrompts prompts;
-        AppServices services{store, prompts, "/opt/jentrix"};
+        PosixFileSystem files;
+        AppServices services{store, prompts, "/opt/jentrix", files};
         {
             AppState state;
             state.edition = MakeEditionContext("Jentrix");
