@@ -8,6 +8,7 @@
 #include "app/caption.h"
 #include "files/file_manager.h"
 #include "platform/posix_file_system.h"
+#include "support/failing_file_system.h"
 #include "support/folder_fixture.h"
 #include "support/recording_window.h"
 #include "support/scripted_prompts.h"
@@ -218,7 +219,8 @@ TEST_F(FileCommands, AFailedSaveKeepsTheEarlierFile) {
     ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
     state.gFolders(1).Name = "changed";
     state.gFolders(1).File->DataSaved = false;
-    // The folder cannot take the new file beside the target.
+    // The folder cannot take the new file beside the target, and the file cannot be overwritten.
+    fs::permissions(path, fs::perms::owner_read);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     const bool writable = ::access(dir.c_str(), W_OK) == 0;  // root ignores permissions
     if (!writable) {
@@ -228,6 +230,7 @@ TEST_F(FileCommands, AFailedSaveKeepsTheEarlierFile) {
         EXPECT_FALSE(state.gFolders(1).File->DataSaved);
     }
     fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadFileBytes(path), before);
     // A target that is a folder fails the rename; nothing of the save stays behind.
     fs::create_directory(Path("dir.cd5"));
@@ -239,6 +242,25 @@ TEST_F(FileCommands, AFailedSaveKeepsTheEarlierFile) {
     int entries = 0;
     for (const auto& e : fs::directory_iterator(dir)) entries += e.exists();
     EXPECT_EQ(entries, 2) << "only keep.cd5 and dir.cd5";
+}
+
+TEST_F(FileCommands, ASaveStepThatFailsIsShownAndLeavesTheFileUnsaved) {
+    const std::string path = WriteSample("steps.cd5", 1);
+    const std::string before = ReadFileBytes(path);
+    ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
+    state.gFolders(1).Name = "changed";
+    for (const test::FsStep step : {test::FsStep::Write, test::FsStep::Sync, test::FsStep::Rename}) {
+        state.gFolders(1).File->DataSaved = false;
+        test::FailingFileSystem failing(step, EIO);
+        prompts.ExpectMsgBox("Input/output error: 5");
+        EXPECT_FALSE(SaveOrClose(state, prompts, window, failing, actSave));
+        EXPECT_EQ(prompts.shown.back().style, vbCritical);
+        EXPECT_FALSE(state.gFolders(1).File->DataSaved);
+        EXPECT_EQ(ReadFileBytes(path), before);
+    }
+    EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actSave));
+    EXPECT_TRUE(state.gFolders(1).File->DataSaved);
+    EXPECT_EQ(ReadBack(path).folders.at(0)->Name, "changed");
 }
 
 TEST_F(FileCommands, SaveRefusesFoldersThatOneFileCannotHold) {
