@@ -13,6 +13,7 @@
 #include "download/download_services.h"
 #include "files/file_manager.h"
 #include "platform/main_window_services.h"
+#include "platform/posix_file_system.h"
 
 #ifdef JENTRIX_CLI_HAS_QT
 #include <QCoreApplication>
@@ -125,7 +126,8 @@ int CmdDownload(const Args& args) {
         return Fail(std::string("the meter's logs are ") + (a8 ? "A(8) data: --out must end in .cd8"
                                                                : "linear data: --out must end in .cd5 or .cd3"));
     folder.File->File_Name = out;
-    if (!SaveLinearFile(state, prompts, 1)) return 1;
+    PosixFileSystem files;
+    if (!SaveLinearFile(state, prompts, files, 1)) return 1;
     int records = 0;
     for (const auto& g : folder.Groups) records += g.Measurements.Count();
     std::cerr << "jentrix-cli: " << records << " log(s) in " << folder.Groups.Count() << " group(s) saved to " << out

@@ -1,31 +1,70 @@
 #include "files/data_file_io.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "platform/posix_file_system.h"
 
 namespace jx {
 namespace {
 
 bool Has(const std::string& name, const char* ext) { return name.find(ext) != std::string::npos; }
 
-[[noreturn]] void ThrowErrno(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
+[[noreturn]] void Fail(int error, const std::string& path) { throw std::system_error(error, std::generic_category(), path); }
+void Check(int error, const std::string& path) {
+    if (error != 0) Fail(error, path);
+}
+bool Is(int error, std::errc e) { return error == static_cast<int>(e); }
 
-// Closes the descriptor and removes the half-written file unless released.
-struct TempFile {
-    int fd = -1;
-    std::string path;
-    bool keep = false;
-    ~TempFile() {
-        if (fd >= 0) ::close(fd);
-        if (!keep && !path.empty()) ::unlink(path.c_str());
+int WriteAll(FileSystem& files, FileSystem::Handle handle, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        std::size_t written = 0;
+        if (const int error = files.WriteAt(handle, done, bytes.substr(done), written)) return error;
+        // A write that takes nothing would be retried for ever: the disk is full.
+        if (written == 0) return static_cast<int>(std::errc::no_space_on_device);
+        done += written;
+    }
+    return 0;
+}
+
+// Closes the file and removes the unfinished new file on every way out.
+struct OpenFile {
+    FileSystem& files;
+    FileSystem::Handle handle = -1;
+    bool open = false;
+    std::string removeOnExit;
+    explicit OpenFile(FileSystem& fileSystem) : files(fileSystem) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (open) files.Close(handle);
+        if (!removeOnExit.empty()) files.Remove(removeOnExit);
+    }
+    int Close() {
+        open = false;
+        return files.Close(handle);
     }
 };
+
+// Not atomic, so the old bytes are kept to put back when the new ones cannot all be written.
+// `openError`, when set, is reported instead of the file's own refusal to open.
+void OverwriteInPlace(FileSystem& files, const std::string& target, std::string_view bytes, const std::string& path,
+                      int openError) {
+    std::string old;
+    Check(files.ReadWhole(target, old), path);
+    OpenFile file(files);
+    if (const int error = files.OpenForOverwrite(target, file.handle)) Fail(openError != 0 ? openError : error, path);
+    file.open = true;
+    int error = WriteAll(files, file.handle, bytes);
+    if (error == 0) error = files.Truncate(file.handle, bytes.size());
+    if (error == 0) error = files.Sync(file.handle);
+    if (error != 0) {
+        if (WriteAll(files, file.handle, old) == 0 && files.Truncate(file.handle, old.size()) == 0)
+            files.Sync(file.handle);
+        Fail(error, path);
+    }
+    Check(file.Close(), path);
+}
 
 }  // namespace
 
@@ -53,56 +92,55 @@ DataLayout LayoutForWriting(const std::string& fileName, bool isQuadrix) {
     return DataLayout::Linear;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) ThrowErrno(path);
+std::string ReadFileBytes(FileSystem& files, const std::string& path) {
     std::string bytes;
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        in.read(bytes.data(), size);
-    }
-    if (in.bad()) ThrowErrno(path);
+    Check(files.ReadWhole(path, bytes), path);
     return bytes;
 }
 
-void WriteFileReplacing(const std::string& path, std::string_view bytes) {
+std::string ReadFileBytes(const std::string& path) {
+    PosixFileSystem files;
+    return ReadFileBytes(files, path);
+}
+
+void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_view bytes) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
-    if (target.filename().empty()) throw std::system_error(std::make_error_code(std::errc::is_a_directory), path);
-    TempFile tmp;
-    for (int attempt = 0; tmp.fd < 0; ++attempt) {
-        fs::path candidate = target;
-        candidate += ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        tmp.fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (tmp.fd >= 0) tmp.path = candidate.string();
-        else if (errno != EEXIST || attempt > 100) ThrowErrno(path);
+    if (fs::path(path).filename().empty()) Fail(static_cast<int>(std::errc::is_a_directory), path);
+    // A symbolic link stays a link: the file it names takes the new bytes.
+    std::string target;
+    Check(files.ResolveLinks(path, target), path);
+    FileSystem::Status status;
+    Check(files.GetStatus(target, status), path);
+    const bool existing = status.exists && status.regular;
+    // A rename would part the file from its other names, which would go on showing the old bytes.
+    if (existing && status.links > 1) return OverwriteInPlace(files, target, bytes, path, 0);
+
+    OpenFile tmp(files);
+    if (const int error = files.CreateBeside(target, tmp.handle, tmp.removeOnExit)) {
+        // A folder that takes no new file may still hold a file the user may write.
+        if (existing && (Is(error, std::errc::permission_denied) || Is(error, std::errc::operation_not_permitted)))
+            return OverwriteInPlace(files, target, bytes, path, error);
+        Fail(error, path);
     }
+    tmp.open = true;
     // A file saved again keeps its permissions.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) ::fchmod(tmp.fd, st.st_mode & 07777);
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(tmp.fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno(path);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(tmp.fd) != 0) ThrowErrno(path);
-    const int fd = tmp.fd;
-    tmp.fd = -1;
-    if (::close(fd) != 0) ThrowErrno(path);
-    if (::rename(tmp.path.c_str(), path.c_str()) != 0) ThrowErrno(path);
-    tmp.keep = true;
-    // The rename itself reaches the disk with the folder's entry.
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (status.exists) files.SetMode(tmp.handle, status.mode);
+    Check(WriteAll(files, tmp.handle, bytes), path);
+    Check(files.Sync(tmp.handle), path);
+    Check(tmp.Close(), path);
+    Check(files.Rename(tmp.removeOnExit, target), path);
+    tmp.removeOnExit.clear();
+    // The rename reaches the disk with the folder's entry. A folder we may not open, or a file
+    // system that cannot sync folders, leaves nothing more to do.
+    const fs::path t(target);
+    const int error = files.SyncFolder(t.has_parent_path() ? t.parent_path().string() : std::string("."));
+    if (error != 0 && !Is(error, std::errc::permission_denied) && !Is(error, std::errc::invalid_argument))
+        Fail(error, path);
+}
+
+void WriteFileReplacing(const std::string& path, std::string_view bytes) {
+    PosixFileSystem files;
+    WriteFileReplacing(files, path, bytes);
 }
 
 FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<clsFile>& file) {
@@ -113,12 +151,18 @@ FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<cls
     return ReadLinearLayout(bytes, file, layout == DataLayout::OldLinear);
 }
 
-void WriteDataFile(const std::string& path, const std::vector<const clsFolder*>& folders, const clsFile& file,
-                   const std::string& GroupBy) {
+void WriteDataFile(FileSystem& files, const std::string& path, const std::vector<const clsFolder*>& folders,
+                   const clsFile& file, const std::string& GroupBy) {
     const DataLayout layout = LayoutForWriting(path, file.IsQuadrix);
     const std::string bytes = layout == DataLayout::A8 ? WriteA8Layout(folders, file, GroupBy)
                                                        : WriteLinearLayout(folders, GroupBy, layout == DataLayout::OldLinear);
-    WriteFileReplacing(path, bytes);
+    WriteFileReplacing(files, path, bytes);
+}
+
+void WriteDataFile(const std::string& path, const std::vector<const clsFolder*>& folders, const clsFile& file,
+                   const std::string& GroupBy) {
+    PosixFileSystem files;
+    WriteDataFile(files, path, folders, file, GroupBy);
 }
 
 }  // namespace jx

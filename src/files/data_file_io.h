@@ -8,6 +8,7 @@
 
 #include "model/file.h"
 #include "model/folder.h"
+#include "platform/file_system.h"
 
 namespace jx {
 
@@ -39,14 +40,20 @@ struct FolderReadResult {
 FolderReadResult ReadLinearLayout(std::string_view bytes, const std::shared_ptr<clsFile>& file, bool IsOldStyle);
 FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<clsFile>& file);
 
-// Whole-file helpers for callers without a window (download, jentrix-cli). They throw
-// std::system_error when the file cannot be read or written.
+// Whole-file helpers. They throw std::system_error when the file cannot be read or written; the
+// forms without a FileSystem use the system's own.
+std::string ReadFileBytes(FileSystem& files, const std::string& path);
 std::string ReadFileBytes(const std::string& path);
 // Writes beside the target, flushes, syncs and renames over it: the earlier file survives a failure.
+// A symbolic link is saved through to the file it names. A file with other hard links, or in a
+// folder that takes no new file, is overwritten in place, its old bytes put back if that fails.
+void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_view bytes);
 void WriteFileReplacing(const std::string& path, std::string_view bytes);
 // Reads by the name's layout; a name of no layout gives no folders and complete false.
 FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<clsFile>& file);
 // Writes the folders in the layout the name and family call for (see LayoutForWriting).
+void WriteDataFile(FileSystem& files, const std::string& path, const std::vector<const clsFolder*>& folders,
+                   const clsFile& file, const std::string& GroupBy);
 void WriteDataFile(const std::string& path, const std::vector<const clsFolder*>& folders, const clsFile& file,
                    const std::string& GroupBy);
 

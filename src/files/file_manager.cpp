@@ -52,10 +52,10 @@ bool ReadInto(AppState& state, Prompts& prompts, MainWindowServices& window, con
 }
 
 // Writes the bytes over the file's name; a failure is shown and leaves the earlier file.
-bool WriteShowingErrors(Prompts& prompts, const std::vector<clsFolder*>& folders, clsFile& file,
+bool WriteShowingErrors(Prompts& prompts, FileSystem& files, const std::vector<clsFolder*>& folders, clsFile& file,
                         const std::string& bytes) {
     try {
-        WriteFileReplacing(file.File_Name, bytes);
+        WriteFileReplacing(files, file.File_Name, bytes);
     } catch (const std::exception& e) {
         prompts.MsgBox(ErrorText(e), vbCritical, "");
         return false;
@@ -97,7 +97,7 @@ bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, c
     return ReadInto(state, prompts, window, file, DataLayout::A8);
 }
 
-bool SaveLinearFile(AppState& state, Prompts& prompts, int folderIndex) {
+bool SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int folderIndex) {
     clsFolder& folder = state.gFolders(folderIndex);
     clsFile& file = *folder.File;
     const std::string GroupBy = folder.GroupBy;
@@ -122,14 +122,15 @@ bool SaveLinearFile(AppState& state, Prompts& prompts, int folderIndex) {
                                    vbExclamation, "Save error");
                     return false;
                 }
-    if (file.IsQuadrix) return SaveA8File(prompts, folders, file, GroupBy);
+    if (file.IsQuadrix) return SaveA8File(prompts, files, folders, file, GroupBy);
     const DataLayout layout = LayoutForWriting(file.File_Name, false);
-    return WriteShowingErrors(prompts, folders, file,
+    return WriteShowingErrors(prompts, files, folders, file,
                               WriteLinearLayout(Const(folders), GroupBy, layout == DataLayout::OldLinear));
 }
 
-bool SaveA8File(Prompts& prompts, const std::vector<clsFolder*>& folders, clsFile& file, const std::string& GroupBy) {
-    return WriteShowingErrors(prompts, folders, file, WriteA8Layout(Const(folders), file, GroupBy));
+bool SaveA8File(Prompts& prompts, FileSystem& files, const std::vector<clsFolder*>& folders, clsFile& file,
+                const std::string& GroupBy) {
+    return WriteShowingErrors(prompts, files, folders, file, WriteA8Layout(Const(folders), file, GroupBy));
 }
 
 void FileNew(AppState& state, Prompts& prompts, MainWindowServices& window) {
@@ -158,7 +159,7 @@ void OpenDataFile(AppState& state, Prompts& prompts, MainWindowServices& window)
     OpenLinearFile(state, prompts, window, chosen->path);
 }
 
-bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, int action) {
+bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, FileSystem& files, int action) {
     try {
         if (action != actCloseAll) {
             const std::string selected = state.tree.tvTreeView.SelectedKey();
@@ -213,7 +214,7 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
                 for (auto& f : state.gFolders)
                     if (f.File->FileId == id) f.File->File_Name = name;
             }
-            if (write && !SaveLinearFile(state, prompts, position)) return false;
+            if (write && !SaveLinearFile(state, prompts, files, position)) return false;
         }
 
         if (action == actSave || action == actSaveAs) {
@@ -255,10 +256,10 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
     }
 }
 
-bool MainWindowMayClose(AppState& state, Prompts& prompts, MainWindowServices& window) {
+bool MainWindowMayClose(AppState& state, Prompts& prompts, MainWindowServices& window, FileSystem& files) {
     bool saved = true;
     for (const auto& f : state.gFolders) saved = saved && f.File->DataSaved;
-    return saved || SaveOrClose(state, prompts, window, actCloseAll);
+    return saved || SaveOrClose(state, prompts, window, files, actCloseAll);
 }
 
 }  // namespace jx

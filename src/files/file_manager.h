@@ -8,6 +8,7 @@
 #include "state/app_state.h"
 #include "model/file.h"
 #include "model/folder.h"
+#include "platform/file_system.h"
 #include "platform/prompts.h"
 #include "platform/main_window_services.h"
 
@@ -20,8 +21,9 @@ bool OpenLinearFile(AppState& state, Prompts& prompts, MainWindowServices& windo
 bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<clsFile>& file);
 
 // Writes the folder at gFolders position `folderIndex` with every folder of its file.
-bool SaveLinearFile(AppState& state, Prompts& prompts, int folderIndex);
-bool SaveA8File(Prompts& prompts, const std::vector<clsFolder*>& folders, clsFile& file, const std::string& GroupBy);
+bool SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int folderIndex);
+bool SaveA8File(Prompts& prompts, FileSystem& files, const std::vector<clsFolder*>& folders, clsFile& file,
+                const std::string& GroupBy);
 
 // File > New: an empty folder "New n"; not made current.
 void FileNew(AppState& state, Prompts& prompts, MainWindowServices& window);
@@ -30,9 +32,9 @@ void OpenDataFile(AppState& state, Prompts& prompts, MainWindowServices& window)
 
 enum SaveOrCloseAction : int { actSave = 1, actSaveAs = 2, actClose = 3, actCloseAll = 4 };
 // True when the command completed.
-bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, int action);
+bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, FileSystem& files, int action);
 
 // Closing the main window: true when it may close (all saved, or the save offer went through).
-bool MainWindowMayClose(AppState& state, Prompts& prompts, MainWindowServices& window);
+bool MainWindowMayClose(AppState& state, Prompts& prompts, MainWindowServices& window, FileSystem& files);
 
 }  // namespace jx

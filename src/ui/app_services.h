@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/preferences.h"
+#include "platform/file_system.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -12,6 +13,7 @@ struct AppServices {
     SettingsStore& settings;
     Prompts& prompts;
     std::string programFolder;
+    FileSystem& files;
 };
 
 }  // namespace jx

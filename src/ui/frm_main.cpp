@@ -116,7 +116,7 @@ void frmMain::buildMenus() {
         {mnuFileSave, actSave}, {mnuFileSaveAs, actSaveAs}, {mnuFileClose, actClose}, {mnuFileCloseAll, actCloseAll}};
     for (auto [action, code] : saveClose)
         connect(action, &QAction::triggered, this, [this, &prompts, code = code] {
-            if (SaveOrClose(state_, prompts, logic_, code) && (code == actClose || code == actCloseAll) && TreeHasNodes())
+            if (SaveOrClose(state_, prompts, logic_, services_.files, code) && (code == actClose || code == actCloseAll) && TreeHasNodes())
                 DoCaption(state_, logic_);
         });
 
@@ -376,7 +376,7 @@ void frmMain::SetConversationEntryPointsEnabled(bool enabled) {
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
-    if (!unloaded_ && !MainWindowMayClose(state_, services_.prompts, logic_)) {
+    if (!unloaded_ && !MainWindowMayClose(state_, services_.prompts, logic_, services_.files)) {
         e->ignore();
         return;
     }

@@ -12,6 +12,7 @@
 #include "ui/frm_main.h"
 #include "ui/frm_splash.h"
 #include "qt_platform/qt_locale.h"
+#include "platform/posix_file_system.h"
 #include "qt_platform/qt_prompts.h"
 #include "qt_platform/qt_settings_store.h"
 
@@ -72,7 +73,9 @@ int main(int argc, char** argv) {
     QtSettingsStore settings;
     QWidget* owner = nullptr;
     QtPrompts prompts([&owner] { return owner; }, [&state] { return state.edition.AppTitle; });
-    AppServices services{settings, prompts, QDir::toNativeSeparators(QApplication::applicationDirPath()).toStdString()};
+    PosixFileSystem files;
+    AppServices services{settings, prompts, QDir::toNativeSeparators(QApplication::applicationDirPath()).toStdString(),
+                         files};
     QtStartupHost host(state, services);
     Main(state, host);
     owner = host.mainWindow();

@@ -9,6 +9,7 @@
 #include "shell/main_window_logic.h"
 #include "app/preferences.h"
 #include "files/file_manager.h"
+#include "platform/posix_file_system.h"
 #include "support/memory_settings_store.h"
 #include "support/scripted_prompts.h"
 #include "support/view_fixture_folder.h"
@@ -69,6 +70,7 @@ protected:
 
     AppState state;
     ScriptedPrompts prompts;
+    PosixFileSystem files;
     NoPictures pictures;
     ViewServices services{prompts, pictures};
     RecordingView view;
@@ -150,11 +152,11 @@ TEST_F(MeasurementViewFlow, ClosingWithUnsavedDataAsksAndFollowsEachAnswer) {
     state.gCurrentFolder->File->DataSaved = false;
 
     prompts.ExpectMsgBox("Your data has not been saved. Do you want to save now?", vbCancel);
-    EXPECT_FALSE(MainWindowMayClose(state, prompts, logic));
+    EXPECT_FALSE(MainWindowMayClose(state, prompts, logic, files));
     EXPECT_EQ(state.gFolders.Count(), 1);
 
     prompts.ExpectMsgBox("Your data has not been saved", vbYes);
-    EXPECT_TRUE(SaveOrClose(state, prompts, logic, actClose));
+    EXPECT_TRUE(SaveOrClose(state, prompts, logic, files, actClose));
     EXPECT_EQ(state.gFolders.Count(), 0);
     EXPECT_EQ(logic.Page(), RightPanePage::Home);
     EXPECT_FALSE(view.fileCommands);
@@ -166,7 +168,7 @@ TEST_F(MeasurementViewFlow, ClosingWithUnsavedDataAsksAndFollowsEachAnswer) {
     state.gCurrentFolder->File->DataSaved = false;
     const auto written = fs::last_write_time(path);
     prompts.ExpectMsgBox("Your data has not been saved", vbNo);
-    EXPECT_TRUE(MainWindowMayClose(state, prompts, logic));
+    EXPECT_TRUE(MainWindowMayClose(state, prompts, logic, files));
     EXPECT_EQ(fs::last_write_time(path), written);
     EXPECT_EQ(state.gFolders.Count(), 0);
 }

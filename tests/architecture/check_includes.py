@@ -21,12 +21,8 @@ QT_FOLDERS = {"ui", "qt_platform", "cli"}
 # Paths relative to src/ where OS headers belong.
 ADAPTER_PATTERNS = ["qt_platform/*", "platform/posix_*.cpp", "platform/posix_*.h"]
 
-# Known exceptions, (path relative to src/, rule). Temporary: data_file_io.cpp still calls POSIX
-# directly until the save moves behind the FileSystem interface (platform/posix_file_system.cpp);
-# delete the entry once that lands and leave the list empty (the self-test then skips its case).
-KNOWN_EXCEPTIONS = [
-    ("files/data_file_io.cpp", "system"),
-]
+# (path relative to src/, rule) pairs a rule lets pass; none today.
+KNOWN_EXCEPTIONS = []
 
 CXX_HEADERS = set("""
 algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex concepts

@@ -5,6 +5,7 @@
 #include "engine/sim_log.h"
 #include "model/folder.h"
 #include "files/file_manager.h"
+#include "platform/posix_file_system.h"
 #include <filesystem>
 
 namespace jx {
@@ -318,7 +319,8 @@ TEST_F(QuadrixTest, DownloadMergedIntoANewFolderSavesAsAnAOf8File) {
 
     const auto path = std::filesystem::temp_directory_path() / "jx_merged_new_folder.cd8";
     made.File->File_Name = path.string();
-    EXPECT_TRUE(SaveLinearFile(state, prompts, 1));
+    PosixFileSystem files;
+    EXPECT_TRUE(SaveLinearFile(state, prompts, files, 1));
     EXPECT_TRUE(made.File->DataSaved);
     std::filesystem::remove(path);
 }

@@ -7,6 +7,8 @@
 #include "files/data_file_io.h"
 #include "app/caption.h"
 #include "files/file_manager.h"
+#include "platform/posix_file_system.h"
+#include "support/failing_file_system.h"
 #include "support/folder_fixture.h"
 #include "support/recording_window.h"
 #include "support/scripted_prompts.h"
@@ -23,6 +25,7 @@ struct FileCommands : ::testing::Test {
     AppState state;
     ScriptedPrompts prompts;
     RecordingWindow window;
+    PosixFileSystem files;
     fs::path dir;
 
     void SetUp() override {
@@ -108,12 +111,12 @@ TEST_F(FileCommands, NewFoldersShareOneFile) {
     EXPECT_EQ(state.tree.tvTreeView.NodeByKey(FolderKey(state.gFolders(2).iTreeID)).Text, "New 2");
 
     prompts.ExpectMsgBox("Please select a folder to save");
-    EXPECT_FALSE(SaveOrClose(state, prompts, window, actSave));
+    EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actSave));
     EXPECT_EQ(prompts.shown.back().style, vbInformation);
 
     NodeClick(state, prompts, window, FolderKey(state.gFolders(2).iTreeID));
     SaveAnswer(Path("new.cd5"));
-    EXPECT_TRUE(SaveOrClose(state, prompts, window, actSave));
+    EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actSave));
     EXPECT_EQ(prompts.fileRequests.back().title, "Save Datafile");
     EXPECT_EQ(prompts.fileRequests.back().filter, "Ravelle Linear Vibration Data Files (*.cd5)|*.cd5");
     const auto r = ReadBack(Path("new.cd5"));
@@ -129,7 +132,7 @@ TEST_F(FileCommands, CloseAnsweredNoClosesWithoutWriting) {
     FileNew(state, prompts, window);
     NodeClick(state, prompts, window, FolderKey(state.gFolders(1).iTreeID));
     prompts.ExpectMsgBox("Your data has not been saved. Do you want to save now?", vbNo);
-    EXPECT_TRUE(SaveOrClose(state, prompts, window, actClose));
+    EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actClose));
     EXPECT_EQ(prompts.shown.back().title, "Close File");
     EXPECT_EQ(prompts.shown.back().style, vbYesNoCancel | vbQuestion);
     ASSERT_EQ(state.gFolders.Count(), 1);
@@ -145,10 +148,10 @@ TEST_F(FileCommands, CloseAnsweredYesAsksForANameAndCancelKeepsTheFolder) {
     NodeClick(state, prompts, window, FolderKey(state.gFolders(1).iTreeID));
     prompts.ExpectMsgBox("Your data has not been saved", vbYes);
     prompts.ExpectSave(std::nullopt);
-    EXPECT_FALSE(SaveOrClose(state, prompts, window, actClose));
+    EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actClose));
     EXPECT_EQ(state.gFolders.Count(), 1);
     prompts.ExpectMsgBox("Your data has not been saved", vbCancel);
-    EXPECT_FALSE(SaveOrClose(state, prompts, window, actClose));
+    EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actClose));
     EXPECT_EQ(state.gFolders.Count(), 1);
 }
 
@@ -160,7 +163,7 @@ TEST_F(FileCommands, CloseAllWritesASharedFileOnce) {
     FileNew(state, prompts, window);
     prompts.ExpectMsgBox("Your data has not been saved", vbYes);
     prompts.ExpectMsgBox("Your data has not been saved", vbNo);  // the New folder
-    EXPECT_TRUE(SaveOrClose(state, prompts, window, actCloseAll));
+    EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actCloseAll));
     EXPECT_EQ(prompts.shown[0].title, "Close All Files");
     EXPECT_TRUE(state.gFolders.empty());
     EXPECT_EQ(state.tree.tvTreeView.Count(), 0);
@@ -173,21 +176,21 @@ TEST_F(FileCommands, CloseAllWritesASharedFileOnce) {
 TEST_F(FileCommands, ExitWithUnsavedDataAndCancelKeepsEverything) {
     FileNew(state, prompts, window);
     prompts.ExpectMsgBox("Your data has not been saved", vbCancel);
-    EXPECT_FALSE(MainWindowMayClose(state, prompts, window));
+    EXPECT_FALSE(MainWindowMayClose(state, prompts, window, files));
     EXPECT_EQ(state.gFolders.Count(), 1);
     state.gFolders(1).File->DataSaved = true;
-    EXPECT_TRUE(MainWindowMayClose(state, prompts, window));
+    EXPECT_TRUE(MainWindowMayClose(state, prompts, window, files));
 }
 
 TEST_F(FileCommands, SaveAsRenamesTheFileOfAllItsFolders) {
     const std::string path = WriteSample("a.cd5", 2);
     ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
     SaveAnswer(Path("b.cd5"));
-    EXPECT_TRUE(SaveOrClose(state, prompts, window, actSaveAs));
+    EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actSaveAs));
     EXPECT_EQ(state.gFolders(1).File->File_Name, Path("b.cd5"));
     EXPECT_EQ(ReadBack(Path("b.cd5")).folders.size(), 2u);
     state.gFolders(1).Name = "changed";
-    EXPECT_TRUE(SaveOrClose(state, prompts, window, actSave)) << "saved under the new name, no question";
+    EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actSave)) << "saved under the new name, no question";
     EXPECT_EQ(ReadBack(Path("b.cd5")).folders[0]->Name, "changed");
     EXPECT_EQ(ReadBack(path).folders[0]->Name, "F1");
 }
@@ -204,7 +207,7 @@ TEST_F(FileCommands, ASavedNameGetsTheExtensionItIsReadBackBy) {
         fresh.prefs = state.prefs;
         ASSERT_TRUE(OpenLinearFile(fresh, prompts, window, WriteSample(c.sample, 1)));
         SaveAnswer(Path(c.typed));
-        EXPECT_TRUE(SaveOrClose(fresh, prompts, window, actSaveAs)) << c.typed;
+        EXPECT_TRUE(SaveOrClose(fresh, prompts, window, files, actSaveAs)) << c.typed;
         EXPECT_EQ(fresh.gFolders(1).File->File_Name, Path(c.stored)) << c.typed;
         EXPECT_EQ(ReadBack(Path(c.stored)).folders.size(), 1u) << c.stored;
     }
@@ -216,27 +219,48 @@ TEST_F(FileCommands, AFailedSaveKeepsTheEarlierFile) {
     ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
     state.gFolders(1).Name = "changed";
     state.gFolders(1).File->DataSaved = false;
-    // The folder cannot take the new file beside the target.
+    // The folder cannot take the new file beside the target, and the file cannot be overwritten.
+    fs::permissions(path, fs::perms::owner_read);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     const bool writable = ::access(dir.c_str(), W_OK) == 0;  // root ignores permissions
     if (!writable) {
         prompts.ExpectMsgBox("Permission denied: 13");
-        EXPECT_FALSE(SaveOrClose(state, prompts, window, actSave));
+        EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actSave));
         EXPECT_EQ(prompts.shown.back().style, vbCritical);
         EXPECT_FALSE(state.gFolders(1).File->DataSaved);
     }
     fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadFileBytes(path), before);
     // A target that is a folder fails the rename; nothing of the save stays behind.
     fs::create_directory(Path("dir.cd5"));
     fs::create_directory(Path("dir.cd5") + "/x");
     state.gFolders(1).File->File_Name = Path("dir.cd5");
     prompts.ExpectMsgBox(": ");
-    EXPECT_FALSE(SaveOrClose(state, prompts, window, actSave));
+    EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actSave));
     EXPECT_FALSE(state.gFolders(1).File->DataSaved);
     int entries = 0;
     for (const auto& e : fs::directory_iterator(dir)) entries += e.exists();
     EXPECT_EQ(entries, 2) << "only keep.cd5 and dir.cd5";
+}
+
+TEST_F(FileCommands, ASaveStepThatFailsIsShownAndLeavesTheFileUnsaved) {
+    const std::string path = WriteSample("steps.cd5", 1);
+    const std::string before = ReadFileBytes(path);
+    ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
+    state.gFolders(1).Name = "changed";
+    for (const test::FsStep step : {test::FsStep::Write, test::FsStep::Sync, test::FsStep::Rename}) {
+        state.gFolders(1).File->DataSaved = false;
+        test::FailingFileSystem failing(step, EIO);
+        prompts.ExpectMsgBox("Input/output error: 5");
+        EXPECT_FALSE(SaveOrClose(state, prompts, window, failing, actSave));
+        EXPECT_EQ(prompts.shown.back().style, vbCritical);
+        EXPECT_FALSE(state.gFolders(1).File->DataSaved);
+        EXPECT_EQ(ReadFileBytes(path), before);
+    }
+    EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actSave));
+    EXPECT_TRUE(state.gFolders(1).File->DataSaved);
+    EXPECT_EQ(ReadBack(path).folders.at(0)->Name, "changed");
 }
 
 TEST_F(FileCommands, SaveRefusesFoldersThatOneFileCannotHold) {
@@ -246,7 +270,7 @@ TEST_F(FileCommands, SaveRefusesFoldersThatOneFileCannotHold) {
     state.gFolders(2).GroupBy = "Tool";
     NodeClick(state, prompts, window, FolderKey(state.gFolders(1).iTreeID));
     prompts.ExpectMsgBox("All other folders in the file must be grouped in the same way as this folder (Employee)");
-    EXPECT_FALSE(SaveOrClose(state, prompts, window, actSave));
+    EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actSave));
     EXPECT_EQ(prompts.shown.back().title, "Save error");
     EXPECT_EQ(prompts.shown.back().style, vbExclamation);
     state.gFolders(2).GroupBy = "Employee";
@@ -254,7 +278,7 @@ TEST_F(FileCommands, SaveRefusesFoldersThatOneFileCannotHold) {
     // An A(8) record pasted into a folder of the linear file.
     state.gFolders(2).Groups(1).Measurements.Add(std::make_unique<clsA8MeasurementData>());
     prompts.ExpectMsgBox("A(8) measurements, which a linear data file cannot hold");
-    EXPECT_FALSE(SaveOrClose(state, prompts, window, actSave));
+    EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actSave));
     EXPECT_EQ(prompts.shown.back().title, "Save error");
     EXPECT_EQ(ReadFileBytes(path), before);
 }

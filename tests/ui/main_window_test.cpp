@@ -22,6 +22,7 @@
 #include "state/app_state.h"
 #include "app/edition.h"
 #include "app/preferences.h"
+#include "platform/posix_file_system.h"
 #include "support/memory_settings_store.h"
 #include "support/view_fixture_folder.h"
 #include "ui/frm_main.h"
@@ -42,7 +43,7 @@ using OpenPrompts = jx::test::UiTestPrompts;
 // test's prompts.
 struct LoadedWindow {
     LoadedWindow(OpenPrompts& prompts, const std::map<std::string, std::string>& settings)
-        : services{store, prompts, "/opt/jentrix"} {
+        : services{store, prompts, "/opt/jentrix", files} {
         state.edition = MakeEditionContext("Jentrix");
         for (const auto& [key, value] : settings) store.values[{state.edition.AppName, "Settings", key}] = value;
         window = std::make_unique<frmMain>(state, services);
@@ -55,6 +56,7 @@ struct LoadedWindow {
     }
     jx::test::MemorySettingsStore store;
     AppState state;
+    PosixFileSystem files;
     AppServices services;
     std::unique_ptr<frmMain> window;
 };
@@ -332,7 +334,8 @@ private:
     jx::test::MemorySettingsStore store;
     OpenPrompts prompts;
     AppState state;
-    AppServices services{store, prompts, "/opt/jentrix"};
+    PosixFileSystem files;
+    AppServices services{store, prompts, "/opt/jentrix", files};
     std::unique_ptr<frmMain> window;
 };
 

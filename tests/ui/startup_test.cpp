@@ -11,6 +11,7 @@
 
 #include "state/app_state.h"
 #include "shell/main_window_settings.h"
+#include "platform/posix_file_system.h"
 #include "shell/startup.h"
 #include "ui/frm_main.h"
 #include "ui/home_page.h"
@@ -67,7 +68,8 @@ private slots:
     void startsOnTheHomePageWithFileCommandsDisabled() {
         AppState state;
         QtSettingsStore store;
-        AppServices services{store, prompts, "/opt/jentrix"};
+        PosixFileSystem files;
+        AppServices services{store, prompts, "/opt/jentrix", files};
         RecordingHost host(state, services, "Jentrix");
         Main(state, host);
         QCOMPARE(host.steps, (QStringList{"probe", "title", "splash", "load", "caption", "refresh", "unsplash", "show"}));
@@ -104,7 +106,8 @@ private slots:
 
     void closingWritesSettingsAndTheSecondStartReadsThemBack() {
         QtSettingsStore store;
-        AppServices services{store, prompts, "/opt/jentrix"};
+        PosixFileSystem files;
+        AppServices services{store, prompts, "/opt/jentrix", files};
         {
             AppState state;
             state.edition = MakeEditionContext("Jentrix");

@@ -1,0 +1,140 @@
+#include "platform/posix_file_system.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace jx {
+namespace {
+
+int Errno() { return errno != 0 ? errno : EIO; }
+
+}  // namespace
+
+int PosixFileSystem::ReadWhole(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Errno();
+    int error = 0;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) error = Errno();
+    else if (S_ISDIR(st.st_mode)) error = EISDIR;
+    else if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    // Read to the end rather than trust the size: a file may grow while it is read.
+    char buffer[1 << 16];
+    while (error == 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno != EINTR) error = Errno();
+        } else if (n == 0) {
+            break;
+        } else {
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (error != 0) bytes.clear();
+    return error;
+}
+
+int PosixFileSystem::ResolveLinks(const std::string& path, std::string& resolved) {
+    namespace fs = std::filesystem;
+    fs::path current(path);
+    for (int hop = 0; hop <= 40; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) {
+            if (errno != ENOENT) return Errno();
+            resolved = current.string();  // a new file, or the end of a dangling link
+            return 0;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            resolved = current.string();
+            return 0;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) return Errno();
+        if (static_cast<std::size_t>(n) >= target.size()) return ENAMETOOLONG;
+        target.resize(static_cast<std::size_t>(n));
+        const fs::path next(target);
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return ELOOP;
+}
+
+int PosixFileSystem::GetStatus(const std::string& path, Status& status) {
+    status = Status{};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : Errno();
+    status.exists = true;
+    status.regular = S_ISREG(st.st_mode);
+    status.mode = static_cast<unsigned>(st.st_mode & 07777);
+    status.links = static_cast<std::uint64_t>(st.st_nlink);
+    return 0;
+}
+
+int PosixFileSystem::CreateBeside(const std::string& target, Handle& handle, std::string& created) {
+    for (int attempt = 0;; ++attempt) {
+        const std::string candidate = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            handle = fd;
+            created = candidate;
+            return 0;
+        }
+        if (errno != EEXIST || attempt > 100) return Errno();
+    }
+}
+
+int PosixFileSystem::OpenForOverwrite(const std::string& path, Handle& handle) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return Errno();
+    handle = fd;
+    return 0;
+}
+
+int PosixFileSystem::SetMode(Handle handle, unsigned mode) {
+    return ::fchmod(handle, static_cast<mode_t>(mode)) == 0 ? 0 : Errno();
+}
+
+int PosixFileSystem::WriteAt(Handle handle, std::uint64_t offset, std::string_view bytes, std::size_t& written) {
+    written = 0;
+    for (;;) {
+        const ssize_t n = ::pwrite(handle, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n >= 0) {
+            written = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR) return Errno();
+    }
+}
+
+int PosixFileSystem::Truncate(Handle handle, std::uint64_t size) {
+    while (::ftruncate(handle, static_cast<off_t>(size)) != 0)
+        if (errno != EINTR) return Errno();
+    return 0;
+}
+
+int PosixFileSystem::Sync(Handle handle) { return ::fsync(handle) == 0 ? 0 : Errno(); }
+
+int PosixFileSystem::Close(Handle handle) { return ::close(handle) == 0 ? 0 : Errno(); }
+
+int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : Errno();
+}
+
+int PosixFileSystem::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : Errno(); }
+
+int PosixFileSystem::SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Errno();
+    const int error = ::fsync(fd) == 0 ? 0 : Errno();
+    ::close(fd);
+    return error;
+}
+
+}  // namespace jx

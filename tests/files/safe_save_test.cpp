@@ -1,0 +1,193 @@
+// The save rule: a failed step keeps the earlier file and is reported; links and hard links keep
+// naming the saved file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+#include "files/data_file_io.h"
+#include "support/failing_file_system.h"
+
+namespace jx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FailingFileSystem;
+using test::FsStep;
+
+const std::string kOld = "FOLDER,old\r\nGROUP,1\r\n";
+const std::string kNew = "FOLDER,new and longer than the old one\r\nGROUP,1\r\nGROUP,2\r\n";
+
+struct SafeSave : ::testing::Test {
+    fs::path dir;
+    std::string path;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("jx-save-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "data.cd5").string();
+        WriteFileReplacing(path, kOld);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+        return names;
+    }
+    // The error number the save reported; 0 when it reported none.
+    static int SaveError(FileSystem& files, const std::string& target, const std::string& bytes) {
+        try {
+            WriteFileReplacing(files, target, bytes);
+        } catch (const std::system_error& e) {
+            return e.code().value();
+        }
+        return 0;
+    }
+};
+
+struct FailureCase {
+    FsStep step;
+    int error;     // injected
+    int reported;  // what the user is told
+};
+
+TEST_F(SafeSave, EveryFailedStepKeepsTheEarlierFileAndLeavesNothingBehind) {
+    const FailureCase cases[] = {
+        {FsStep::Resolve, ELOOP, ELOOP},
+        {FsStep::Status, EACCES, EACCES},
+        {FsStep::Create, ENOSPC, ENOSPC},
+        {FsStep::Write, EIO, EIO},
+        {FsStep::ShortWrite, ENOSPC, ENOSPC},
+        {FsStep::NoProgress, EIO, ENOSPC},
+        {FsStep::Sync, EIO, EIO},
+        {FsStep::Close, EIO, EIO},
+        {FsStep::Rename, EXDEV, EXDEV},
+    };
+    for (const FailureCase& c : cases) {
+        FailingFileSystem files(c.step, c.error);
+        EXPECT_EQ(SaveError(files, path, kNew), c.reported) << static_cast<int>(c.step);
+        EXPECT_EQ(ReadFileBytes(path), kOld) << static_cast<int>(c.step);
+        EXPECT_EQ(Entries(), std::set<std::string>{"data.cd5"}) << static_cast<int>(c.step);
+    }
+}
+
+TEST_F(SafeSave, ASaveReplacesTheFileAndKeepsItsPermissions) {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    FailingFileSystem files;
+    EXPECT_EQ(SaveError(files, path, kNew), 0);
+    EXPECT_EQ(ReadFileBytes(path), kNew);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Entries(), std::set<std::string>{"data.cd5"});
+    EXPECT_TRUE(files.Called(FsStep::Sync));
+    EXPECT_TRUE(files.Called(FsStep::SyncFolder));
+}
+
+TEST_F(SafeSave, AFailedFolderSyncIsReportedUnlessTheFolderCannotBeSynced) {
+    // After the rename the file holds the new bytes in full, but they may not survive a power
+    // cut: the user must not be told they are saved.
+    FailingFileSystem broken(FsStep::SyncFolder, EIO);
+    EXPECT_EQ(SaveError(broken, path, kNew), EIO);
+    EXPECT_EQ(ReadFileBytes(path), kNew);
+    EXPECT_EQ(Entries(), std::set<std::string>{"data.cd5"});
+    for (const int harmless : {EACCES, EINVAL}) {
+        FailingFileSystem files(FsStep::SyncFolder, harmless);
+        EXPECT_EQ(SaveError(files, path, kOld), 0) << harmless;
+        EXPECT_EQ(ReadFileBytes(path), kOld);
+    }
+}
+
+TEST_F(SafeSave, AFileWithOtherNamesIsOverwrittenInPlace) {
+    const fs::path other = dir / "other.cd5";
+    fs::create_hard_link(path, other);
+    FailingFileSystem files;
+    EXPECT_EQ(SaveError(files, path, kNew), 0);
+    EXPECT_FALSE(files.Called(FsStep::Rename));
+    EXPECT_EQ(ReadFileBytes(other.string()), kNew);
+    EXPECT_EQ(fs::hard_link_count(path), 2u);
+    // Shorter bytes leave no tail of the longer ones.
+    FailingFileSystem again;
+    EXPECT_EQ(SaveError(again, other.string(), kOld), 0);
+    EXPECT_EQ(ReadFileBytes(path), kOld);
+}
+
+TEST_F(SafeSave, AFailedOverwriteInPlacePutsTheOldBytesBack) {
+    fs::create_hard_link(path, dir / "other.cd5");
+    const FailureCase cases[] = {
+        {FsStep::Read, EIO, EIO},
+        {FsStep::OpenForOverwrite, EACCES, EACCES},
+        {FsStep::Write, EIO, EIO},
+        {FsStep::ShortWrite, ENOSPC, ENOSPC},
+        {FsStep::Truncate, EFBIG, EFBIG},
+        {FsStep::Sync, EIO, EIO},
+    };
+    for (const FailureCase& c : cases) {
+        FailingFileSystem files(c.step, c.error);
+        EXPECT_EQ(SaveError(files, path, kNew), c.reported) << static_cast<int>(c.step);
+        EXPECT_EQ(ReadFileBytes(path), kOld) << static_cast<int>(c.step);
+        EXPECT_EQ(fs::hard_link_count(path), 2u);
+        EXPECT_EQ(Entries(), (std::set<std::string>{"data.cd5", "other.cd5"}));
+    }
+}
+
+TEST_F(SafeSave, AFolderThatTakesNoNewFileStillLetsItsFileBeSaved) {
+    // Root may write any folder, so the refusal comes from the double.
+    FailingFileSystem files(FsStep::Create, EACCES);
+    EXPECT_EQ(SaveError(files, path, kNew), 0);
+    EXPECT_EQ(ReadFileBytes(path), kNew);
+    EXPECT_TRUE(files.Called(FsStep::OpenForOverwrite));
+
+    // A file that cannot be written either: the user hears of the folder's refusal.
+    FailingFileSystem neither(FsStep::Create, EACCES);
+    fs::permissions(path, fs::perms::owner_read);
+    if (::access(path.c_str(), W_OK) != 0) {
+        EXPECT_EQ(SaveError(neither, path, kOld), EACCES);
+        EXPECT_EQ(ReadFileBytes(path), kNew);
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+
+    // No file to overwrite: nothing to fall back on.
+    FailingFileSystem fresh(FsStep::Create, EACCES);
+    EXPECT_EQ(SaveError(fresh, (dir / "new.cd5").string(), kNew), EACCES);
+    EXPECT_FALSE(fs::exists(dir / "new.cd5"));
+
+    // The real refusal, where permissions apply (not to root).
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access(dir.c_str(), W_OK) != 0) {
+        PosixFileSystem real;
+        EXPECT_EQ(SaveError(real, path, kOld), 0);
+        EXPECT_EQ(ReadFileBytes(path), kOld);
+    }
+    fs::permissions(dir, fs::perms::owner_all);
+}
+
+TEST_F(SafeSave, ASymbolicLinkIsSavedThroughAndStays) {
+    fs::create_directory(dir / "real");
+    const fs::path target = dir / "real" / "data.cd5";
+    fs::rename(path, target);
+    fs::create_symlink("real/data.cd5", dir / "link.cd5");  // relative to the link's folder
+    fs::create_symlink(dir / "link.cd5", dir / "chain.cd5");
+    PosixFileSystem files;
+    EXPECT_EQ(SaveError(files, (dir / "chain.cd5").string(), kNew), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "chain.cd5"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.cd5"));
+    EXPECT_EQ(fs::read_symlink(dir / "link.cd5"), fs::path("real/data.cd5"));
+    EXPECT_EQ(ReadFileBytes(target.string()), kNew);
+    EXPECT_EQ(fs::directory_iterator(dir / "real")->path(), target) << "no temporary left beside the file";
+
+    // A link to a file not yet there makes the file it names.
+    fs::create_symlink("real/later.cd5", dir / "dangling.cd5");
+    EXPECT_EQ(SaveError(files, (dir / "dangling.cd5").string(), kOld), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.cd5"));
+    EXPECT_EQ(ReadFileBytes((dir / "real" / "later.cd5").string()), kOld);
+}
+
+}  // namespace
+}  // namespace jx
