@@ -1,7 +1,9 @@
 # make package: Debian packages made by CPack, one per install component: the edition's program
 # (named after the edition's product name) and Kinterel, which shares nothing with it.
-set(JENTRIX_PACKAGE_CONTACT "${JENTRIX_EDITION_COMPANY_WORD} <packages@example.invalid>"
-    CACHE STRING "Maintainer field of the Debian packages")
+# -DJENTRIX_PACKAGE_CONTACT="Name <address>" sets the packages' Maintainer field.
+if(NOT JENTRIX_PACKAGE_CONTACT)
+  set(JENTRIX_PACKAGE_CONTACT "${JENTRIX_EDITION_COMPANY_WORD} <packages@example.invalid>")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${JENTRIX_PACKAGE_NAME})

@@ -30,6 +30,27 @@ text=$("$prefix/bin/jentrix-cli" strings 10002)
 [ "$text" != 10002 ] || fail "strings 10002: no string table"
 [ "$text" = "$("$build/src/cli/jentrix-cli" strings 10002)" ] || fail "strings 10002: $text"
 
+# The installed simulator with its installed example, downloaded by the installed tool.
+sim_pid=""
+trap '[ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null; rm -rf "$work"' EXIT
+"$prefix/bin/jentrix-meter-sim" "$share/jentrix/meter-sim/examples/a8_meter.txt" --link "$work/meter" >/dev/null &
+sim_pid=$!
+for i in $(seq 1 100); do
+    [ -e "$work/meter" ] && break
+    sleep 0.1
+done
+QT_QPA_PLATFORM=offscreen "$prefix/bin/jentrix-cli" download --port "$work/meter" --out "$work/download.cd8" >/dev/null ||
+    fail "download from the installed jentrix-meter-sim"
+"$prefix/bin/jentrix-cli" list "$work/download.cd8" | grep -q Quadrix || fail "the downloaded file lists no folder"
+kill "$sim_pid"
+sim_pid=""
+
+# Kinterel's host finds the installed component from its own folder.
+if [ -x "$prefix/bin/kinterel-host" ]; then
+    [ "$(echo hello | "$prefix/bin/kinterel-host")" = "ok Hello World" ] || fail "installed kinterel-host"
+    [ -f "$prefix/include/kinterel/kinterel.h" ] || fail "no Kinterel headers"
+fi
+
 # The desktop entry names the edition the program runs as, and offers the program for all three types.
 desktop=$share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
