@@ -1,14 +1,18 @@
 # make run  : install dependencies, build, start Jentrix
 # make test : install dependencies, build, run every test
+# make install PREFIX=~/.local : install the build (no root needed for a prefix of one's own)
+# make package : Debian packages of the edition and of Kinterel in $(BUILD)/
 BUILD ?= build
 PRODUCT ?= Jentrix
+PREFIX ?= /usr/local
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEBS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev \
         qt6-serialport-dev qt6-svg-dev libqt6svg6 libgl-dev googletest libgtest-dev libgmock-dev \
         libbenchmark-dev libftdi1-dev xvfb xauth poppler-utils socat python3 openssl \
-        openbox xdotool imagemagick
+        openbox xdotool imagemagick \
+        dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench install package clean
 
 deps:
 	@missing=$$(for p in $(DEBS); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -31,6 +35,13 @@ test: build
 
 bench: build
 	for b in $(BUILD)/bench/*_bench; do [ -x $$b ] && $$b; done
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cmake --build $(BUILD) --target package
+	@ls $(BUILD)/*.deb
 
 clean:
 	rm -rf $(BUILD)

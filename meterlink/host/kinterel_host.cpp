@@ -6,7 +6,7 @@
 // "error 0xHRESULT DESCRIPTION".
 //
 // Usage: kinterel-host [LIBRARY]   (default: libKinterel.so beside this program
-// or in ../lib)
+// or in the lib folder of the installed tree)
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -31,7 +31,7 @@ std::string defaultLibrary() {
     if (n <= 0) return "libKinterel.so";
     const std::string path(self, static_cast<std::size_t>(n));
     const std::string dir = path.substr(0, path.rfind('/') + 1);
-    for (const std::string& candidate : {dir + "libKinterel.so", dir + "../lib/libKinterel.so"})
+    for (const std::string& candidate : {dir + "libKinterel.so", dir + KINTEREL_LIBDIR_FROM_BINDIR "/libKinterel.so"})
         if (access(candidate.c_str(), F_OK) == 0) return candidate;
     return dir + "libKinterel.so";
 }

@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 
+#include "app/edition.h"
 #include "state/app_state.h"
 #include "shell/startup.h"
 #include "files/file_manager.h"
@@ -15,6 +15,7 @@
 #include "platform/posix_file_system.h"
 #include "qt_platform/qt_prompts.h"
 #include "qt_platform/qt_settings_store.h"
+#include "qt_platform/program_folders.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);  // the resources live in a static library
+    // Ties the windows to the installed desktop entry (task bar icon and name under Wayland).
+    QGuiApplication::setDesktopFileName(
+        QString::fromStdString(EditionProfileValue(DetectEdition(JENTRIX_PRODUCT_NAME), "app_id")));
     QFont arial = QApplication::font();
     arial.setFamily("Arial");
     QApplication::setFont(arial);
@@ -74,8 +78,7 @@ int main(int argc, char** argv) {
     QWidget* owner = nullptr;
     QtPrompts prompts([&owner] { return owner; }, [&state] { return state.edition.AppTitle; });
     PosixFileSystem files;
-    AppServices services{settings, prompts, QDir::toNativeSeparators(QApplication::applicationDirPath()).toStdString(),
-                         files};
+    AppServices services{settings, prompts, ProgramFolder(), files};
     QtStartupHost host(state, services);
     Main(state, host);
     owner = host.mainWindow();

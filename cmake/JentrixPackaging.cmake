@@ -1,0 +1,42 @@
+# make package: Debian packages made by CPack, one per install component: the edition's program
+# (named after the edition's product name) and Kinterel, which shares nothing with it.
+# -DJENTRIX_PACKAGE_CONTACT="Name <address>" sets the packages' Maintainer field.
+if(NOT JENTRIX_PACKAGE_CONTACT)
+  set(JENTRIX_PACKAGE_CONTACT "${JENTRIX_EDITION_COMPANY_WORD} <packages@example.invalid>")
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${JENTRIX_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR ${JENTRIX_EDITION_COMPANY_WORD})
+set(CPACK_PACKAGE_CONTACT ${JENTRIX_PACKAGE_CONTACT})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL jentrix)
+if(TARGET Kinterel)
+  list(APPEND CPACK_COMPONENTS_ALL kinterel)
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+set(CPACK_DEBIAN_JENTRIX_PACKAGE_NAME ${JENTRIX_PACKAGE_NAME})
+set(CPACK_DEBIAN_JENTRIX_PACKAGE_SECTION science)
+# Every edition installs the same programs: a virtual package lets one replace another.
+set(CPACK_DEBIAN_JENTRIX_PACKAGE_PROVIDES jentrix-edition)
+set(CPACK_DEBIAN_JENTRIX_PACKAGE_CONFLICTS jentrix-edition)
+set(CPACK_DEBIAN_JENTRIX_PACKAGE_REPLACES jentrix-edition)
+set(CPACK_COMPONENT_JENTRIX_DESCRIPTION
+"hand-arm and whole-body vibration exposure (${JENTRIX_EDITION_APP_NAME})
+${JENTRIX_EDITION_APP_NAME} downloads the logs of hand-held vibration meters over a serial link,
+keeps them in .cd3, .cd5 and .cd8 data files and works out daily exposure figures, tables,
+charts and printed reports. Includes jentrix-cli and the meter simulator jentrix-meter-sim.")
+
+set(CPACK_DEBIAN_KINTEREL_PACKAGE_NAME kinterel)
+set(CPACK_DEBIAN_KINTEREL_PACKAGE_SECTION libs)
+set(CPACK_COMPONENT_KINTEREL_DESCRIPTION
+"meter-link component over SPI through FTDI adapters
+libKinterel.so, a COM-style in-process server that talks to a vibration meter over SPI through
+an FTCSPI adapter library (libFTCSPI.so over libftdi1, and a scripted one), with kinterel-host,
+the headers in /usr/include/kinterel and the COM runtime for hosts.")
+
+include(CPack)

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace jx {
+
+// The program's folder in the sense of the preferences and of the help and manual files: the
+// installed tree's data folder (share/jentrix beside bin/) when there is one, otherwise the folder
+// of the executable, which is where a build folder keeps them.
+std::string ProgramFolder();
+// Where companion libraries loaded by path live (lib/jentrix of an installed tree, else the
+// executable's folder).
+std::string ProgramLibraryFolder();
+
+}  // namespace jx
