@@ -112,7 +112,8 @@ done
 echo "Jentrix did not close"; kill \$pid; exit 1
 SESSION
 chmod +x "$work/session.sh"
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" || {
+# A start number of its own: two xvfb-run -a started together may otherwise pick one display.
+xvfb-run -a -n $(( $$ % 400 + 100 )) -s "-screen 0 1280x800x24" "$work/session.sh" || {
     cat "$work/jentrix.log"
     fail "the installed Jentrix with a data file"
 }
