@@ -178,6 +178,10 @@ void ReadMeasurementRest(FieldReader& r, clsA8MeasurementData& m, int32_t number
     if (samples == 0) return;
     // The zero line in front of the samples is the writer's, not a sample.
     r.RawLine();
+    // The stated count is reserved only as far as the bytes left could hold such lines: a sample
+    // line has 24 fields, so at least 23 separators and its line break.
+    constexpr std::size_t kShortestSampleLine = 25;
+    m.TimeHistory.Reserve(std::min(static_cast<std::size_t>(samples), r.Remaining() / kShortestSampleLine));
     for (int k = 0; k < samples; ++k) m.TimeHistory.Add(ReadSample(r.RawLine()));
 }
 
