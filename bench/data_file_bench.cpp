@@ -137,6 +137,21 @@ int main() {
         Measure(".cd5, 20,000 records", (dir / "bench.cd5").string(), *folder, file);
     }
     {
+        // A folder grouped by Record: one record a group.
+        clsFile file;
+        file.IsQuadrix = true;
+        auto folder = A8Folder(100000, 1, 0);
+        Measure(".cd8, 100,000 groups of one record", (dir / "groups.cd8").string(), *folder, file);
+    }
+    {
+        // Two blocks of one name: the second merges into the first, record by record.
+        clsFile file;
+        file.IsQuadrix = true;
+        auto folder = A8Folder(2, 50000, 0);
+        folder->Groups(2).Name = folder->Groups(1).Name;
+        Measure(".cd8, two same-named blocks of 50,000 records", (dir / "merge.cd8").string(), *folder, file);
+    }
+    {
         auto folder = LinearFolder(100000);
         auto& list = folder->Groups(1).Measurements;
         std::mt19937 rng(3);

@@ -1,6 +1,8 @@
 // The A(8) data file (.cd8).
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "files/cp1252.h"
@@ -176,6 +178,10 @@ void ReadMeasurementRest(FieldReader& r, clsA8MeasurementData& m, int32_t number
     if (samples == 0) return;
     // The zero line in front of the samples is the writer's, not a sample.
     r.RawLine();
+    // The stated count is reserved only as far as the bytes left could hold such lines: a sample
+    // line has 24 fields, so at least 23 separators and its line break.
+    constexpr std::size_t kShortestSampleLine = 25;
+    m.TimeHistory.Reserve(std::min(static_cast<std::size_t>(samples), r.Remaining() / kShortestSampleLine));
     for (int k = 0; k < samples; ++k) m.TimeHistory.Add(ReadSample(r.RawLine()));
 }
 
@@ -210,15 +216,35 @@ void WriteFolder(FieldWriter& w, const clsFolder& f, const clsFile& file) {
     WriteOctaves(w, f);
 }
 
-int MaxNumber(const clsGroup& g) {
+int32_t MaxNumber(const clsGroup& g) {
     int32_t n = 0;
     for (const auto& m : g.Measurements) n = std::max(n, m.Number);
     return n;
 }
 
+// The folder's groups by name and type, the first of each, with the highest Number each holds, so
+// a record finds the group it merges into without searching every group: a folder grouped by
+// Record or Date may hold a hundred thousand of them.
+class GroupIndex {
+public:
+    clsGroup* Find(const std::string& name, int16_t type) const {
+        const auto it = first_.find({name, type});
+        return it == first_.end() ? nullptr : it->second;
+    }
+    void Added(clsGroup& g) {
+        first_.try_emplace({g.Name, g.iMeasurementType}, &g);
+        highest_[&g] = MaxNumber(g);
+    }
+    int32_t& Highest(clsGroup& g) { return highest_[&g]; }
+
+private:
+    std::map<std::pair<std::string, int16_t>, clsGroup*> first_;
+    std::unordered_map<const clsGroup*, int32_t> highest_;
+};
+
 // H of the merging rule: the highest number met in a group that received merged records; it
 // runs over the whole read.
-void ReadGroupBlock(FieldReader& r, clsFolder& f, const std::string& GroupBy, int32_t& H) {
+void ReadGroupBlock(FieldReader& r, clsFolder& f, GroupIndex& index, const std::string& GroupBy, int32_t& H) {
     clsGroup block;
     ReadGroupHead(r, block, GroupBy);
     const int16_t lineType = TypeFromGroupLine(r.Int<int>());
@@ -248,24 +274,24 @@ void ReadGroupBlock(FieldReader& r, clsFolder& f, const std::string& GroupBy, in
                            &m->EnableTimeInterval, &m->Interval})
             *v = r.Int<int32_t>();
         m->iMeasurementType = TypeFromRecordField(r.Int<int16_t>());
-        clsGroup* target = nullptr;
-        for (auto& g : f.Groups)
-            if (g.Name == block.Name && g.iMeasurementType == m->iMeasurementType) {
-                target = &g;
-                break;
-            }
+        clsGroup* target = index.Find(block.Name, m->iMeasurementType);
+        const bool merged = target != nullptr;
         int32_t offset = 0;
-        if (target) {
-            H = std::max(H, MaxNumber(*target));
+        if (merged) {
+            H = std::max(H, index.Highest(*target));
             offset = H;
         } else {
             target = &freshOfType(m->iMeasurementType);
         }
         ReadMeasurementRest(r, *m, offset);
+        if (merged) {
+            int32_t& highest = index.Highest(*target);
+            highest = std::max(highest, m->Number);
+        }
         target->Measurements.Add(std::move(m));
     }
     if (count == 0) freshOfType(lineType);
-    for (auto& g : fresh) f.Groups.Add(std::move(g));
+    for (auto& g : fresh) index.Added(f.Groups.Add(std::move(g)));
 }
 
 std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsFile>& file,
@@ -282,7 +308,8 @@ std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsF
     ReadStamp(r, *f->xDate, *f->Time);
     ReadLocations(r, *f);
     const int groups = r.Count();
-    for (int k = 0; k < groups; ++k) ReadGroupBlock(r, *f, GroupBy, H);
+    GroupIndex index;
+    for (int k = 0; k < groups; ++k) ReadGroupBlock(r, *f, index, GroupBy, H);
     if (!r.AtEnd()) ReadOctaves(r, *f, OctaveNames::AsWritten);
     for (auto& g : f->Groups) SortMeasurements(g.Measurements);
     return f;

@@ -1,6 +1,7 @@
 #include "files/field_reader.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 #include "files/cp1252.h"
@@ -38,6 +39,28 @@ double NumberRule(std::string_view text) {
     std::string_view num = s.substr(0, n);
     const bool negative = num.front() == '-';
     if (num.front() == '+' || num.front() == '-') num.remove_prefix(1);
+    // Up to 15 digits: the digits as a whole number and the power of ten are both exact doubles,
+    // so one division rounds exactly as the full conversion does.
+    if (num.size() <= 16) {
+        static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        int64_t mantissa = 0;
+        int digits = 0, decimals = 0;
+        bool point = false;
+        for (const char c : num) {
+            if (c == '.') {
+                point = true;
+                continue;
+            }
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            if (point) ++decimals;
+        }
+        if (digits <= 15) {
+            const double v = static_cast<double>(mantissa) / kPow10[decimals];
+            return negative ? -v : v;
+        }
+    }
     double v = 0;
     const auto r = std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::fixed);
     if (r.ec == std::errc::result_out_of_range) throw FieldReadError("number out of range");

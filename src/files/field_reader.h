@@ -26,6 +26,7 @@ public:
     explicit FieldReader(std::string_view bytes) : data_(bytes) {}
 
     bool AtEnd() const { return pos_ >= data_.size(); }
+    std::size_t Remaining() const { return AtEnd() ? 0 : data_.size() - pos_; }
     // Item rule, in the file's code page.
     std::string_view RawItem();
     // Whole line, in the file's code page.

@@ -12,17 +12,23 @@ QString KeyPath(const std::string& section, const std::string& key) {
     return s + "/" + QString::fromStdString(key);
 }
 
-QSettings Open(const std::string& app) {
-    const QString name = QString::fromStdString(app);
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, name, name);
-}
-
 }  // namespace
+
+QtSettingsStore::QtSettingsStore() = default;
+QtSettingsStore::~QtSettingsStore() = default;
+
+QSettings& QtSettingsStore::Open(const std::string& app) {
+    auto& s = open_[app];
+    if (!s) {
+        const QString name = QString::fromStdString(app);
+        s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, name, name);
+    }
+    return *s;
+}
 
 std::string QtSettingsStore::GetSetting(const std::string& app, const std::string& section, const std::string& key,
                                         const std::string& def) {
-    QSettings s = Open(app);
-    const QVariant v = s.value(KeyPath(section, key));
+    const QVariant v = Open(app).value(KeyPath(section, key));
     if (!v.isValid()) return def;
     // An unquoted INI value with commas (a field list written by another tool) reads as a list.
     if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(',').toStdString();
@@ -31,8 +37,7 @@ std::string QtSettingsStore::GetSetting(const std::string& app, const std::strin
 
 void QtSettingsStore::SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                                   const std::string& value) {
-    QSettings s = Open(app);
-    s.setValue(KeyPath(section, key), QString::fromStdString(value));
+    Open(app).setValue(KeyPath(section, key), QString::fromStdString(value));
 }
 
 }  // namespace jx

@@ -486,15 +486,18 @@ TEST(DataFileLayout, A8BlocksOfOneNameAndTypeMerge) {
     auto& again = f.AddGroup("Drill", 1, 2);
     again.Measurements(1).StartTime.Hour = 20;
     again.Measurements(2).StartTime.Hour = 21;
+    f.AddGroup("Drill", 1, 1).Measurements(1).StartTime.Hour = 22;
     const auto r = f.Read();
     ASSERT_TRUE(r.complete);
     const clsFolder& folder = *r.folders[0];
     ASSERT_EQ(folder.Groups.Count(), 2);
     EXPECT_EQ(folder.Groups(1).Name, "Drill");
-    ASSERT_EQ(folder.Groups(1).Measurements.Count(), 4);
-    // H grows with every merged record: the second one meets the first one's 3.
+    ASSERT_EQ(folder.Groups(1).Measurements.Count(), 5);
+    // H grows with every merged record: the second one meets the first one's 3, the third block's
+    // record the 5 that merging gave.
     EXPECT_EQ(folder.Groups(1).Measurements(3).Number, 3);
     EXPECT_EQ(folder.Groups(1).Measurements(4).Number, 5);
+    EXPECT_EQ(folder.Groups(1).Measurements(5).Number, 6);
     EXPECT_EQ(folder.Groups(2).Name, "Saw");
 }
 

@@ -144,6 +144,28 @@ private slots:
         QCOMPARE(first.ColumnLists.Columns(1, 0), (std::vector<int>{2, 1}));
     }
 
+    void closingWritesTheSettingsFileOnce() {
+        const QString path = config.path() + "/Corvale Jentrix/Corvale Jentrix.ini";
+        auto bytes = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        {
+            QtSettingsStore store;
+            PosixFileSystem files;
+            AppServices services{store, prompts, "/opt/jentrix", files};
+            AppState state;
+            state.edition = MakeEditionContext("Jentrix");
+            frmMain w(state, services);
+            w.Form_Load();
+            state.prefs.Company = "Written once";
+            const QByteArray before = bytes();
+            w.close();
+            QCOMPARE(bytes(), before);  // dozens of values, none written one by one
+        }
+        QVERIFY(bytes().contains("Company=Written once"));
+    }
+
     void windowsStyleFieldSectionIsRead() {
         // A Windows-style section name and an unquoted list are read as the same keys.
         QFile f(config.path() + "/Legacy/Legacy.ini");
