@@ -16,6 +16,7 @@ std::string MeasurementViewClipboardText(AppState& state, Prompts& prompts, int 
     clsGroup& group = *state.gCurrentGroup;
     auto& totals = state.view.GroupTotals;
     totals.Reset();
+    CellFailureScope failures(state);
 
     // An empty group still copies its name and headings, by the group's own type.
     const bool empty = group.Measurements.empty();
@@ -48,8 +49,7 @@ std::string MeasurementViewClipboardText(AppState& state, Prompts& prompts, int 
             else if (name == "Shift VDV" && totals.SumShiftVdvFourth > 0)
                 text += FormatMeasurementValue(format, totals.TotalVDV(), 2, kAcceleration, units, "");
             else if (name == "Exposure Points" && totals.TotalPoints >= 1)
-                // A count of points: never converted to the group's units.
-                text += FormatMeasurementValue(format, totals.TotalPoints, 0, kAcceleration, kMetric, "");
+                text += ExposurePointsText(format, totals.TotalPoints);
             text += "\t";
         }
     }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 #include <QTextEdit>
 
 #include "analysis/alarm_view.h"
+#include "shell/home_page_layout.h"
 #include "ui/grid_widget.h"
 #include "ui/twips.h"
 
@@ -29,6 +31,10 @@ const char* const kGradeSymbols[4] = {"\u2611", "\u2611", "\u2716", "\u2612"};
 QPoint TwipsPoint(double x, double y) { return {TwipsToPx(x), TwipsToPx(y)}; }
 
 }  // namespace
+
+void SummaryTextEdit::setRightMargin(int px) {
+    if (viewportMargins().right() != px) setViewportMargins(0, 0, px, 0);
+}
 
 QLabel* MakeGradeBox(int grade, QWidget* parent) {
     auto* box = new QLabel(QString::fromUtf8(kGradeSymbols[grade]), parent);
@@ -123,7 +129,7 @@ MeasurementViewWidget::MeasurementViewWidget(const MeasurementViewModel& model, 
 
     frameRTB = new QWidget(splitterHorizontal);
     frameRTB->setObjectName("frameRTB");
-    rtfSummary = new QTextEdit(frameRTB);
+    rtfSummary = new SummaryTextEdit(frameRTB);
     rtfSummary->setObjectName("rtfSummary");
     rtfSummary->setReadOnly(true);
     rtfSummary->setLineWrapMode(QTextEdit::NoWrap);
@@ -252,11 +258,15 @@ void MeasurementViewWidget::SizeControls() {
 }
 
 void MeasurementViewWidget::placeToolPicture() {
-    // Its top 1800 twips above the frame's bottom, its left 2400 twips left of its right edge.
     const QRect f = frameRTB->rect();
     rtfSummary->setGeometry(f);
-    toolPic->setGeometry(f.right() + 1 - TwipsToPx(2400), f.bottom() + 1 - TwipsToPx(1800), TwipsToPx(2300),
-                         TwipsToPx(1700));
+    // Room for both bars whether or not they show: showing one must not move the picture onto it.
+    const int bar = rtfSummary->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rtfSummary) +
+                    rtfSummary->frameWidth();
+    const SummaryFrameLayout l = LayoutSummaryFrame(f.width(), f.height(), bar, ScreenDpi() / 1440.0);
+    toolPic->setGeometry(static_cast<int>(l.pictureLeft), static_cast<int>(l.pictureTop),
+                         static_cast<int>(l.pictureWidth), static_cast<int>(l.pictureHeight));
+    rtfSummary->setRightMargin(static_cast<int>(l.textRightMargin) - rtfSummary->frameWidth());
     toolPic->raise();
 }
 
