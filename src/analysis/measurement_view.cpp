@@ -206,6 +206,9 @@ void Build(AppState& state, ViewServices& s, int tabToShow, int keepFlag) {
     view.SelectedTab = tabToShow;
     DisplaySummaryText(state);
     SelectRecordRow(state, tabToShow, keepFlag == -1);
+    // The other Calculator grid filled here shows the same record selected when its tab is chosen.
+    if (tabToShow != kTabCalculator && keepFlag != -1) SelectRecordRow(state, kTabCalculator, false);
+    if (tabToShow != kTabVdvCalculator && shown[kTabVdvCalculator]) SelectRecordRow(state, kTabVdvCalculator, false);
     ShowToolPicture(state, s);
 }
 

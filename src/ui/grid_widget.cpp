@@ -89,9 +89,12 @@ GridWidget::GridWidget(int tab, QWidget* parent) : QTableView(parent), tab_(tab)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control (the tab strip); the arrows move between cells.
+    setTabKeyNavigation(false);
     setWordWrap(false);
-    // The designed widths are narrow: show as much of a value as fits rather than an ellipsis.
-    setTextElideMode(Qt::ElideNone);
+    // A value wider than its cell ends in an ellipsis, so a cut figure is never read as whole;
+    // headings show as much as fits.
+    setTextElideMode(Qt::ElideRight);
     horizontalHeader()->setTextElideMode(Qt::ElideNone);
     setMouseTracking(true);
     QPalette pal = palette();

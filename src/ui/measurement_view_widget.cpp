@@ -87,6 +87,7 @@ MeasurementViewWidget::MeasurementViewWidget(const MeasurementViewModel& model, 
     tabMeasurement->setObjectName("tabMeasurement");
     tabMeasurement->setTabPosition(QTabWidget::South);
     tabMeasurement->tabBar()->setFixedHeight(TwipsToPx(350));
+    tabMeasurement->tabBar()->setFocusPolicy(Qt::StrongFocus);
     for (int t = 0; t < kTabCount; ++t) {
         auto* area = new QScrollArea;
         area->setObjectName(QString("picBox%1").arg(t));
@@ -132,6 +133,7 @@ MeasurementViewWidget::MeasurementViewWidget(const MeasurementViewModel& model, 
     rtfSummary = new SummaryTextEdit(frameRTB);
     rtfSummary->setObjectName("rtfSummary");
     rtfSummary->setReadOnly(true);
+    rtfSummary->setTabChangesFocus(true);
     rtfSummary->setLineWrapMode(QTextEdit::NoWrap);
     rtfSummary->setFont(QFont("Arial", 8));
     rtfSummary->setContextMenuPolicy(Qt::NoContextMenu);
@@ -153,8 +155,12 @@ QWidget* MeasurementViewWidget::content(int tab) const { return picBox[static_ca
 
 void MeasurementViewWidget::refresh() {
     updatingTabs_ = true;
-    for (int t = 0; t < kTabCount; ++t)
-        tabMeasurement->setTabVisible(t, model_.TabVisible[static_cast<std::size_t>(t)] && TabBuiltYet(t));
+    for (int t = 0; t < kTabCount; ++t) {
+        const bool shown = model_.TabVisible[static_cast<std::size_t>(t)] && TabBuiltYet(t);
+        tabMeasurement->setTabVisible(t, shown);
+        // Qt 6.4's arrow keys and wheel skip disabled tabs but not hidden ones.
+        tabMeasurement->setTabEnabled(t, shown);
+    }
     if (model_.SelectedTab >= 0 && model_.SelectedTab < kTabCount) tabMeasurement->setCurrentIndex(model_.SelectedTab);
     updatingTabs_ = false;
     for (GridWidget* g : gridCalculator) g->refresh();
@@ -213,6 +219,18 @@ void MeasurementViewWidget::PositionAlarmMarkers() {
             m->show();
             m->raise();
         }
+}
+
+void MeasurementViewWidget::StepTab(int step) {
+    const int count = tabMeasurement->count();
+    int t = tabMeasurement->currentIndex();
+    for (int k = 0; k < count; ++k) {
+        t = (t + step + count) % count;
+        if (tabMeasurement->isTabVisible(t) && tabMeasurement->isTabEnabled(t)) {
+            tabMeasurement->setCurrentIndex(t);
+            return;
+        }
+    }
 }
 
 void MeasurementViewWidget::SizeControls() {

@@ -33,6 +33,8 @@ public:
     // Lays out the selected tab's panel (and the summary split) for the current size.
     void SizeControls();
     void PositionAlarmMarkers();
+    // Brings the next (step 1) or previous (-1) visible tab to the front, wrapping round.
+    void StepTab(int step);
 
     QTabWidget* tabMeasurement = nullptr;
     QSplitter* splitterHorizontal = nullptr;

@@ -495,5 +495,22 @@ TEST_F(MeasurementViewTest, TotalsRowWritesThePointsLikeTheCellsAndTheClipboard)
     }
 }
 
+TEST_F(MeasurementViewTest, BothCalculatorGridsShowTheSelectedRecord) {
+    MakeGroup(false).iMeasurementType = 2;
+    for (int k = 0; k < 3; ++k) AddLinear(2, 0.5, 0.5, 0.9).EnableVDV = 1;
+    state.gCurrentMeasurementIndex = 2;
+    Show(0);
+    ASSERT_TRUE(state.view.Display.TabVisible[1]);
+    for (int tab : {0, 1}) {
+        EXPECT_EQ(Grid(tab).Highlight, GridModel::HighLight::Always) << tab;
+        EXPECT_EQ(std::tie(Grid(tab).Row, Grid(tab).RowSel), std::make_tuple(2, 2)) << tab;
+    }
+    // A row chosen on the VDV Calculator: the Calculator, not refilled, keeps its selection.
+    GridSelectionChanged(state, services, 1, 3, 3);
+    EXPECT_EQ(state.gCurrentMeasurementIndex, 3);
+    EXPECT_EQ(Grid(1).Row, 3);
+    EXPECT_EQ(Grid(0).Row, 2);
+}
+
 }  // namespace
 }  // namespace jx::test
