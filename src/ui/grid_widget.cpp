@@ -72,6 +72,15 @@ Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
+void GridCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The designed widths are narrow: a value that fits the cell is drawn whole even where it runs
+    // into the cell's inner margins; only one wider than the cell is cut, and then with an ellipsis
+    // at its end so that a cut figure is never read as whole.
+    const bool fits = option->fontMetrics.horizontalAdvance(option->text) <= option->rect.width();
+    option->textElideMode = fits ? Qt::ElideNone : Qt::ElideRight;
+}
+
 GridWidget::GridWidget(int tab, QWidget* parent) : QTableView(parent), tab_(tab), model_(new GridTableModel(this)) {
     setModel(model_);
     setFont(QFont("Arial", 8));
@@ -92,9 +101,7 @@ GridWidget::GridWidget(int tab, QWidget* parent) : QTableView(parent), tab_(tab)
     // Tab leaves the grid for the next control (the tab strip); the arrows move between cells.
     setTabKeyNavigation(false);
     setWordWrap(false);
-    // A value wider than its cell ends in an ellipsis, so a cut figure is never read as whole;
-    // headings show as much as fits.
-    setTextElideMode(Qt::ElideRight);
+    setItemDelegate(new GridCellDelegate(this));
     horizontalHeader()->setTextElideMode(Qt::ElideNone);
     setMouseTracking(true);
     QPalette pal = palette();

@@ -247,6 +247,34 @@ private slots:
         }
     }
 
+    void aValueWiderThanItsCellEndsInAnEllipsis() {
+        struct Probe : GridCellDelegate {
+            using GridCellDelegate::GridCellDelegate;
+            using GridCellDelegate::initStyleOption;
+        };
+        GridModel model;
+        model.SetFormatString("^Exp|^X");
+        model.SetRows(2);
+        model.FixedRows = 1;
+        model.SetColWidth(0, 500);
+        model.SetColWidth(1, 500);
+        model.SetTextMatrix(1, 0, "08:00");        // fits the cell, not its inner margins
+        model.SetTextMatrix(1, 1, "234567890.5");  // wider than the cell
+        GridWidget grid(0);
+        grid.setGrid(&model);
+        grid.show();
+        QVERIFY(dynamic_cast<GridCellDelegate*>(grid.itemDelegate()));
+        Probe probe;
+        for (int col : {0, 1}) {
+            QStyleOptionViewItem option;
+            option.initFrom(&grid);
+            option.rect = grid.visualRect(grid.model()->index(0, col));
+            option.fontMetrics = QFontMetrics(grid.font());
+            probe.initStyleOption(&option, grid.model()->index(0, col));
+            QCOMPARE(option.textElideMode, col == 0 ? Qt::ElideNone : Qt::ElideRight);
+        }
+    }
+
     void homePageHighlightEndsWhenThePointerLeavesThePage() {
         OpenWindow f("");
         HomePage* home = f.window->LogoBox;
