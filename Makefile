@@ -10,7 +10,8 @@ DEBS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-cha
         qt6-serialport-dev qt6-svg-dev libqt6svg6 libgl-dev googletest libgtest-dev libgmock-dev \
         libbenchmark-dev libftdi1-dev xvfb xauth poppler-utils socat python3 openssl \
         openbox xdotool imagemagick \
-        dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils
+        dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils \
+        nlohmann-json3-dev
 
 .PHONY: deps configure build run test bench install package clean
 

@@ -82,7 +82,7 @@ std::string PointsText(AppState& state, clsMeasurementBase& rec, int destination
     if (!points) return "";
     if (total && rec.Include == "Y") AddPoints(state.view.GroupTotals, *points);
     if (destination == kPrint) return std::to_string(*points);
-    return FormatMeasurementValue(CurrentNumberFormat(state), *points, 0, kAcceleration, kMetric, "");
+    return ExposurePointsText(CurrentNumberFormat(state), *points);
 }
 
 std::string CellText(AppState& state, Field field, int destination, clsMeasurementBase& rec, int listMode) {
@@ -191,9 +191,21 @@ std::string FieldValueText(AppState& state, Prompts& prompts, int destination, i
         if (!state.gCurrentGroup) throw std::logic_error("no current group");
         text = CellText(state, FieldOf(name), destination, state.gCurrentGroup->Measurements(recordIndex), listMode);
     } catch (const std::exception&) {
-        prompts.MsgBox("Error. Error Occured displaying field " + name, vbOKOnly, "");
+        auto& reported = state.view.CellFailuresReported;
+        if (!reported || reported->insert(name).second)
+            prompts.MsgBox("Error. Error Occured displaying field " + name, vbOKOnly, "");
     }
     return text;
+}
+
+CellFailureScope::CellFailureScope(AppState& state) : state_(state) {
+    if (state_.view.CellFailuresReported) return;
+    state_.view.CellFailuresReported.emplace();
+    owner_ = true;
+}
+
+CellFailureScope::~CellFailureScope() {
+    if (owner_) state_.view.CellFailuresReported.reset();
 }
 
 void SetA8AxisChannels(std::array<int, 3>& channels, const clsA8MeasurementData& record) {
@@ -268,6 +280,9 @@ std::string LinearRangeText(const clsMeasurementData& record) {
     if (record.Units < 0 || record.Units > 4 || record.Range < 0 || record.Range > 3) return "";
     const bool acceleration = record.Metric == kAcceleration || record.Metric == kA8Acceleration;
     const int offset = acceleration ? offsets[record.Units] : 20;
+    // The table has columns for the first five accelerometers only.
+    if (record.Accelerometer < 0 || record.Accelerometer > 4)
+        throw std::out_of_range("accelerometer " + std::to_string(record.Accelerometer) + " has no range texts");
     return RangeTexts(record.Range + offset, record.Accelerometer);
 }
 

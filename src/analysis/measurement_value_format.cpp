@@ -92,4 +92,8 @@ std::string FormatMeasurementValue(const NumberFormat& format, double value, int
     return FormatFixedNumber(value, decimals, true, format.DecimalSeparator, format.ThousandsSeparator);
 }
 
+std::string ExposurePointsText(const NumberFormat& format, double points) {
+    return FormatMeasurementValue(format, points, 0, kAcceleration, kMetric, "");
+}
+
 }  // namespace jx

@@ -31,4 +31,8 @@ std::string TwoDecimalText(const NumberFormat& format, double value);
 std::string FormatMeasurementValue(const NumberFormat& format, double value, int decimals, int integration, int unitCode,
                                    const std::string& instrument);
 
+// A count of exposure points as cells, totals and the clipboard write it: never converted to the
+// group's units, grouped like every magnitude ("#0.00" in an A(8) group).
+std::string ExposurePointsText(const NumberFormat& format, double points);
+
 }  // namespace jx

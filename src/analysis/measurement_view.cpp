@@ -110,7 +110,7 @@ void FillGrid(AppState& state, ViewServices& s, int tab, int listMode, bool allR
         if (const int c = grid.ColumnOf("Shift VDV"); c >= 0 && totals.SumShiftVdvFourth > 0)
             grid.SetTextMatrix(r, c, FormatMeasurementValue(CurrentNumberFormat(state), totals.TotalVDV(), 2, 2, units, ""));
         if (const int c = grid.ColumnOf(kPointsHeading); c >= 0 && totals.TotalPoints >= 1)
-            grid.SetTextMatrix(r, c, std::to_string(totals.TotalPoints));
+            grid.SetTextMatrix(r, c, ExposurePointsText(CurrentNumberFormat(state), totals.TotalPoints));
     }
     ColourPoints(state, grid, records, totalsRow && totals.TotalPoints > 0);
 }
@@ -206,12 +206,17 @@ void Build(AppState& state, ViewServices& s, int tabToShow, int keepFlag) {
     view.SelectedTab = tabToShow;
     DisplaySummaryText(state);
     SelectRecordRow(state, tabToShow, keepFlag == -1);
+    // The other Calculator grid filled here shows the same record selected when its tab is chosen.
+    if (tabToShow != kTabCalculator && keepFlag != -1) SelectRecordRow(state, kTabCalculator, false);
+    if (tabToShow != kTabVdvCalculator && shown[kTabVdvCalculator]) SelectRecordRow(state, kTabVdvCalculator, false);
     ShowToolPicture(state, s);
 }
 
 }  // namespace
 
 void SetupMeasurementDisplay(AppState& state, ViewServices& services, int tabToShow, int keepFlag) {
+    // The hidden Alarms grid is filled with the Calculator's records: one message per field, not per cell.
+    CellFailureScope failures(state);
     try {
         Build(state, services, tabToShow, keepFlag);
     } catch (const std::exception& e) {

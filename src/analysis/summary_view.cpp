@@ -66,7 +66,12 @@ void DisplaySummaryText(AppState& state) {
                                      state.edition.ThousandsSeparator);
     } else {
         auto& lin = *AsLinear(&rec);
-        range = LinearRangeText(lin);
+        // The grid's Range cell reports such an accelerometer; the log information stays readable.
+        try {
+            range = LinearRangeText(lin);
+        } catch (const std::out_of_range&) {
+            range.clear();
+        }
         accelerometer = SensitivityLabels(lin.Accelerometer);
         duration = lin.MeasurePeriod.FormTime(true);
         calibration = DayMonthYear(lin.CalibrationDue);

@@ -24,4 +24,9 @@ bool HasFlag(const Args& args, const std::string& name);
 Args Positionals(const Args& args, const std::vector<std::string>& optionsWithValue);
 int Fail(const std::string& message);
 
+// The --help text of a command ("" for the program as a whole); nullptr for an unknown command.
+const char* CommandHelp(const std::string& command);
+// --help or -h among the arguments.
+bool WantsHelp(const Args& args);
+
 }  // namespace jx::cli

@@ -2,8 +2,11 @@
 #include <iostream>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/cli_commands.h"
 #include "files/data_file_io.h"
+#include "model/name_tables.h"
 #include "tree/tree_manager.h"
 
 namespace jx::cli {
@@ -28,6 +31,12 @@ bool ReadWhole(const std::string& path, const std::shared_ptr<clsFile>& file, Fo
     return true;
 }
 
+std::string TrimmedModeName(int type) {
+    std::string name = ModeNames(type);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
 // One line a row: tabs and line breaks inside a name would split it.
 std::string Cell(std::string text) {
     for (char& c : text)
@@ -39,10 +48,34 @@ std::string Cell(std::string text) {
 
 int CmdList(const Args& args) {
     const Args pos = Positionals(args, {});
-    if (pos.size() != 1) return Fail("usage: jentrix-cli list FILE");
+    if (pos.size() != 1) return Fail("usage: jentrix-cli list FILE [--json]");
     FolderReadResult read;
     int status = 0;
     if (!ReadWhole(pos[0], std::make_shared<clsFile>(), read, status)) return status;
+    if (HasFlag(args, "--json")) {
+        nlohmann::ordered_json folders = nlohmann::ordered_json::array();
+        for (std::size_t f = 0; f < read.folders.size(); ++f) {
+            const clsFolder& folder = *read.folders[f];
+            nlohmann::ordered_json groups = nlohmann::ordered_json::array();
+            int records = 0;
+            for (int g = 1; g <= folder.Groups.Count(); ++g) {
+                const clsGroup& group = folder.Groups(g);
+                records += group.Measurements.Count();
+                groups.push_back({{"group", g},
+                                  {"name", group.Name},
+                                  {"type", group.iMeasurementType},
+                                  {"typeName", TrimmedModeName(group.iMeasurementType)},
+                                  {"records", group.Measurements.Count()}});
+            }
+            folders.push_back(
+                {{"folder", f + 1}, {"name", folder.Name}, {"records", records}, {"groups", std::move(groups)}});
+        }
+        // Names are Windows-1252 turned into UTF-8 on reading; anything else is replaced, not fatal.
+        std::cout << nlohmann::ordered_json{{"file", pos[0]}, {"folders", std::move(folders)}}.dump(
+                         2, ' ', false, nlohmann::json::error_handler_t::replace)
+                  << std::endl;
+        return 0;
+    }
     // Folder rows carry group position 0, no type and the folder's record count.
     for (std::size_t f = 0; f < read.folders.size(); ++f) {
         const clsFolder& folder = *read.folders[f];

@@ -4,6 +4,8 @@
 #include <memory>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "app/edition.h"
 #include "state/app_state.h"
 #include "app/locale_numbers.h"
@@ -37,7 +39,25 @@ bool PositiveNumber(const std::string& text, int& value) {
     return !text.empty() && r.ec == std::errc{} && r.ptr == text.data() + text.size() && value >= 1;
 }
 
-const char* kUsage = "usage: jentrix-cli show FILE --folder F --group G [--tab 0|1]";
+const char* kUsage = "usage: jentrix-cli show FILE --folder F --group G [--tab 0|1] [--json]";
+
+// The table with its cells named by their column headings.
+nlohmann::ordered_json TableJson(const MeasurementTable& table) {
+    nlohmann::ordered_json records = nlohmann::ordered_json::array();
+    for (const auto& row : table.rows) {
+        nlohmann::ordered_json record = nlohmann::ordered_json::object();
+        for (std::size_t c = 0; c < row.size() && c < table.headings.size(); ++c) record[table.headings[c]] = row[c];
+        records.push_back(std::move(record));
+    }
+    nlohmann::ordered_json totals = nullptr;
+    if (table.totals) {
+        totals = nlohmann::ordered_json::object();
+        for (std::size_t c = 0; c < table.totals->size() && c < table.headings.size(); ++c)
+            if (!(*table.totals)[c].empty()) totals[table.headings[c]] = (*table.totals)[c];
+    }
+    return {{"groupName", table.groupName}, {"columns", table.headings}, {"records", std::move(records)},
+            {"totals", std::move(totals)}};
+}
 
 }  // namespace
 
@@ -83,13 +103,20 @@ int CmdShow(const Args& args) {
     state.gCurrentMeasurementIndex = 1;
 
     StderrPrompts prompts;
-    std::string text;
+    MeasurementTable table;
     try {
-        text = MeasurementViewClipboardText(state, prompts, tab == "1" ? 1 : 0);
+        table = MeasurementViewTable(state, prompts, tab == "1" ? 1 : 0);
     } catch (const std::exception& e) {
         return Fail(e.what());  // a group type without column list
     }
-    std::cout << text << std::flush;
+    if (HasFlag(args, "--json")) {
+        nlohmann::ordered_json out = {
+            {"file", path}, {"folder", folderIndex}, {"group", groupIndex}, {"tab", tab == "1" ? 1 : 0}};
+        out.update(TableJson(table));
+        std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+        return 0;
+    }
+    std::cout << ClipboardText(table) << std::flush;
     return 0;
 }
 

@@ -5,28 +5,20 @@
 #include "app/preferences.h"
 #include "cli/cli_commands.h"
 
-namespace {
-
-void Usage() {
-    std::cerr << "usage: jentrix-cli --version\n"
-                 "       jentrix-cli strings ID [--edition NAME]\n"
-                 "       jentrix-cli list FILE\n"
-                 "       jentrix-cli show FILE --folder F --group G [--tab 0|1]\n"
-                 "       jentrix-cli convert IN OUT [--group-by Date|Location|Tool|Record|Employee]\n"
-                 "       jentrix-cli download --port DEVICE --out FILE [--group-by G] [--no-combine] [--logs 1,3,...]\n";
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace jx::cli;
     Args args(argv + 1, argv + argc);
     if (args.empty()) {
-        Usage();
+        std::cerr << CommandHelp("");
         return 2;
     }
     const std::string command = args[0];
     args.erase(args.begin());
+    if (command == "--help" || command == "-h" || command == "help") {
+        const char* text = CommandHelp(args.empty() ? "" : args[0]);
+        std::cout << (text ? text : CommandHelp(""));
+        return text ? 0 : 2;
+    }
     if (command == "--version") {
         std::cout << JENTRIX_PRODUCT_NAME << " " << JENTRIX_VERSION_MAJOR << "." << JENTRIX_VERSION_MINOR << "."
                   << JENTRIX_VERSION_PATCH << "\n";
@@ -41,8 +33,12 @@ int main(int argc, char** argv) {
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {
-        Usage();
+        std::cerr << "jentrix-cli: unknown command " << command << "\n\n" << CommandHelp("");
         return 2;
+    }
+    if (WantsHelp(args)) {
+        std::cout << CommandHelp(command);
+        return 0;
     }
     return it->second(args);
 }

@@ -36,12 +36,16 @@ void AcquireFromInstrument(DownloadServices& s) {
     if (d.bConversationActive) return;
     ConversationGuard guard(s);
 
-    s.progress.SetText(LoadEditionString(s.state.edition, 2005));
+    const std::string identifying = LoadEditionString(s.state.edition, 2005);
+    s.progress.SetText(identifying);
     s.progress.Show();
     d.bCancelDownload = false;
 
     std::string message;
-    if (FindInstrument(s.link, s.state.prefs.UsePort, message)) {
+    const auto tryingPort = [&](const std::string& device) {
+        s.progress.SetText(device.empty() ? identifying : identifying + " (" + device + ")");
+    };
+    if (FindInstrument(s.link, s.state.prefs.UsePort, message, tryingPort)) {
         bool ok = false;
         if (d.DeviceProduct.rfind("*", 0) == 0) {
             clsQuadrix driver(s);

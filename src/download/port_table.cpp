@@ -23,7 +23,16 @@ PortTable BuildPortTable(const std::string& serialPortsSetting, std::vector<std:
             start = end + 1;
         }
     } else {
-        std::sort(systemPorts.begin(), systemPorts.end());
+        // The meter hangs on a USB virtual COM port; the built-in ports each cost a silent wait.
+        auto usb = [](const std::string& device) {
+            const auto slash = device.find_last_of('/');
+            const std::string name = slash == std::string::npos ? device : device.substr(slash + 1);
+            return name.rfind("ttyUSB", 0) == 0 || name.rfind("ttyACM", 0) == 0;
+        };
+        std::sort(systemPorts.begin(), systemPorts.end(), [&](const std::string& a, const std::string& b) {
+            if (usb(a) != usb(b)) return usb(a);
+            return a < b;
+        });
         table = std::move(systemPorts);
     }
     if (table.size() > kMaxPorts) table.resize(kMaxPorts);

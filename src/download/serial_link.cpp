@@ -133,7 +133,8 @@ std::string GetUsbInfo(SerialLink& link) {
     }
 }
 
-bool FindInstrument(SerialLink& link, int16_t usePort, std::string& message) {
+bool FindInstrument(SerialLink& link, int16_t usePort, std::string& message,
+                    const std::function<void(const std::string& device)>& identifying) {
     DownloadState& d = link.download;
     d.FirmwareVersion.clear();
     d.DeviceModel.clear();
@@ -151,6 +152,8 @@ bool FindInstrument(SerialLink& link, int16_t usePort, std::string& message) {
         } catch (const SerialPortError&) {
             continue;
         }
+        // A silent port costs seconds: the user sees which one is being waited on.
+        if (identifying) identifying(link.Comm.DeviceName());
         const std::string reply = GetUsbInfo(link);
         if (d.bCancelDownload) {
             message.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // Finding the meter and the send-and-wait exchanges every conversation is built on.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,9 @@ bool TryOpenPort(SerialLink& link, int16_t port);
 // The identify exchange on the open port: the reply, "", "NORESPONSE" or an "ERROR" text.
 std::string GetUsbInfo(SerialLink& link);
 // Scans the ports, `usePort` first when it is 1..255; on true the port stays open at the meter.
-bool FindInstrument(SerialLink& link, int16_t usePort, std::string& message);
+// `identifying` hears the device name of each port that opened, before it is asked who it is.
+bool FindInstrument(SerialLink& link, int16_t usePort, std::string& message,
+                    const std::function<void(const std::string& device)>& identifying = {});
 std::string SendCommand(SerialLink& link, std::string_view command, int32_t expected, bool oneCharAtATime = false);
 std::string SendBinaryCommand(SerialLink& link, std::string_view command, int32_t expected);
 

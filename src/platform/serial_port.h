@@ -36,6 +36,8 @@ public:
     // Port numbers 1..255; set while closed.
     virtual void SetCommPort(int16_t number) = 0;
     virtual int16_t CommPort() const = 0;
+    // The device the current port number stands for ("/dev/ttyUSB0"), "" when none.
+    virtual std::string DeviceName() const = 0;
     virtual void SetPortOpen(bool open) = 0;
     virtual bool PortOpen() const = 0;
     // Both modes hand back bytes, one char per byte; the mode is kept for callers that set it.

@@ -1,8 +1,13 @@
 #include "qt_platform/qt_prompts.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -39,6 +44,17 @@ std::optional<FileDialogResult> RunDialog(QWidget* parent, const FileDialogReque
 }
 
 }  // namespace
+
+int InputBoxWidth(const QFont& font, const QString& title, const QString& prompt) {
+    // Title bars are usually drawn bold, and a little larger than the dialog's text.
+    QFont bold = font;
+    bold.setBold(true);
+    if (bold.pointSizeF() > 0) bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    const int decorations = 160;  // icon, minimise/maximise/close and the bar's margins
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(title) + decorations;
+    const int promptWidth = QFontMetrics(font).horizontalAdvance(prompt) + 60;
+    return std::max({360, titleWidth, promptWidth});
+}
 
 QtPrompts::QtPrompts(std::function<QWidget*()> parent, std::function<std::string()> appTitle)
     : parent_(std::move(parent)), appTitle_(std::move(appTitle)) {}
@@ -85,7 +101,12 @@ std::optional<std::string> QtPrompts::InputBox(const std::string& prompt, const 
     box.setWindowTitle(QString::fromStdString(title.empty() ? appTitle_() : title));
     box.setLabelText(QString::fromStdString(prompt));
     box.setTextValue(QString::fromStdString(def));
-    box.setMinimumWidth(360);  // room for the title and a long name
+    // The dialog's layout sets its minimum size from its contents, so the width goes on the text field.
+    const int width = InputBoxWidth(box.font(), box.windowTitle(), box.labelText());
+    if (auto* field = box.findChild<QLineEdit*>()) {
+        const QMargins m = box.layout() ? box.layout()->contentsMargins() : QMargins();
+        field->setMinimumWidth(width - m.left() - m.right());
+    }
     if (box.exec() != QDialog::Accepted) return std::nullopt;
     return box.textValue().toStdString();
 }

@@ -3,6 +3,8 @@
 
 #include "platform/prompts.h"
 
+class QFont;
+class QString;
 class QWidget;
 
 namespace jx {
@@ -23,5 +25,9 @@ private:
     std::function<QWidget*()> parent_;
     std::function<std::string()> appTitle_;
 };
+
+// Width of an input box whose title bar shows `title` in full, with room for the window manager's
+// icon and buttons, and whose prompt fits on one line: never below 360 pixels.
+int InputBoxWidth(const QFont& font, const QString& title, const QString& prompt);
 
 }  // namespace jx

@@ -23,6 +23,11 @@ std::vector<std::string> SystemSerialPorts() {
 
 QtSerialPort::QtSerialPort(PortTable table) : table_(std::move(table)) {}
 
+std::string QtSerialPort::DeviceName() const {
+    const auto at = static_cast<std::size_t>(number_ - 1);
+    return number_ >= 1 && at < table_.size() ? table_[at] : std::string();
+}
+
 bool QtSerialPort::LineLost() {
     if (port_.error() == QSerialPort::ResourceError) return true;
 #ifdef Q_OS_UNIX

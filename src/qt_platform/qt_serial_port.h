@@ -18,6 +18,7 @@ public:
 
     void SetCommPort(int16_t number) override;
     int16_t CommPort() const override { return number_; }
+    std::string DeviceName() const override;
     void SetPortOpen(bool open) override;
     bool PortOpen() const override { return port_.isOpen(); }
     void SetInputMode(InputMode mode) override { mode_ = mode; }

@@ -1,6 +1,8 @@
 #pragma once
 // Texts that the copy commands put on the clipboard: tab between cells, CR LF between lines.
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace jx {
 
@@ -13,5 +15,15 @@ class Prompts;
 // reported through `prompts` as the grids do. Throws std::logic_error without a current group and
 // std::invalid_argument for another tab or a measurement type without column list.
 std::string MeasurementViewClipboardText(AppState& state, Prompts& prompts, int tab);
+
+// The same content before it is joined into text, for callers that want named cells.
+struct MeasurementTable {
+    std::string groupName;
+    std::vector<std::string> headings;
+    std::vector<std::vector<std::string>> rows;  // one cell per heading
+    std::optional<std::vector<std::string>> totals;  // one cell per heading, "" where no total
+};
+MeasurementTable MeasurementViewTable(AppState& state, Prompts& prompts, int tab);
+std::string ClipboardText(const MeasurementTable& table);
 
 }  // namespace jx

@@ -21,6 +21,18 @@ std::vector<HomePageButton> HomePageLayout(double boxWidth, double boxHeight, Ed
     return out;
 }
 
+SummaryFrameLayout LayoutSummaryFrame(long frameWidth, long frameHeight, long scrollBarExtent, double unitsPerTwip) {
+    auto units = [unitsPerTwip](double twips) { return std::lround(twips * unitsPerTwip); };
+    SummaryFrameLayout out;
+    out.pictureWidth = units(2300);
+    out.pictureHeight = units(1700);
+    const long right = frameWidth - scrollBarExtent, bottom = frameHeight - scrollBarExtent;
+    out.pictureLeft = std::max(0L, std::min(frameWidth - units(2400), right - out.pictureWidth));
+    out.pictureTop = std::max(0L, std::min(frameHeight - units(1800), bottom - out.pictureHeight));
+    out.textRightMargin = frameWidth - out.pictureLeft;
+    return out;
+}
+
 double ClampSplitter(double x, double windowWidth) {
     return std::clamp(x, 500.0, std::max(500.0, windowWidth - 500));
 }

@@ -2,6 +2,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "state/measurement_view_model.h"
 
@@ -29,6 +32,8 @@ struct ViewState {
     int16_t CurrentViewKind = 0;
     // The measurement view's tabs, summary and tool picture.
     MeasurementViewModel Display;
+    // Engaged for one redisplay or copy: the fields whose cell failure was already reported.
+    std::optional<std::set<std::string>> CellFailuresReported;
 };
 
 }  // namespace jx

@@ -1,7 +1,5 @@
 #include "ui/download_command.h"
 
-#include <QSerialPortInfo>
-
 #include "state/app_state.h"
 #include "app/string_table.h"
 #include "download/acquire_from_instrument.h"
@@ -15,23 +13,21 @@
 namespace jx {
 
 struct DownloadCommand::Parts {
-    Parts(AppState& s, Prompts& p, SettingsStore& settings, frmMain& w)
+    Parts(AppState& s, Prompts& p, SettingsStore& store, frmMain& w)
         : state(s),
           prompts(p),
+          settings(store),
           window(w),
           pump(&port),
           link{port, pump, pump, s.download},
           progress(s.download, LoadEditionString(s.edition, 3001), LoadEditionString(s.edition, 1065)),
           progressWindow(progress, &w),
           runner(p, &w) {
-        std::vector<std::string> system;
-        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-            system.push_back(info.systemLocation().toStdString());
-        port.SetPortTable(ReadPortTable(settings, s.edition.AppName, system));
         InstallCommEventHandler(port, p);
     }
     AppState& state;
     Prompts& prompts;
+    SettingsStore& settings;
     frmMain& window;
     QtSerialPort port;
     QtEventPump pump;
@@ -46,8 +42,13 @@ DownloadCommand::DownloadCommand(AppState& state, Prompts& prompts, SettingsStor
 
 DownloadCommand::~DownloadCommand() = default;
 
+const PortTable& DownloadCommand::portTable() const { return parts_->port.portTable(); }
+
 void DownloadCommand::Run() {
     Parts& p = *parts_;
+    // Read at every start: a port plugged in, or a list edited, while the program runs is found.
+    if (!p.state.download.bConversationActive)
+        p.port.SetPortTable(ReadPortTable(p.settings, p.state.edition.AppName, SystemSerialPorts()));
     DownloadServices services{p.state, p.link, p.prompts, p.progress, p.runner, p.window, p.window.logic()};
     AcquireFromInstrument(services);
 }

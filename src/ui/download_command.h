@@ -3,6 +3,8 @@
 // download dialog it needs, alive for the whole run.
 #include <memory>
 
+#include "download/port_table.h"
+
 namespace jx {
 
 struct AppState;
@@ -16,6 +18,8 @@ public:
     ~DownloadCommand();
     // File > Download, the toolbar's "Acquire" and the home page's download picture.
     void Run();
+    // The table the last scan used.
+    const PortTable& portTable() const;
 
 private:
     struct Parts;

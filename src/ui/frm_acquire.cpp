@@ -47,6 +47,7 @@ frmAcquire::frmAcquire(AcquireModel& model, Prompts& prompts, QWidget* parent)
     lblCaption_->setObjectName("lblCaption");
     list_->setObjectName("listHeaders");
     list_->setRootIsDecorated(false);
+    list_->viewport()->installEventFilter(this);
     list_->setSelectionMode(QAbstractItemView::MultiSelection);
     list_->setAllColumnsShowFocus(true);
     list_->header()->setSectionsClickable(true);
@@ -106,12 +107,7 @@ void frmAcquire::Sync() {
     for (const auto& c : model_.columns) captions << Q(c.caption);
     list_->setColumnCount(static_cast<int>(model_.columns.size()));
     list_->setHeaderLabels(captions);
-    const int width = std::max(list_->viewport()->width(), 400);
-    for (std::size_t c = 0; c < model_.columns.size(); ++c) {
-        const double f = model_.columns[c].widthFraction;
-        list_->setColumnHidden(static_cast<int>(c), f <= 0);
-        if (f > 0) list_->setColumnWidth(static_cast<int>(c), static_cast<int>(width * f));
-    }
+    applyColumnWidths();
     list_->clear();
     for (const auto& it : model_.items) {
         auto* row = new QTreeWidgetItem(list_);
@@ -123,6 +119,20 @@ void frmAcquire::Sync() {
     }
     if (model_.closed() && isVisible()) QDialog::reject();
     syncing_ = false;
+}
+
+void frmAcquire::applyColumnWidths() {
+    const int width = std::max(list_->viewport()->width(), 400);
+    for (std::size_t c = 0; c < model_.columns.size(); ++c) {
+        const double f = model_.columns[c].widthFraction;
+        list_->setColumnHidden(static_cast<int>(c), f <= 0);
+        if (f > 0) list_->setColumnWidth(static_cast<int>(c), static_cast<int>(width * f));
+    }
+}
+
+bool frmAcquire::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_->viewport() && event->type() == QEvent::Resize) applyColumnWidths();
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmAcquire::Finish() {

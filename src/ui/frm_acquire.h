@@ -34,9 +34,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Sync();
+    // Column widths as fractions of the list's visible width, which is only known once it is laid out.
+    void applyColumnWidths();
     void Finish();
 
     AcquireModel& model_;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -154,7 +155,7 @@ void frmMain::buildMenus() {
 void frmMain::buildEditMenus() {
     Prompts& prompts = services_.prompts;
     auto edit = [this](const char* name) {
-        auto* m = new QMenu("&Edit", this);
+        auto* m = new QMenu("Edit", this);
         m->setObjectName(name);
         return m;
     };
@@ -255,6 +256,17 @@ void frmMain::connectView() {
     });
 
     connect(measurementView, &MeasurementViewWidget::tabChosen, this, [this](int tab) { logic_.TabChosen(tab); });
+    // Window-wide, so the keys work from the grids and the tree as well as from the tab strip.
+    const std::pair<QKeySequence, int> tabKeys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},           {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto& [keys, step] : tabKeys) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            if (rightPane->currentWidget() == measurementView) measurementView->StepTab(step);
+        });
+    }
     for (int tab : {kTabCalculator, kTabVdvCalculator}) {
         GridWidget* grid = measurementView->gridCalculator[static_cast<std::size_t>(tab)];
         // Queued: the view is rebuilt after the grid has finished its own selection handling.
@@ -359,7 +371,12 @@ void frmMain::ShowEditMenus(const EditMenus& menus) {
     int shown = 0;
     for (int k = 1; k < 7; ++k)
         if (menus.kind == kinds[k]) shown = k;
-    for (int k = 0; k < 7; ++k) editMenuActions_[static_cast<std::size_t>(k)]->setVisible(k == shown);
+    // Hidden menus keep no mnemonic: seven "&Edit" titles would make Alt+E ambiguous.
+    for (int k = 0; k < 7; ++k) {
+        QAction* a = editMenuActions_[static_cast<std::size_t>(k)];
+        a->setVisible(k == shown);
+        a->setText(k == shown ? "&Edit" : "Edit");
+    }
     if (menus.kind == "T") mnuPopupTreeNewGroup->setText(QString::fromStdString(menus.newGroupCaption));
     if (menus.kind == "H") mnuViewAllModes->setChecked(menus.viewAllModesChecked);
 }

@@ -69,6 +69,7 @@ public:
     HomePage* LogoBox = nullptr;
     MeasurementViewWidget* measurementView = nullptr;
     QMenu* VisibleEditMenu() const;
+    DownloadCommand& download() { return *download_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;

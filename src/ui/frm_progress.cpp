@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -60,6 +61,14 @@ void frmProgress::closeEvent(QCloseEvent* event) {
     // Only the user's close box cancels; the program closes through the model.
     if (!syncing_ && model_.visible()) model_.CloseBoxClicked();
     event->accept();
+}
+
+void frmProgress::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && model_.visible()) {
+        model_.CancelClicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmProgress::changeEvent(QEvent* event) {

@@ -23,6 +23,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Escape is the Cancel button; Enter does nothing, so a stray key never stops a download.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Sync();

@@ -1,6 +1,7 @@
 #include "ui/frm_tool_image.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 
@@ -11,6 +12,15 @@ frmToolImage::frmToolImage(QWidget* parent) : QDialog(parent) {
     imgTool = new QLabel(this);
     imgTool->setObjectName("imgTool");
     imgTool->move(0, 0);
+}
+
+void frmToolImage::keyPressEvent(QKeyEvent* e) {
+    // Nothing to choose: Enter closes the picture as Escape does.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 bool frmToolImage::SetPicture(const QString& strPicture) {

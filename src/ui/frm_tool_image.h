@@ -13,6 +13,9 @@ public:
     // Loads the picture at the top left and sizes the inner area to it; false when it cannot be loaded.
     bool SetPicture(const QString& strPicture);
     QLabel* imgTool = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 }  // namespace jx

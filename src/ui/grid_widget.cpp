@@ -72,6 +72,15 @@ Qt::ItemFlags GridTableModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
+void GridCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The designed widths are narrow: a value that fits the cell is drawn whole even where it runs
+    // into the cell's inner margins; only one wider than the cell is cut, and then with an ellipsis
+    // at its end so that a cut figure is never read as whole.
+    const bool fits = option->fontMetrics.horizontalAdvance(option->text) <= option->rect.width();
+    option->textElideMode = fits ? Qt::ElideNone : Qt::ElideRight;
+}
+
 GridWidget::GridWidget(int tab, QWidget* parent) : QTableView(parent), tab_(tab), model_(new GridTableModel(this)) {
     setModel(model_);
     setFont(QFont("Arial", 8));
@@ -89,9 +98,10 @@ GridWidget::GridWidget(int tab, QWidget* parent) : QTableView(parent), tab_(tab)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid for the next control (the tab strip); the arrows move between cells.
+    setTabKeyNavigation(false);
     setWordWrap(false);
-    // The designed widths are narrow: show as much of a value as fits rather than an ellipsis.
-    setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new GridCellDelegate(this));
     horizontalHeader()->setTextElideMode(Qt::ElideNone);
     setMouseTracking(true);
     QPalette pal = palette();

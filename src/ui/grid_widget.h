@@ -2,6 +2,7 @@
 // Draws a GridModel: fixed heading row as the column header, fixed columns shaded, format
 // alignment, widths in twips, cell backgrounds and the model's selection.
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 
@@ -23,6 +24,15 @@ public:
 
 private:
     const GridModel* grid_ = nullptr;
+};
+
+// Cell texts: whole when they fit the cell, else cut with an ellipsis at the end.
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 class GridWidget : public QTableView {

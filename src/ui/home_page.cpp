@@ -80,6 +80,8 @@ void HomePage::resizeEvent(QResizeEvent*) { layoutButtons(); }
 
 void HomePage::mouseMoveEvent(QMouseEvent*) { hideTwins(); }
 
+void HomePage::leaveEvent(QEvent*) { hideTwins(); }
+
 void HomePage::layoutButtons() {
     const QSize size(TwipsToPx(kHomeButtonWidth), TwipsToPx(kHomeButtonHeight));
     for (const auto& b : HomePageLayout(PxToTwips(width()), PxToTwips(height()), edition_)) {

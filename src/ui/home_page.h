@@ -23,6 +23,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
+    // The pointer left the page (not into one of its pictures): no highlight stays behind.
+    void leaveEvent(QEvent*) override;
 
 private:
     void layoutButtons();

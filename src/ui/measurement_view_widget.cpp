@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 #include <QTextEdit>
 
 #include "analysis/alarm_view.h"
+#include "shell/home_page_layout.h"
 #include "ui/grid_widget.h"
 #include "ui/twips.h"
 
@@ -29,6 +31,10 @@ const char* const kGradeSymbols[4] = {"\u2611", "\u2611", "\u2716", "\u2612"};
 QPoint TwipsPoint(double x, double y) { return {TwipsToPx(x), TwipsToPx(y)}; }
 
 }  // namespace
+
+void SummaryTextEdit::setRightMargin(int px) {
+    if (viewportMargins().right() != px) setViewportMargins(0, 0, px, 0);
+}
 
 QLabel* MakeGradeBox(int grade, QWidget* parent) {
     auto* box = new QLabel(QString::fromUtf8(kGradeSymbols[grade]), parent);
@@ -81,6 +87,7 @@ MeasurementViewWidget::MeasurementViewWidget(const MeasurementViewModel& model, 
     tabMeasurement->setObjectName("tabMeasurement");
     tabMeasurement->setTabPosition(QTabWidget::South);
     tabMeasurement->tabBar()->setFixedHeight(TwipsToPx(350));
+    tabMeasurement->tabBar()->setFocusPolicy(Qt::StrongFocus);
     for (int t = 0; t < kTabCount; ++t) {
         auto* area = new QScrollArea;
         area->setObjectName(QString("picBox%1").arg(t));
@@ -123,9 +130,10 @@ MeasurementViewWidget::MeasurementViewWidget(const MeasurementViewModel& model, 
 
     frameRTB = new QWidget(splitterHorizontal);
     frameRTB->setObjectName("frameRTB");
-    rtfSummary = new QTextEdit(frameRTB);
+    rtfSummary = new SummaryTextEdit(frameRTB);
     rtfSummary->setObjectName("rtfSummary");
     rtfSummary->setReadOnly(true);
+    rtfSummary->setTabChangesFocus(true);
     rtfSummary->setLineWrapMode(QTextEdit::NoWrap);
     rtfSummary->setFont(QFont("Arial", 8));
     rtfSummary->setContextMenuPolicy(Qt::NoContextMenu);
@@ -147,8 +155,12 @@ QWidget* MeasurementViewWidget::content(int tab) const { return picBox[static_ca
 
 void MeasurementViewWidget::refresh() {
     updatingTabs_ = true;
-    for (int t = 0; t < kTabCount; ++t)
-        tabMeasurement->setTabVisible(t, model_.TabVisible[static_cast<std::size_t>(t)] && TabAvailable(t));
+    for (int t = 0; t < kTabCount; ++t) {
+        const bool shown = model_.TabVisible[static_cast<std::size_t>(t)] && TabAvailable(t);
+        tabMeasurement->setTabVisible(t, shown);
+        // Qt 6.4's arrow keys and wheel skip disabled tabs but not hidden ones.
+        tabMeasurement->setTabEnabled(t, shown);
+    }
     if (model_.SelectedTab >= 0 && model_.SelectedTab < kTabCount) tabMeasurement->setCurrentIndex(model_.SelectedTab);
     updatingTabs_ = false;
     for (GridWidget* g : gridCalculator) g->refresh();
@@ -209,6 +221,18 @@ void MeasurementViewWidget::PositionAlarmMarkers() {
         }
 }
 
+void MeasurementViewWidget::StepTab(int step) {
+    const int count = tabMeasurement->count();
+    int t = tabMeasurement->currentIndex();
+    for (int k = 0; k < count; ++k) {
+        t = (t + step + count) % count;
+        if (tabMeasurement->isTabVisible(t) && tabMeasurement->isTabEnabled(t)) {
+            tabMeasurement->setCurrentIndex(t);
+            return;
+        }
+    }
+}
+
 void MeasurementViewWidget::SizeControls() {
     // The summary frame keeps 2200 twips under the splitter bar; the tabs take the rest.
     const int total = splitterHorizontal->height();
@@ -252,11 +276,15 @@ void MeasurementViewWidget::SizeControls() {
 }
 
 void MeasurementViewWidget::placeToolPicture() {
-    // Its top 1800 twips above the frame's bottom, its left 2400 twips left of its right edge.
     const QRect f = frameRTB->rect();
     rtfSummary->setGeometry(f);
-    toolPic->setGeometry(f.right() + 1 - TwipsToPx(2400), f.bottom() + 1 - TwipsToPx(1800), TwipsToPx(2300),
-                         TwipsToPx(1700));
+    // Room for both bars whether or not they show: showing one must not move the picture onto it.
+    const int bar = rtfSummary->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rtfSummary) +
+                    rtfSummary->frameWidth();
+    const SummaryFrameLayout l = LayoutSummaryFrame(f.width(), f.height(), bar, ScreenDpi() / 1440.0);
+    toolPic->setGeometry(static_cast<int>(l.pictureLeft), static_cast<int>(l.pictureTop),
+                         static_cast<int>(l.pictureWidth), static_cast<int>(l.pictureHeight));
+    rtfSummary->setRightMargin(static_cast<int>(l.textRightMargin) - rtfSummary->frameWidth());
     toolPic->raise();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The measurement view of the right-hand pane: the tab strip with a scrollable panel per tab,
 // the horizontal splitter, and the summary frame with the tool picture.
+#include <QTextEdit>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -11,11 +12,17 @@ class QLabel;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
-class QTextEdit;
 
 namespace jx {
 
 class GridWidget;
+
+// The summary text box, whose text stops short of the tool picture at its right.
+class SummaryTextEdit : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+    void setRightMargin(int px);
+};
 
 class MeasurementViewWidget : public QWidget {
     Q_OBJECT
@@ -26,6 +33,8 @@ public:
     // Lays out the selected tab's panel (and the summary split) for the current size.
     void SizeControls();
     void PositionAlarmMarkers();
+    // Brings the next (step 1) or previous (-1) visible tab to the front, wrapping round.
+    void StepTab(int step);
 
     QTabWidget* tabMeasurement = nullptr;
     QSplitter* splitterHorizontal = nullptr;
@@ -41,7 +50,7 @@ public:
     // Placed markers per grade, in placing order.
     std::array<std::vector<QLabel*>, 4> rtbMarkers;
     QWidget* frameRTB = nullptr;
-    QTextEdit* rtfSummary = nullptr;
+    SummaryTextEdit* rtfSummary = nullptr;
     QLabel* toolPic = nullptr;
 
 signals:

@@ -8,7 +8,9 @@
 #include "analysis/alarm_view.h"
 #include "analysis/measurement_view.h"
 #include "cell_fixture.h"
+#include "model/codes.h"
 #include "model/name_tables.h"
+#include "reports/clipboard_export.h"
 
 namespace jx::test {
 namespace {
@@ -426,6 +428,88 @@ TEST_F(MeasurementViewTest, CumulativeGridOfSingleAxisRecords) {
     Show();
     EXPECT_EQ(g.Rows(), 1);
     EXPECT_EQ(g.Cols(), 2);
+}
+
+}  // namespace
+}  // namespace jx::test
+
+namespace jx::test {
+namespace {
+
+TEST_F(MeasurementViewTest, AFieldFailingInEveryCellIsReportedOncePerRedisplay) {
+    // Accelerometer 7 has no column in the range table; Range shown first on the Calculator.
+    MakeGroup(false).iMeasurementType = 1;
+    for (int k = 0; k < 3; ++k) AddLinear(1, 3, 0, 0).Accelerometer = 7;
+    state.ColumnLists.LoadStoredText(1, kScreen, "31,1,19", 32);
+    ASSERT_EQ(state.catalogue.FieldName(1, 31), "Range");
+    prompts.ExpectMsgBox("Error. Error Occured displaying field Range");
+    Show();
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown.back().prompt, "Error. Error Occured displaying field Range");
+    EXPECT_EQ(Grid(0).TextMatrix(1, 0), "");
+    EXPECT_EQ(Grid(0).TextMatrix(1, 1), "1");  // the fill went on
+    // The log information still shows, with an empty range.
+    EXPECT_NE(state.view.Display.rtfSummary.Text.find("\tRange: \t"), std::string::npos);
+    // The next redisplay reports it again, once; a lone cell outside a redisplay reports each time.
+    prompts.ExpectMsgBox("displaying field Range");
+    Show();
+    EXPECT_EQ(prompts.shown.size(), 2u);
+    EXPECT_FALSE(state.view.CellFailuresReported);
+    prompts.ExpectMsgBox("displaying field Range");
+    prompts.ExpectMsgBox("displaying field Range");
+    Cell("Range", 1);
+    Cell("Range", 2);
+}
+
+TEST_F(MeasurementViewTest, TotalsRowWritesThePointsLikeTheCellsAndTheClipboard) {
+    struct Case {
+        bool a8;
+        const char* cell;
+        const char* total;
+        Rgb colour;
+    };
+    // Points go up to the next whole number: 1601 + 1 and 150 + 1.
+    for (const Case& c : {Case{false, "1,601", "1,602", kRed}, Case{true, "150.00", "151.00", kOrange}}) {
+        MakeGroup(c.a8).iMeasurementType = 1;
+        if (c.a8) {
+            for (double a : {3.0567, 0.2}) {
+                auto& r = AddA8(1);
+                r.EnableVectorSum = 1;
+                r.VectorSum = a;
+                r.ExposureTime = 8 * 3600;
+            }
+        } else {
+            for (double x : {10.0, 0.2}) AddLinear(1, x, 0, 0);
+        }
+        state.gCurrentMeasurementIndex = 1;
+        Show();
+        const GridModel& g = Grid(0);
+        const int col = g.ColumnOf("Exposure Points");
+        ASSERT_GT(col, 0);
+        EXPECT_EQ(g.TextMatrix(1, col), c.cell) << c.a8;
+        EXPECT_EQ(g.TextMatrix(3, col), c.total) << c.a8;
+        EXPECT_EQ(g.CellBackColor(3, col), c.colour);  // read back from the grouped text
+        const std::string copy = MeasurementViewClipboardText(state, prompts, 0);
+        const std::string totals = copy.substr(copy.rfind("\r\n") + 2);
+        EXPECT_NE(totals.find(std::string(c.total) + "\t"), std::string::npos) << totals;
+    }
+}
+
+TEST_F(MeasurementViewTest, BothCalculatorGridsShowTheSelectedRecord) {
+    MakeGroup(false).iMeasurementType = 2;
+    for (int k = 0; k < 3; ++k) AddLinear(2, 0.5, 0.5, 0.9).EnableVDV = 1;
+    state.gCurrentMeasurementIndex = 2;
+    Show(0);
+    ASSERT_TRUE(state.view.Display.TabVisible[1]);
+    for (int tab : {0, 1}) {
+        EXPECT_EQ(Grid(tab).Highlight, GridModel::HighLight::Always) << tab;
+        EXPECT_EQ(std::tie(Grid(tab).Row, Grid(tab).RowSel), std::make_tuple(2, 2)) << tab;
+    }
+    // A row chosen on the VDV Calculator: the Calculator, not refilled, keeps its selection.
+    GridSelectionChanged(state, services, 1, 3, 3);
+    EXPECT_EQ(state.gCurrentMeasurementIndex, 3);
+    EXPECT_EQ(Grid(1).Row, 3);
+    EXPECT_EQ(Grid(0).Row, 2);
 }
 
 }  // namespace

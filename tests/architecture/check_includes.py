@@ -39,6 +39,8 @@ assert.h ctype.h errno.h fenv.h float.h inttypes.h limits.h locale.h math.h setj
 stdarg.h stddef.h stdint.h stdio.h stdlib.h string.h time.h uchar.h wchar.h wctype.h
 """.split())
 PUGIXML_HEADERS = {"pugixml.hpp", "pugiconfig.hpp"}
+# Other libraries, each only in the folders that use it: the core stays free of them.
+LIBRARY_HEADERS = {"nlohmann/json.hpp": {"cli"}}
 
 SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".cxx", ".inl")
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -166,6 +168,8 @@ def check(doc_path, src_root):
                     if folder not in QT_FOLDERS:
                         report(where, rel, "qt",
                                f"<{target}>: Qt headers only in {', '.join(sorted(QT_FOLDERS))}")
+                elif target in LIBRARY_HEADERS and rel.split("/")[0] in LIBRARY_HEADERS[target]:
+                    pass
                 elif target not in CXX_HEADERS and target not in PUGIXML_HEADERS:
                     if not is_adapter(rel):
                         report(where, rel, "system",

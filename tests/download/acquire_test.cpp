@@ -17,6 +17,18 @@ TEST_F(AcquireTest, NoMeterAnywhere) {
     EXPECT_EQ(host.entryPointsEnabled, (std::vector<bool>{false, true}));
 }
 
+TEST_F(AcquireTest, TheProgressTextNamesThePortBeingIdentified) {
+    port.AddEmptyPort(2);
+    port.AddEmptyPort(5);
+    std::vector<std::string> texts;
+    clock.onTurn = [&] {
+        if (texts.empty() || texts.back() != progress.lblProgress()) texts.push_back(progress.lblProgress());
+    };
+    prompts.ExpectMsgBox("failed to connect to your instrument");
+    Acquire();
+    EXPECT_EQ(texts, (std::vector<std::string>{"Identifying Instrument. (COM2)", "Identifying Instrument. (COM5)"}));
+}
+
 TEST_F(AcquireTest, IdentityOfTheWrongLengthIsShown) {
     sim::SimMeter m;
     m.product = 1;

@@ -213,8 +213,9 @@ TEST(ByteConversions, LittleEndian) {
 TEST(PortTable, ConfiguredListWinsAndKeepsPositions) {
     EXPECT_EQ(BuildPortTable("/dev/pts/3; ;/dev/ttyUSB0", {"/dev/ttyS0"}),
               (PortTable{"/dev/pts/3", "", "/dev/ttyUSB0"}));
-    EXPECT_EQ(BuildPortTable("", {"/dev/ttyUSB1", "/dev/ttyACM0", "/dev/ttyS0"}),
-              (PortTable{"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyUSB1"}));
+    // Without one, the system's USB serial ports come before the built-in ones.
+    EXPECT_EQ(BuildPortTable("", {"/dev/ttyS1", "/dev/ttyUSB1", "/dev/ttyS0", "/dev/ttyACM0", "/dev/ttyUSB0"}),
+              (PortTable{"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyS0", "/dev/ttyS1"}));
     test::MemorySettingsStore store;
     store.SaveSetting("Hexamon", "Settings", "SerialPorts", "/tmp/meter");
     EXPECT_EQ(ReadPortTable(store, "Hexamon", {"/dev/ttyS0"}), (PortTable{"/tmp/meter"}));

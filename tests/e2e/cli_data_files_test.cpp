@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "cli_run.h"
 #include "files/data_file_io.h"
@@ -96,6 +97,78 @@ TEST_F(CliDataFiles, ConvertRegroupsAndWritesTheLayoutOfTheName) {
     ExpectFailure(RunCli({"convert", Data("sample.cd5"), Path("x.cd5"), "--group-by", "Colour"}));
     ExpectFailure(RunCli({"convert", Data("sample.cd5"), Path("no/such/dir/x.cd5")}));
     EXPECT_FALSE(fs::exists(Path("wrong.cd8")));
+}
+
+TEST_F(CliDataFiles, EveryCommandExplainsItselfWithHelp) {
+    const CliRun all = RunCli({"--help"});
+    EXPECT_EQ(all.status, 0);
+    for (const char* command : {"strings", "list", "show", "convert", "download"}) {
+        EXPECT_NE(all.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+        const CliRun r = RunCli({command, "--help"});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_EQ(r.out.rfind(std::string("usage: jentrix-cli ") + command, 0), 0u) << r.out;
+        EXPECT_TRUE(r.err.empty());
+    }
+    // The list's columns are named, in their order.
+    const std::string list = RunCli({"list", "-h"}).out;
+    std::size_t at = 0;
+    for (const char* column : {"1 folder", "2 group", "3 name", "4 type", "5 records", "--json"}) {
+        at = list.find(column, at);
+        EXPECT_NE(at, std::string::npos) << column;
+    }
+    EXPECT_EQ(RunCli({"frobnicate"}).status, 2);
+}
+
+TEST_F(CliDataFiles, ListJsonHoldsTheSameContentAsItsLines) {
+    for (const char* file : {"sample.cd5", "sample.cd8"}) {
+        const CliRun lines = RunCli({"list", Data(file)});
+        const CliRun json = RunCli({"list", Data(file), "--json"});
+        ASSERT_EQ(json.status, 0) << json.err;
+        const auto doc = nlohmann::json::parse(json.out);
+        EXPECT_EQ(doc["file"], Data(file));
+        std::string rebuilt;
+        for (const auto& folder : doc["folders"]) {
+            const int f = folder["folder"];
+            rebuilt += std::to_string(f) + "\t0\t" + folder["name"].get<std::string>() + "\t\t" +
+                       std::to_string(folder["records"].get<int>()) + "\n";
+            for (const auto& g : folder["groups"])
+                rebuilt += std::to_string(f) + "\t" + std::to_string(g["group"].get<int>()) + "\t" +
+                           g["name"].get<std::string>() + "\t" + std::to_string(g["type"].get<int>()) + "\t" +
+                           std::to_string(g["records"].get<int>()) + "\n";
+        }
+        EXPECT_EQ(rebuilt, lines.out) << file;
+    }
+    const auto doc = nlohmann::json::parse(RunCli({"list", Data("sample.cd8"), "--json"}).out);
+    EXPECT_EQ(doc["folders"][0]["groups"][1]["typeName"], "Whole Body Vibration");
+}
+
+TEST_F(CliDataFiles, ShowJsonNamesTheCellsOfTheCopyText) {
+    // Default preferences, whatever the user running the tests has set.
+    setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+    const std::vector<std::string> group = {"show", Data("sample.cd8"), "--folder", "1", "--group", "1"};
+    const CliRun text = RunCli(group);
+    auto withJson = group;
+    withJson.push_back("--json");
+    const CliRun json = RunCli(withJson);
+    ASSERT_EQ(json.status, 0) << json.err;
+    const auto doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc["folder"], 1);
+    EXPECT_EQ(doc["group"], 1);
+    EXPECT_EQ(doc["tab"], 0);
+    std::string rebuilt = doc["groupName"].get<std::string>() + "\r\n";
+    for (const auto& c : doc["columns"]) rebuilt += c.get<std::string>() + "\t";
+    rebuilt += "\r\n\r\n";
+    for (const auto& record : doc["records"]) {
+        const auto& columns = doc["columns"];
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            rebuilt += (c ? "\t" : "") + record[columns[c].get<std::string>()].get<std::string>();
+        rebuilt += "\r\n";
+    }
+    ASSERT_TRUE(doc["totals"].is_object());
+    EXPECT_EQ(doc["totals"]["Exposure Points"], "252.00");
+    for (const auto& c : doc["columns"]) rebuilt += doc["totals"].value(c.get<std::string>(), std::string()) + "\t";
+    EXPECT_EQ(rebuilt, text.out);
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -30,3 +30,26 @@ TEST(HomePage, SplitterKeptFromEdges) {
     EXPECT_EQ(ClampSplitter(100, 15000), 500);
     EXPECT_EQ(ClampSplitter(4000, 15000), 4000);
 }
+
+TEST(SummaryFrame, PictureKeepsItsPlaceButClearsTheScrollBars) {
+    // In twips: 100 twips to spare at the right and bottom, so a thin bar leaves the rule's place alone.
+    const auto roomy = LayoutSummaryFrame(12000, 2120, 60, 1);
+    EXPECT_EQ(roomy.pictureLeft, 12000 - 2400);
+    EXPECT_EQ(roomy.pictureTop, 2120 - 1800);
+    EXPECT_EQ(roomy.pictureWidth, 2300);
+    EXPECT_EQ(roomy.pictureHeight, 1700);
+    EXPECT_EQ(roomy.textRightMargin, 2400);
+    // A thicker bar pushes it left and up by the difference, and the text stops at its new left edge.
+    const auto bars = LayoutSummaryFrame(12000, 2120, 255, 1);
+    EXPECT_EQ(bars.pictureLeft + bars.pictureWidth, 12000 - 255);
+    EXPECT_EQ(bars.pictureTop + bars.pictureHeight, 2120 - 255);
+    EXPECT_EQ(bars.textRightMargin, 2300 + 255);
+    // In pixels at 96 dpi; a frame narrower than the picture puts it at the left edge.
+    const auto px = LayoutSummaryFrame(500, 141, 17, 96.0 / 1440);
+    EXPECT_EQ(px.pictureWidth, 153);
+    EXPECT_EQ(px.pictureLeft, 500 - 17 - 153);
+    EXPECT_EQ(px.pictureTop, 141 - 17 - 113);
+    const auto narrow = LayoutSummaryFrame(100, 80, 17, 96.0 / 1440);
+    EXPECT_EQ(narrow.pictureLeft, 0);
+    EXPECT_EQ(narrow.pictureTop, 0);
+}

@@ -111,12 +111,42 @@ private slots:
         QVERIFY(!state.download.bCombineLogs);
     }
 
-    void escapeCancels() {
+    void escapeCancelsAndEnterConfirmsFromTheList() {
         ShownAcquire shown(prompts);
         auto& [state, model, w] = shown;
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(state.download.bCancelDownload);
         QCOMPARE(model.outcome(), AcquireModel::Outcome::Cancelled);
+
+        AppState state2;
+        AcquireModel model2(state2);
+        Fill(model2);
+        frmAcquire w2(model2, prompts);
+        w2.show();
+        model2.ClickItem(1);
+        w2.listHeaders()->setFocus();
+        QTest::keyClick(w2.listHeaders(), Qt::Key_Return);
+        QCOMPARE(model2.outcome(), AcquireModel::Outcome::Confirmed);
+        QVERIFY(!w2.isVisible());
+    }
+
+    void columnsHaveTheirWidthsWhenTheDialogFirstShows() {
+        ShownAcquire shown(prompts);
+        auto& [state, model, w] = shown;
+        w.resize(700, 400);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTreeWidget* list = w.listHeaders();
+        auto widths = [&] {
+            QList<int> out;
+            for (int c = 0; c < list->columnCount(); ++c) out << list->columnWidth(c);
+            return out;
+        };
+        const QList<int> first = widths();
+        const int date = static_cast<int>(list->viewport()->width() * model.columns[0].widthFraction);
+        QCOMPARE(first.value(0), date);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        QVERIFY(model.items[0].checked);
+        QCOMPARE(widths(), first);
     }
 
     void runnerShowsModallyUntilConfirmed() {
@@ -165,6 +195,15 @@ private slots:
         QVERIFY(!d.bCancelDownload);
         w.close();  // the close box
         QVERIFY(d.bCancelDownload);
+
+        // Enter never cancels a download; Escape is the Cancel button.
+        model.Show();
+        d.bCancelDownload = false;
+        QTest::keyClick(&w, Qt::Key_Return);
+        QVERIFY(!d.bCancelDownload);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(d.bCancelDownload);
+        QVERIFY(!w.isVisible());
     }
 };
 

@@ -23,6 +23,21 @@ private slots:
         QCOMPARE(w.imgTool->pixmap().size(), QSize(321, 123));
         QVERIFY(!w.SetPicture(dir.path() + "/missing.png"));
     }
+
+    void enterAndEscapeBothClose() {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/drill.png";
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QVERIFY(img.save(path));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            frmToolImage w;
+            QVERIFY(w.SetPicture(path));
+            w.show();
+            QTest::keyClick(&w, key);
+            QVERIFY2(!w.isVisible(), qPrintable(QString::number(key, 16)));
+        }
+    }
 };
 
 QTEST_MAIN(ToolImageTest)

@@ -31,6 +31,7 @@ public:
 
     void SetCommPort(int16_t number) override;
     int16_t CommPort() const override { return port_; }
+    std::string DeviceName() const override { return "COM" + std::to_string(port_); }
     void SetPortOpen(bool open) override;
     bool PortOpen() const override { return open_; }
     void SetInputMode(InputMode mode) override { mode_ = mode; }

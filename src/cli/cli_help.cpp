@@ -1,0 +1,95 @@
+// The --help text of every command: its arguments and what it prints.
+#include <map>
+
+#include "cli/cli_commands.h"
+
+namespace jx::cli {
+
+const char* CommandHelp(const std::string& command) {
+    static const std::map<std::string, const char*> texts = {
+        {"", R"HELP(usage: jentrix-cli COMMAND [ARGUMENTS]
+
+Commands:
+  --version   the product name and version
+  strings     one text of the string table
+  list        the folders and groups of a data file
+  show        the Calculator or VDV Calculator table of one group
+  convert     rewrites a data file, regrouped or in another layout
+  download    downloads a meter's logs into a data file
+
+jentrix-cli COMMAND --help explains a command's arguments and output.
+Exit status: 0 done, 1 the command ran but failed (a download), 2 bad arguments or an unusable file.
+)HELP"},
+        {"strings", R"HELP(usage: jentrix-cli strings ID [--edition NAME]
+
+Prints the text of string ID of the string table, as the program shows it, on one line.
+  ID              the string's number (for example 1008)
+  --edition NAME  the edition whose texts to use (Ravelle, Ostrik, Brunmoor, Tellwin, Marrick,
+                  Corvale, Pendrake); default: the edition this program was built as
+)HELP"},
+        {"list", R"HELP(usage: jentrix-cli list FILE [--json]
+
+Lists the folders of a .cd5, .cd3 or .cd8 data file and the groups of each folder, one line each,
+with tab-separated columns:
+  1 folder     the folder's position in the file, from 1
+  2 group      the group's position in its folder, from 1; 0 on the folder's own line
+  3 name       the folder's or the group's name
+  4 type       the group's measurement type: 1 hand-arm, 2 whole body, 3 single axis, 4 custom,
+               5 VDV; empty on a folder line
+  5 records    the number of measurements in the group, or in the whole folder on its line
+Tabs and line breaks inside names are written as spaces.
+
+  --json       prints the same as one JSON object instead:
+               {"file": FILE, "folders": [{"folder": 1, "name": "...", "records": 8,
+                 "groups": [{"group": 1, "name": "...", "type": 1, "typeName": "Hand-Arm Vibration",
+                             "records": 3}, ...]}, ...]}
+)HELP"},
+        {"show", R"HELP(usage: jentrix-cli show FILE --folder F --group G [--tab 0|1] [--json]
+
+Prints the table of one group as the Calculator (tab 0, default) or VDV Calculator (tab 1) copy
+puts it on the clipboard, with the Clipboard column lists of the settings:
+  line 1       the group's name
+  line 2       the column headings, each followed by a tab
+  line 3       empty
+  then         one line per measurement, its cells separated by tabs
+  last         when any total is positive: the totals (total Ai(8), shift VDV and exposure
+               points) under their columns, each cell followed by a tab, without a line break
+Lines end in CR LF. Numbers use the separators of the user's locale.
+  --folder F   the folder's position in the file, from 1 (see list)
+  --group G    the group's position in the folder, from 1 (see list)
+  --tab 0|1    0 Calculator, 1 VDV Calculator
+  --json       prints the same as one JSON object instead:
+               {"file": FILE, "folder": F, "group": G, "tab": 0, "groupName": "...",
+                "columns": ["No", ...], "records": [{"No": "1", ...}, ...],
+                "totals": {"Ai(8)": "...", ...} or null}
+               "totals" holds only the columns that have a total.
+A cell that cannot be shown is empty, with its message on standard error.
+)HELP"},
+        {"convert", R"HELP(usage: jentrix-cli convert IN OUT [--group-by Date|Location|Tool|Record|Employee]
+
+Reads the data file IN and writes all its folders to OUT, in the layout OUT's name ends in
+(.cd5 or .cd3 for linear data, .cd8 for A(8) data). Prints nothing when it succeeds.
+  --group-by G  regroups every folder by that field first; otherwise each keeps its grouping
+)HELP"},
+        {"download", R"HELP(usage: jentrix-cli download --port DEVICE --out FILE [--group-by G] [--no-combine] [--logs 1,3,...]
+
+Identifies the meter on the serial device, downloads its logs into one new folder and saves it.
+Prints one line on standard error: how many logs in how many groups were saved to FILE.
+  --port DEVICE   the serial device, for example /dev/ttyUSB0
+  --out FILE      the data file to write: .cd8 for an A(8) meter, .cd5 or .cd3 for a linear one
+  --group-by G    Date (default), Employee, Location, Tool or Record
+  --no-combine    one group per log instead of combining logs into groups
+  --logs LIST     only these logs, numbered from 1 as the meter lists them; default: all
+)HELP"},
+    };
+    const auto it = texts.find(command);
+    return it == texts.end() ? nullptr : it->second;
+}
+
+bool WantsHelp(const Args& args) {
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") return true;
+    return false;
+}
+
+}  // namespace jx::cli
