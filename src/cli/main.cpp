@@ -13,7 +13,8 @@ void Usage() {
                  "       jentrix-cli list FILE\n"
                  "       jentrix-cli show FILE --folder F --group G [--tab 0|1]\n"
                  "       jentrix-cli convert IN OUT [--group-by Date|Location|Tool|Record|Employee]\n"
-                 "       jentrix-cli download --port DEVICE --out FILE [--group-by G] [--no-combine] [--logs 1,3,...]\n";
+                 "       jentrix-cli download --port DEVICE --out FILE [--group-by G] [--no-combine] [--logs 1,3,...]\n"
+                 "       jentrix-cli firmware --port DEVICE [--check] [--server URL] [--ca FILE]\n";
 }
 
 }  // namespace
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         {"show", CmdShow},
         {"convert", CmdConvert},
         {"download", CmdDownload},
+        {"firmware", CmdFirmware},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {
