@@ -62,23 +62,32 @@ private:
 struct CliResult {
     int status = -1;
     std::string errors;
+    std::string output;
 };
 
-inline CliResult RunCli(const std::vector<std::string>& args) {
-    char path[] = "/tmp/jentrix-e2e-stderr-XXXXXX";
-    const int fd = mkstemp(path);
-    std::vector<std::string> all{JENTRIX_CLI_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    CliResult r;
-    const pid_t pid = Spawn(all, -1, fd);
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    close(fd);
+inline std::string TakeFile(const char* path) {
     std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
-    r.errors = ss.str();
     unlink(path);
+    return ss.str();
+}
+
+inline CliResult RunCli(const std::vector<std::string>& args) {
+    char path[] = "/tmp/jentrix-e2e-stderr-XXXXXX";
+    char outPath[] = "/tmp/jentrix-e2e-stdout-XXXXXX";
+    const int fd = mkstemp(path);
+    const int outFd = mkstemp(outPath);
+    std::vector<std::string> all{JENTRIX_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    CliResult r;
+    const pid_t pid = Spawn(all, outFd, fd);
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    close(fd);
+    close(outFd);
+    r.errors = TakeFile(path);
+    r.output = TakeFile(outPath);
     return r;
 }
 
