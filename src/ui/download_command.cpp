@@ -46,6 +46,9 @@ DownloadCommand::DownloadCommand(AppState& state, Prompts& prompts, SettingsStor
 
 DownloadCommand::~DownloadCommand() = default;
 
+SerialLink& DownloadCommand::link() { return parts_->link; }
+ProgressModel& DownloadCommand::progress() { return parts_->progress; }
+
 void DownloadCommand::Run() {
     Parts& p = *parts_;
     DownloadServices services{p.state, p.link, p.prompts, p.progress, p.runner, p.window, p.window.logic()};

@@ -6,7 +6,9 @@
 namespace jx {
 
 struct AppState;
+struct SerialLink;
 class frmMain;
+class ProgressModel;
 class Prompts;
 class SettingsStore;
 
@@ -16,6 +18,9 @@ public:
     ~DownloadCommand();
     // File > Download, the toolbar's "Acquire" and the home page's download picture.
     void Run();
+    // The one serial port and progress window, shared with the firmware update.
+    SerialLink& link();
+    ProgressModel& progress();
 
 private:
     struct Parts;
