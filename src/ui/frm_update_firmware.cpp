@@ -107,6 +107,11 @@ frmUpdateFirmware::frmUpdateFirmware(FirmwareUpdate& update, QWidget* parent)
     layout->addWidget(uploadProgressBar);
     layout->addWidget(lblFirmwareUpdate);
     layout->addLayout(buttons);
+    // Room for the longest texts before they arrive: the window keeps one size throughout.
+    const int line = fontMetrics().lineSpacing();
+    for (QLabel* l : {lblStep1Content, lblStep2Content, lblDownloadProgress, lblFirmwareUpdate}) l->setMinimumHeight(2 * line);
+    lblMainMessage->setMinimumHeight(2 * line);
+    lblUpdateNotification->setMinimumHeight(4 * line);
     setFixedWidth(520);
 
     connect(cmdGetFirmware, &QPushButton::clicked, this, [this] { update_.cmdGetFirmware_Click(); });
@@ -141,6 +146,7 @@ void frmUpdateFirmware::showEvent(QShowEvent* event) {
     if (loaded_) return;
     loaded_ = true;
     adjustSize();
+    setFixedSize(size());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // After the window is up, so it is drawn and answers Exit while the list is fetched.
