@@ -65,7 +65,7 @@ private:
             lastDownload_ = m.lblDownloadProgress;
             std::cout << lastDownload_ << "\n";
         }
-        if (m.uploadProgressBar != lastUpload_ && !m.lblFirmwareUpdate.empty()) {
+        if (m.uploadProgressBar != lastUpload_ && m.lblFirmwareUpdate == "Flash Uploading - Please Wait...") {
             lastUpload_ = m.uploadProgressBar;
             std::cout << "Flashed " << lastUpload_ << "%\n";
         }

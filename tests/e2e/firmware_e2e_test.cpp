@@ -74,10 +74,13 @@ protected:
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const std::string d = dir_.string();
+        // Refused handshakes make the server print tracebacks; they belong in its own log.
+        const int errors = open((d + "/server.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         server_ = e2e::Spawn({"/usr/bin/python3", HTTPS_SERVER_PATH, "--root", d + "/root", "--cert", d + "/server.pem",
                               "--key", d + "/server.key", "--log", d + "/requests.log"},
-                             fds[1], -1);
+                             fds[1], errors);
         close(fds[1]);
+        close(errors);
         std::string line;
         char c;
         while (read(fds[0], &c, 1) == 1 && c != '\n') line += c;
