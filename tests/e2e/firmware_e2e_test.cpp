@@ -25,11 +25,12 @@ std::string ReadAll(const fs::path& p) {
 bool Sh(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 // What libRomwriter makes of a file, asked directly.
-std::pair<std::string, uint32_t> FlashWriterImage(const fs::path& hex, const fs::path& dir) {
+std::pair<std::string, uint32_t> FlashWriterImage(const fs::path& hex, const fs::path& dir,
+                                                  const char* routine = "WriteFileFunction") {
     void* lib = dlopen(ROMWRITER_PATH, RTLD_NOW | RTLD_LOCAL);
     EXPECT_NE(lib, nullptr);
     if (!lib) return {};
-    const auto write = reinterpret_cast<int32_t (*)(const char*, const char*)>(dlsym(lib, "WriteFileFunction"));
+    const auto write = reinterpret_cast<int32_t (*)(const char*, const char*)>(dlsym(lib, routine));
     const fs::path target = dir / "expected.img";
     const auto crc = static_cast<uint32_t>(write(hex.c_str(), target.c_str()));
     dlclose(lib);
@@ -88,12 +89,12 @@ protected:
         ASSERT_FALSE(line.empty()) << "the HTTPS server did not start";
         base_ = "https://127.0.0.1:" + line;
     }
-    void WriteList(const std::string& word, const std::string& path) {
+    void WriteList(const std::string& word, const std::string& path, int number = 300) {
         std::ofstream(dir_ / "root/fwversions/version.xml")
             << "<?xml version=\"1.0\"?>\n<firmware>\n  <instrument name=\"" << word << "\">\n"
             << "    <version><minimum></minimum><number>250</number><location>" << base_
             << "/fw/old.hex</location></version>\n"
-            << "    <version><minimum>200</minimum><number>300</number><location>" << base_ << path
+            << "    <version><minimum>200</minimum><number>" << number << "</number><location>" << base_ << path
             << "</location></version>\n  </instrument>\n</firmware>\n";
     }
     e2e::CliResult Firmware(const std::string& device, const std::vector<std::string>& extra = {},
@@ -144,6 +145,20 @@ TEST_F(FirmwareE2eTest, LinearMeterReceivesTheFlashWritersImageAndItsCrc) {
     const std::string log = ReadAll(dir_ / "requests.log");
     EXPECT_NE(log.find("GET /fwversions/version.xml Range=\n"), std::string::npos) << log;
     EXPECT_NE(log.find("GET /fw/solvane300.hex Range=bytes=0-\n"), std::string::npos) << log;
+}
+
+TEST_F(FirmwareE2eTest, A8MeterReceivesTheImageInByteArraysWithoutClosingBlock) {
+    // The example A(8) meter reports product 143 and firmware 312.
+    WriteList("Quadrix", "/fw/solvane300.hex", 400);
+    {
+        e2e::MeterSim sim(Example("a8_meter.txt"), SimArgs());
+        const auto r = Firmware(sim.device());
+        ASSERT_EQ(r.status, 0) << r.errors << r.output;
+        EXPECT_NE(r.output.find("will be updated to 4\n"), std::string::npos) << r.output;
+    }
+    const auto [image, crc] = FlashWriterImage(dir_ / "root/fw/solvane300.hex", dir_, "WriteFileQuadrix");
+    EXPECT_EQ(ReadAll(dir_ / "received.img"), image);
+    EXPECT_FALSE(fs::exists(dir_ / "received.img.closing"));
 }
 
 TEST_F(FirmwareE2eTest, ServerCertificateNotTrusted) {

@@ -6,10 +6,12 @@
 
 #include "download/byte_conversions.h"
 #include "download/download_test_fixture.h"
+#include "firmware/firmware_settings.h"
 #include "firmware/firmware_upload.h"
 #include "firmware/update_firmware.h"
 #include "support/fake_flash_writer.h"
 #include "support/fake_http_client.h"
+#include "support/memory_settings_store.h"
 
 namespace jx {
 namespace {
@@ -129,7 +131,8 @@ TEST_F(FirmwareTest, LinearMeterTakesTwoBlocksAndTheClosingCrc) {
     EXPECT_EQ(writer.calls[0].sourceBytes, hexFile);
     EXPECT_EQ(fs::path(writer.calls[0].source).filename(), "firmware_update");
     EXPECT_EQ(fs::path(writer.calls[0].target).filename(), "NewFile.txt");
-    // The update's own folder went with both files.
+    // A folder of the update's own, for this user alone, gone afterwards with both files.
+    EXPECT_EQ(writer.calls[0].folderPerms, fs::perms::owner_all);
     EXPECT_FALSE(fs::exists(fs::path(writer.calls[0].source).parent_path()));
 
     const auto frames = FirmwareFrames(meter);
@@ -263,6 +266,7 @@ TEST_F(FirmwareTest, MeterSilentInTheMiddleStopsTheBlocksAndClosesThePort) {
     EXPECT_EQ(FirmwareFrames(meter).size(), 3u);
     EXPECT_FALSE(meter.firmwareClosed());
     EXPECT_FALSE(port.PortOpen());
+    EXPECT_FALSE(fs::exists(fs::path(writer.calls.at(0).source).parent_path()));
 }
 
 TEST_F(FirmwareTest, FlashWriterFaultsLeaveTheMeterUntouched) {
@@ -298,6 +302,7 @@ TEST_F(FirmwareTest, FlashWriterFaultsLeaveTheMeterUntouched) {
         EXPECT_EQ(w.final.lblFirmwareUpdate, kUpdateFailedUntouched);
         EXPECT_TRUE(FirmwareFrames(meter).empty());
         session.prompts.VerifyAllAsked();
+        for (const auto& call : flash.calls) EXPECT_FALSE(fs::exists(fs::path(call.source).parent_path()));
     }
 }
 
@@ -387,6 +392,17 @@ TEST_F(FirmwareTest, MenuEntryWithoutAMeterShowsTheDownloadsMessage) {
     Run();
     EXPECT_EQ(runner.shown, 0);
     EXPECT_TRUE(http.requests.empty());
+}
+
+TEST(FirmwareSettings, ServerAndAuthoritiesFromTheSettingsSection) {
+    test::MemorySettingsStore store;
+    EXPECT_EQ(ReadFirmwareSettings(store, "Hexamon").server, "https://firmware.example.com");
+    EXPECT_EQ(ReadFirmwareSettings(store, "Hexamon").caCertificates, "");
+    store.SaveSetting("Hexamon", "Settings", "FirmwareServer", "https://fw.corp.example:8443");
+    store.SaveSetting("Hexamon", "Settings", "FirmwareCaCertificates", "/etc/corp-ca.pem");
+    const FirmwareSettings s = ReadFirmwareSettings(store, "Hexamon");
+    EXPECT_EQ(s.server, "https://fw.corp.example:8443");
+    EXPECT_EQ(s.caCertificates, "/etc/corp-ca.pem");
 }
 
 TEST_F(FirmwareTest, NoSecondConversationWhileOneRuns) {

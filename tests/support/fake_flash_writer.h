@@ -1,5 +1,6 @@
 #pragma once
 // A flash-writer double: writes a given image (or nothing) and returns a given number.
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -12,6 +13,8 @@ namespace jx::test {
 
 struct FlashWriterCall {
     std::string routine, source, target, sourceBytes;
+    // Of the folder holding both files, at the time of the call.
+    std::filesystem::perms folderPerms = std::filesystem::perms::unknown;
 };
 
 class FakeFlashWriterLoader : public FlashWriterLoader {
@@ -46,7 +49,9 @@ private:
         int32_t Write(const std::string& routine, const std::string& source, const std::string& target) {
             std::ifstream in(source, std::ios::binary);
             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            owner_.calls.push_back({routine, source, target, bytes});
+            std::error_code ec;
+            const auto perms = std::filesystem::status(std::filesystem::path(source).parent_path(), ec).permissions();
+            owner_.calls.push_back({routine, source, target, bytes, perms});
             if (!owner_.image) return -4;
             std::ofstream(target, std::ios::binary) << *owner_.image;
             return owner_.number;
