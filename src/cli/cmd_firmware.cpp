@@ -105,7 +105,8 @@ int CmdFirmware(const Args& args) {
     SerialLink link{port, pump, pump, state.download};
     StderrPrompts prompts;
     InstallCommEventHandler(port, prompts);
-    ProgressModel progress(state.download, LoadEditionString(state.edition, 3001), LoadEditionString(state.edition, 1065));
+    ProgressModel progress(state.download, LoadEditionString(state.edition, 3001),
+                           LoadEditionString(state.edition, 1065));
     QtHttpClient http(settings.caCertificates);
     QtFlashWriterLoader flashWriter;
     NoHost host;

@@ -69,9 +69,9 @@ TransferOutcome FetchVersionList(FirmwareServices& s, std::string& body) {
     return Run(
         s, *t,
         [&](HttpTransfer& h) {
-            return h.Status() == 200 ? std::string()
-                                     : "The firmware server answered status " + std::to_string(h.Status()) +
-                                           " for " + address + ".";
+            return h.Status() == 200
+                       ? std::string()
+                       : "The firmware server answered status " + std::to_string(h.Status()) + " for " + address + ".";
         },
         [&](std::string_view chunk) {
             body += chunk;
@@ -87,10 +87,10 @@ TransferOutcome DownloadFirmware(FirmwareServices& s, FirmwareUpdateModel& m, co
     if (!out) return Failed("Cannot create " + file);
     std::size_t length = 0, received = 0;
     const auto show = [&] {
-        const int percent = length == 0 ? 0
-                                        : static_cast<int>(std::lround(std::min(1.0, static_cast<double>(received) /
-                                                                                         static_cast<double>(length)) *
-                                                                       100));
+        const int percent =
+            length == 0 ? 0
+                        : static_cast<int>(std::lround(
+                              std::min(1.0, static_cast<double>(received) / static_cast<double>(length)) * 100));
         m.downloadProgressBar = percent;
         m.lblDownloadProgress = "Downloaded " + std::to_string(percent) + "%";
         m.Changed();

@@ -45,7 +45,8 @@ void ClosePortQuietly(SerialPort& comm) {
 
 int BlockProgress(std::size_t length, std::size_t offset) {
     if (length == 0 || offset + kFirmwareBlockBytes >= length) return 100;
-    return static_cast<int>(std::lround(static_cast<double>(offset + kFirmwareBlockBytes) / static_cast<double>(length) * 100));
+    return static_cast<int>(
+        std::lround(static_cast<double>(offset + kFirmwareBlockBytes) / static_cast<double>(length) * 100));
 }
 
 UploadOutcome UploadFirmware(FirmwareServices& s, FirmwareUpdateModel& m, const std::string& folder) {
@@ -62,7 +63,8 @@ UploadOutcome UploadFirmware(FirmwareServices& s, FirmwareUpdateModel& m, const 
     FlashWriterLoadError loadError;
     const auto writer = s.flashWriter.Load(loadError);
     if (!writer) return fail(std::to_string(loadError.number) + ": " + loadError.description);
-    const int32_t number = quadrix ? writer->WriteFileQuadrix(source, target) : writer->WriteFileFunction(source, target);
+    const int32_t number =
+        quadrix ? writer->WriteFileQuadrix(source, target) : writer->WriteFileFunction(source, target);
     std::string image;
     if (!ReadWhole(target, image))
         return fail(std::to_string(number) + ": The flash writer made no image: " + FlashWriterFailure(number) + ".");
@@ -82,10 +84,10 @@ UploadOutcome UploadFirmware(FirmwareServices& s, FirmwareUpdateModel& m, const 
     };
     // Each answer must arrive: a block the meter did not take leaves an image it cannot run.
     const auto exchange = [&](const std::string& frame, const std::string& what) -> std::string {
-        const std::string reply =
-            quadrix ? SendBinaryCommand(link, frame, 5) : SendCommand(link, frame, 5, true);
+        const std::string reply = quadrix ? SendBinaryCommand(link, frame, 5) : SendCommand(link, frame, 5, true);
         if (d.bCancelDownload) return "cancelled";
-        if (reply.empty() || IsErrorReply(reply)) return "The instrument did not take " + what + " (" + (reply.empty() ? "no answer" : reply) + ").";
+        if (reply.empty() || IsErrorReply(reply))
+            return "The instrument did not take " + what + " (" + (reply.empty() ? "no answer" : reply) + ").";
         return "";
     };
 
@@ -101,15 +103,18 @@ UploadOutcome UploadFirmware(FirmwareServices& s, FirmwareUpdateModel& m, const 
         const std::string reply = SendCommand(link, MakeFrame(kCmdStartFirmware), 4, true);
         if (d.bCancelDownload) return stop("");
         if (reply.empty() || IsErrorReply(reply))
-            return stop("The instrument did not answer the start of the update (" + (reply.empty() ? "no answer" : reply) + ").");
+            return stop("The instrument did not answer the start of the update (" +
+                        (reply.empty() ? "no answer" : reply) + ").");
     }
 
     const std::size_t blocks = (image.size() + kFirmwareBlockBytes - 1) / kFirmwareBlockBytes;
     for (std::size_t offset = 0, n = 1; offset < image.size(); offset += kFirmwareBlockBytes, ++n) {
         m.uploadProgressBar = BlockProgress(image.size(), offset);
         m.Changed();
-        const std::string frame = MakeFrame(kCmdFirmwareBlock, std::string_view(image).substr(offset, kFirmwareBlockBytes));
-        if (std::string why = exchange(frame, "block " + std::to_string(n) + " of " + std::to_string(blocks)); !why.empty())
+        const std::string frame =
+            MakeFrame(kCmdFirmwareBlock, std::string_view(image).substr(offset, kFirmwareBlockBytes));
+        if (std::string why = exchange(frame, "block " + std::to_string(n) + " of " + std::to_string(blocks));
+            !why.empty())
             return stop(why);
     }
     if (!quadrix) {

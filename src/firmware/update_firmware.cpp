@@ -79,7 +79,8 @@ void FirmwareUpdate::cmdGetFirmware_Click() {
     // Removed, with both files, whatever happens below.
     const PrivateFolder folder;
     if (!folder.ok()) return finish(UpdateResult::Failed, folder.error(), false);
-    const TransferOutcome downloaded = DownloadFirmware(s_, model, check_.chosen.Location, folder.path() + kDownloadedFile);
+    const TransferOutcome downloaded =
+        DownloadFirmware(s_, model, check_.chosen.Location, folder.path() + kDownloadedFile);
     if (downloaded.kind != TransferOutcome::Done)
         return finish(downloaded.kind == TransferOutcome::Cancelled ? UpdateResult::Cancelled : UpdateResult::Failed,
                       downloaded.message, false);
@@ -105,7 +106,6 @@ void UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
     // Identification takes seconds per silent port: the progress window lets the user cancel it.
     s.progress.SetText(LoadEditionString(s.state.edition, 2005));
     s.progress.Show();
-    d.bCancelDownload = false;
     std::string message;
     const bool found = FindInstrument(s.link, s.state.prefs.UsePort, message);
     if (s.progress.loaded()) s.progress.Close();
@@ -119,8 +119,8 @@ void UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
         return;
     }
     if (d.bMeterResponded) {
-        s.prompts.MsgBox(message.empty() ? "Undefined error.  Could not get meter information" : message,
-                         vbExclamation, "");
+        s.prompts.MsgBox(message.empty() ? "Undefined error.  Could not get meter information" : message, vbExclamation,
+                         "");
     } else {
         s.prompts.MsgBox(s.state.edition.AppTitle +
                              " failed to connect to your instrument.  Please ensure your download cable is "

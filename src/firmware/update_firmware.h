@@ -53,7 +53,8 @@ struct FirmwareServices {
 enum class UpdateResult { NotRun, Complete, Failed, Cancelled };
 
 inline constexpr const char* kUpdateComplete = "Firmware update complete. Please restart instrument.";
-inline constexpr const char* kUpdateFailedUntouched = "Firmware update failed. The instrument still holds its old firmware.";
+inline constexpr const char* kUpdateFailedUntouched =
+    "Firmware update failed. The instrument still holds its old firmware.";
 inline constexpr const char* kUpdateFailedTouched =
     "Firmware update failed. The instrument must be updated again before it is used.";
 

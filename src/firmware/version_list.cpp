@@ -95,7 +95,8 @@ VersionCheck CheckVersionList(std::string_view xml, const std::string& deviceWor
     for (const pugi::xml_node& v : family.children("version")) {
         clsVersion candidate{family.attribute("name").value(), ChildText(v, "minimum"), ChildText(v, "number"),
                              ChildText(v, "location")};
-        if (!candidate.MinVersionRequirement.empty() && LocaleVal(ctx, candidate.MinVersionRequirement) > have) continue;
+        if (!candidate.MinVersionRequirement.empty() && LocaleVal(ctx, candidate.MinVersionRequirement) > have)
+            continue;
         // Strictly greater: of equal numbers the earlier element stays.
         if (!found || LocaleVal(ctx, candidate.Version) > LocaleVal(ctx, chosen.Version)) {
             chosen = std::move(candidate);

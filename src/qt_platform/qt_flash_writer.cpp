@@ -48,14 +48,15 @@ std::unique_ptr<FlashWriter> QtFlashWriterLoader::Load(FlashWriterLoadError& err
     }
     auto library = std::make_unique<QLibrary>(path);
     if (!library->load()) {
-        error = {kErrLoadLibrary, "Cannot load the flash writer " + path.toStdString() + ": " +
-                                      library->errorString().toStdString()};
+        error = {kErrLoadLibrary,
+                 "Cannot load the flash writer " + path.toStdString() + ": " + library->errorString().toStdString()};
         return nullptr;
     }
     const auto linear = reinterpret_cast<Routine>(library->resolve("WriteFileFunction"));
     const auto quadrix = reinterpret_cast<Routine>(library->resolve("WriteFileQuadrix"));
     if (!linear || !quadrix) {
-        error = {kErrEntryPoint, "The flash writer " + path.toStdString() + " lacks WriteFileFunction or WriteFileQuadrix"};
+        error = {kErrEntryPoint,
+                 "The flash writer " + path.toStdString() + " lacks WriteFileFunction or WriteFileQuadrix"};
         return nullptr;
     }
     return std::make_unique<QtFlashWriter>(std::move(library), linear, quadrix);

@@ -31,8 +31,8 @@ void FirmwareCommand::Run() {
     // Read at each run: a changed server or authority file takes effect without a restart.
     const FirmwareSettings settings = ReadFirmwareSettings(p.settings, p.state.edition.AppName);
     QtHttpClient http(settings.caCertificates);
-    FirmwareServices services{p.state,       p.download.link(), p.prompts,  http,          p.flashWriter,
-                              p.download.progress(), p.window,  p.window.logic(), settings.server};
+    FirmwareServices services{p.state,  p.download.link(), p.prompts,      http, p.flashWriter, p.download.progress(),
+                              p.window, p.window.logic(),  settings.server};
     QtFirmwareWindowRunner runner(&p.window);
     UpdateInstrument(services, runner);
 }

@@ -109,7 +109,8 @@ frmUpdateFirmware::frmUpdateFirmware(FirmwareUpdate& update, QWidget* parent)
     layout->addLayout(buttons);
     // Room for the longest texts before they arrive: the window keeps one size throughout.
     const int line = fontMetrics().lineSpacing();
-    for (QLabel* l : {lblStep1Content, lblStep2Content, lblDownloadProgress, lblFirmwareUpdate}) l->setMinimumHeight(2 * line);
+    for (QLabel* l : {lblStep1Content, lblStep2Content, lblDownloadProgress, lblFirmwareUpdate})
+        l->setMinimumHeight(2 * line);
     lblMainMessage->setMinimumHeight(2 * line);
     lblUpdateNotification->setMinimumHeight(4 * line);
     setFixedWidth(520);

@@ -47,7 +47,8 @@ protected:
         fs::create_directories(dir_ / "config");
         const std::string d = dir_.string();
         // An authority of our own, a server certificate it signs for 127.0.0.1, and a stranger's authority.
-        ASSERT_TRUE(Sh("cd " + d + " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=TestCA"
+        ASSERT_TRUE(Sh("cd " + d +
+                       " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=TestCA"
                        " -keyout ca.key -out ca.pem"
                        " && openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout server.key -out server.csr"
                        " && printf 'subjectAltName=IP:127.0.0.1\\n' > san.ext"

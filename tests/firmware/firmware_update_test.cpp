@@ -23,9 +23,11 @@ constexpr const char* kList = "https://fw.example.com/fwversions/version.xml";
 constexpr const char* kFile = "https://fw.example.com/files/fw130.hex";
 
 std::string ListFor(const std::string& word, const std::string& location = kFile) {
-    return "<firmware><instrument name=\"" + word + "\"><version><minimum></minimum><number>120</number>"
+    return "<firmware><instrument name=\"" + word +
+           "\"><version><minimum></minimum><number>120</number>"
            "<location>https://fw.example.com/old.hex</location></version><version><minimum></minimum>"
-           "<number>130</number><location>" + location + "</location></version></instrument></firmware>";
+           "<number>130</number><location>" +
+           location + "</location></version></instrument></firmware>";
 }
 
 // Runs the window as the user would: loaded, then Update pressed when `press` is set.
@@ -36,8 +38,10 @@ public:
         current = &update;
         update.model.changed = [this, &update] {
             const auto& m = update.model;
-            if (downloadBars.empty() || downloadBars.back() != m.downloadProgressBar) downloadBars.push_back(m.downloadProgressBar);
-            if (uploadBars.empty() || uploadBars.back() != m.uploadProgressBar) uploadBars.push_back(m.uploadProgressBar);
+            if (downloadBars.empty() || downloadBars.back() != m.downloadProgressBar)
+                downloadBars.push_back(m.downloadProgressBar);
+            if (uploadBars.empty() || uploadBars.back() != m.uploadProgressBar)
+                uploadBars.push_back(m.uploadProgressBar);
         };
         update.Form_Load();
         afterLoad = update.model;
@@ -214,7 +218,8 @@ TEST_F(FirmwareTest, DownloadFaultsSendNothingToTheMeter) {
         {"redirected elsewhere", {302, {}, ""}, "status 302"},
         {"shorter than its length", {200, {{"Content-Length", "500"}}, hexFile}, "incomplete: 34 of 500 bytes"},
         {"longer than its length", {200, {{"Content-Length", "10"}}, hexFile}, "longer than its Content-Length"},
-        {"connection cut", {200, {}, hexFile.substr(0, 9), 4096, "Remote host closed the connection"},
+        {"connection cut",
+         {200, {}, hexFile.substr(0, 9), 4096, "Remote host closed the connection"},
          "Remote host closed the connection"},
         {"empty", {200, {{"Content-Length", "0"}}, ""}, "is empty"},
     };
@@ -230,8 +235,8 @@ TEST_F(FirmwareTest, DownloadFaultsSendNothingToTheMeter) {
         client.responses[kList] = {200, {}, ListFor("solvane")};
         client.responses[kFile] = c.response;
         test::FakeFlashWriterLoader flash;
-        FirmwareServices services{session.state, session.link, session.prompts, client, flash,
-                                  session.progress, session.host, session.window, kServer};
+        FirmwareServices services{session.state,    session.link, session.prompts, client, flash,
+                                  session.progress, session.host, session.window,  kServer};
         session.prompts.ExpectMsgBox(c.message);
         ScriptedFirmwareWindow w;
         UpdateInstrument(services, w);
@@ -278,7 +283,8 @@ TEST_F(FirmwareTest, FlashWriterFaultsLeaveTheMeterUntouched) {
     };
     const Case cases[] = {
         {"library missing", false, std::string(10, 'x'), "48: Cannot load /opt/jentrix/libRomwriter.so"},
-        {"no image written", true, std::nullopt, "-4: The flash writer made no image: the firmware file has no end record"},
+        {"no image written", true, std::nullopt,
+         "-4: The flash writer made no image: the firmware file has no end record"},
         {"empty image", true, std::string(), "File was created but not populated in Romwriter"},
     };
     for (const Case& c : cases) {
@@ -293,8 +299,8 @@ TEST_F(FirmwareTest, FlashWriterFaultsLeaveTheMeterUntouched) {
         test::FakeFlashWriterLoader flash;
         flash.loads = c.loads;
         flash.image = c.image;
-        FirmwareServices services{session.state, session.link, session.prompts, client, flash,
-                                  session.progress, session.host, session.window, kServer};
+        FirmwareServices services{session.state,    session.link, session.prompts, client, flash,
+                                  session.progress, session.host, session.window,  kServer};
         session.prompts.ExpectMsgBox(c.message);
         ScriptedFirmwareWindow w;
         UpdateInstrument(services, w);
@@ -346,14 +352,21 @@ TEST_F(FirmwareTest, VersionCheckOutcomesLeaveUpdateDisabled) {
         const char* notification;
     };
     const Case cases[] = {
-        {"server unreachable", std::nullopt, "Please make sure that you are connected to the internet.\nHost not found"},
-        {"certificate refused", test::FakeResponse{0, {}, "", 4096, "SSL handshake failed: The issuer certificate could not be found"},
+        {"server unreachable", std::nullopt,
+         "Please make sure that you are connected to the internet.\nHost not found"},
+        {"certificate refused",
+         test::FakeResponse{0, {}, "", 4096, "SSL handshake failed: The issuer certificate could not be found"},
          "Please make sure that you are connected to the internet.\nSSL handshake failed"},
-        {"list missing", test::FakeResponse{404, {}, "nope"}, "Please make sure that you are connected to the internet.\nThe firmware server answered status 404"},
-        {"not XML", test::FakeResponse{200, {}, "<html><p>portal"}, "Please make sure that you are connected to the internet.\nThe version list is not XML"},
-        {"no root", test::FakeResponse{200, {}, "  "}, "Could not find firmware update file.  Please contact your supplier."},
-        {"no entry", test::FakeResponse{200, {}, ListFor("quadrix")}, "Could not find latest firmware for your device."},
-        {"latest", test::FakeResponse{200, {}, ListFor("solvane")}, "The currently installed firmare is the latest version."},
+        {"list missing", test::FakeResponse{404, {}, "nope"},
+         "Please make sure that you are connected to the internet.\nThe firmware server answered status 404"},
+        {"not XML", test::FakeResponse{200, {}, "<html><p>portal"},
+         "Please make sure that you are connected to the internet.\nThe version list is not XML"},
+        {"no root", test::FakeResponse{200, {}, "  "},
+         "Could not find firmware update file.  Please contact your supplier."},
+        {"no entry", test::FakeResponse{200, {}, ListFor("quadrix")},
+         "Could not find latest firmware for your device."},
+        {"latest", test::FakeResponse{200, {}, ListFor("solvane")},
+         "The currently installed firmare is the latest version."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -365,8 +378,8 @@ TEST_F(FirmwareTest, VersionCheckOutcomesLeaveUpdateDisabled) {
         test::FakeHttpClient client;
         if (c.list) client.responses[kList] = *c.list;
         test::FakeFlashWriterLoader flash;
-        FirmwareServices services{session.state, session.link, session.prompts, client, flash,
-                                  session.progress, session.host, session.window, kServer};
+        FirmwareServices services{session.state,    session.link, session.prompts, client, flash,
+                                  session.progress, session.host, session.window,  kServer};
         ScriptedFirmwareWindow w;
         UpdateInstrument(services, w);
         EXPECT_EQ(w.afterLoad.lblUpdateNotification.substr(0, std::string(c.notification).size()), c.notification);
@@ -388,7 +401,8 @@ TEST_F(FirmwareTest, ServerThatIsNotHttpsIsNotAsked) {
 
 TEST_F(FirmwareTest, MenuEntryWithoutAMeterShowsTheDownloadsMessage) {
     state.edition.AppTitle = "Hexamon";
-    prompts.ExpectMsgBox("Hexamon failed to connect to your instrument.  Please ensure your download cable is connected and try again.");
+    prompts.ExpectMsgBox(
+        "Hexamon failed to connect to your instrument.  Please ensure your download cable is connected and try again.");
     Run();
     EXPECT_EQ(runner.shown, 0);
     EXPECT_TRUE(http.requests.empty());

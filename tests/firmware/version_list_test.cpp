@@ -71,7 +71,10 @@ TEST(CheckVersionList, ChoosesGreatestNumberTheMinimumAllows) {
         {"greatest anywhere in the list", {{"", "130", "b"}, {"", "120", "a"}}, "123", VersionOutcome::Newer, "b"},
         {"minimum 125 skipped with 123", {{"125", "140", "a"}, {"", "130", "b"}}, "123", VersionOutcome::Newer, "b"},
         {"minimum met exactly", {{"123", "140", "a"}, {"", "130", "b"}}, "123", VersionOutcome::Newer, "a"},
-        {"equal numbers keep the first", {{"", "130", "first"}, {"", "130", "second"}}, "123", VersionOutcome::Newer,
+        {"equal numbers keep the first",
+         {{"", "130", "first"}, {"", "130", "second"}},
+         "123",
+         VersionOutcome::Newer,
          "first"},
         {"installed equals the newest", {{"", "130", "a"}}, "130", VersionOutcome::Latest, "a"},
         {"installed above the newest", {{"", "130", "a"}}, "131", VersionOutcome::Latest, "a"},
@@ -116,7 +119,8 @@ TEST(CheckVersionList, FirstFamilyOfTheNameCountsAndTextsAreTrimmed) {
     const std::string list =
         "<list><instrument name=\"solvane\"><version><minimum>\n</minimum><number> 130 </number>"
         "<location>\n https://fw.example.com/s130.hex \n</location></version></instrument>"
-        "<instrument name=\"SOLVANE\"><version><number>900</number><location>x</location></version></instrument></list>";
+        "<instrument "
+        "name=\"SOLVANE\"><version><number>900</number><location>x</location></version></instrument></list>";
     const VersionCheck r = CheckVersionList(list, "solvane", "123", ctx);
     ASSERT_EQ(r.outcome, VersionOutcome::Newer);
     EXPECT_EQ(r.chosen.Version, "130");

@@ -84,7 +84,8 @@ TEST_F(RomwriterTest, ExtendedAddresses) {
     std::optional<std::string> image;
     // Segment 0x1000 puts offset 0x0002 at 0x10002; linear 0x0001 puts offset 0x0000 at 0x10000.
     Convert(HexLinear(0x0001) + HexData(0x0000, "AB") + HexSegment(0x1000) + HexData(0x0004, "C") + HexEnd(), image);
-    EXPECT_EQ(image, std::string("AB\xFF\xFF" "C"));
+    EXPECT_EQ(image, std::string("AB\xFF\xFF"
+                                 "C"));
     // A linear base far up: the image still starts at the lowest address held, not at 0.
     Convert(HexLinear(0x0800) + HexData(0x0010, "xyz") + HexEnd(), image);
     EXPECT_EQ(image, "xyz");
@@ -108,7 +109,8 @@ TEST_F(RomwriterTest, MalformedFilesWriteNoImage) {
         {"unknown record type", {HexRecord(0x07, 0, "") + HexEnd(), ROMWRITER_BAD_RECORD}},
         {"records after the end", {HexEnd() + good, ROMWRITER_BAD_RECORD}},
         {"one address two values", {HexData(0, "ab") + HexData(1, "c") + HexEnd(), ROMWRITER_OVERLAP}},
-        {"image beyond any flash", {HexData(0, "a") + HexLinear(0x2000) + HexData(0, "b") + HexEnd(), ROMWRITER_TOO_LARGE}},
+        {"image beyond any flash",
+         {HexData(0, "a") + HexLinear(0x2000) + HexData(0, "b") + HexEnd(), ROMWRITER_TOO_LARGE}},
         {"empty file", {"", ROMWRITER_NO_END}},
     };
     for (const auto& [what, c] : cases) {

@@ -13,10 +13,13 @@ struct FakeResponse {
     FakeResponse() = default;
     FakeResponse(int status_, HttpHeaders headers_, std::string body_, std::size_t bytesPerTurn_ = 4096,
                  std::string error_ = "")
-        : status(status_), headers(std::move(headers_)), body(std::move(body_)), bytesPerTurn(bytesPerTurn_),
+        : status(status_),
+          headers(std::move(headers_)),
+          body(std::move(body_)),
+          bytesPerTurn(bytesPerTurn_),
           error(std::move(error_)) {}
     int status = 200;
-    HttpHeaders headers;   // sent as they are; no Content-Length unless listed
+    HttpHeaders headers;  // sent as they are; no Content-Length unless listed
     std::string body;
     std::size_t bytesPerTurn = 4096;
     // Ends the transfer with this error after the body (a cut connection, a refused certificate).

@@ -25,7 +25,8 @@ class UpdateFirmwareWindowTest : public QObject {
         explicit Session(const std::string& installed) {
             state.download.FirmwareVersion = installed;
             http.responses["https://fw.example.com/fwversions/version.xml"] = {
-                200, {},
+                200,
+                {},
                 "<l><instrument name=\"solvane\"><version><minimum/><number>130</number>"
                 "<location>https://fw.example.com/a.hex</location></version></instrument></l>"};
         }

@@ -51,7 +51,8 @@ ImageResult HexToImage(std::string_view hex) {
         if (eol == std::string_view::npos) eol = hex.size();
         std::string_view line = hex.substr(pos, eol - pos);
         pos = eol + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.remove_suffix(1);
         while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
         if (line.empty()) continue;
         if (ended) return {ROMWRITER_BAD_RECORD, {}};
@@ -95,8 +96,7 @@ ImageResult HexToImage(std::string_view hex) {
                 // Start addresses: where a processor begins, nothing for the flash.
                 if (count != 4) return {ROMWRITER_BAD_RECORD, {}};
                 break;
-            default:
-                return {ROMWRITER_BAD_RECORD, {}};
+            default: return {ROMWRITER_BAD_RECORD, {}};
         }
     }
     if (!ended) return {ROMWRITER_NO_END, {}};

@@ -15,13 +15,13 @@ extern "C" {
 #endif
 
 enum RomwriterError {
-    ROMWRITER_CANNOT_READ = -1,     /* the source cannot be opened or read */
-    ROMWRITER_BAD_RECORD = -2,      /* a line is not a well-formed record */
-    ROMWRITER_BAD_CHECKSUM = -3,    /* a record's checksum does not match */
-    ROMWRITER_NO_END = -4,          /* no end-of-file record: the file is cut short */
-    ROMWRITER_TOO_LARGE = -5,       /* the image would exceed the largest flash */
-    ROMWRITER_OVERLAP = -6,         /* two records give one address different bytes */
-    ROMWRITER_CANNOT_WRITE = -7,    /* the target cannot be written */
+    ROMWRITER_CANNOT_READ = -1,  /* the source cannot be opened or read */
+    ROMWRITER_BAD_RECORD = -2,   /* a line is not a well-formed record */
+    ROMWRITER_BAD_CHECKSUM = -3, /* a record's checksum does not match */
+    ROMWRITER_NO_END = -4,       /* no end-of-file record: the file is cut short */
+    ROMWRITER_TOO_LARGE = -5,    /* the image would exceed the largest flash */
+    ROMWRITER_OVERLAP = -6,      /* two records give one address different bytes */
+    ROMWRITER_CANNOT_WRITE = -7, /* the target cannot be written */
 };
 
 /* Linear-family meters. */
