@@ -16,6 +16,9 @@ int CmdConvert(const Args& args);
 int CmdShow(const Args& args);
 // Identifies the meter on --port, downloads its logs and saves them to --out.
 int CmdDownload(const Args& args);
+// Identifies the meter on --port, checks for newer firmware and, unless --check, flashes it.
+// 0: checked (--check) or flashed; 1: nothing newer to flash; 2: a failure.
+int CmdFirmware(const Args& args);
 
 // The value after `--name`, or `def`.
 std::string Option(const Args& args, const std::string& name, const std::string& def = "");

@@ -16,9 +16,11 @@ Commands:
   show        the Calculator or VDV Calculator table of one group
   convert     rewrites a data file, regrouped or in another layout
   download    downloads a meter's logs into a data file
+  firmware    checks for and installs newer firmware in a meter
 
 jentrix-cli COMMAND --help explains a command's arguments and output.
-Exit status: 0 done, 1 the command ran but failed (a download), 2 bad arguments or an unusable file.
+Exit status: 0 done, 1 the command ran but failed (a download) or found nothing to do (firmware),
+2 bad arguments, an unusable file or a failed firmware update.
 )HELP"},
         {"strings", R"HELP(usage: jentrix-cli strings ID [--edition NAME]
 
@@ -80,6 +82,18 @@ Prints one line on standard error: how many logs in how many groups were saved t
   --group-by G    Date (default), Employee, Location, Tool or Record
   --no-combine    one group per log instead of combining logs into groups
   --logs LIST     only these logs, numbered from 1 as the meter lists them; default: all
+)HELP"},
+        {"firmware", R"HELP(usage: jentrix-cli firmware --port DEVICE [--check] [--server URL] [--ca FILE]
+
+Identifies the meter on the serial device, reads the firmware version list from the server and
+prints the outcome of the check on one line. Without --check a newer firmware is then downloaded and
+written to the meter, with "Downloaded n%" and "Flashed n%" lines as it goes, and the closing line.
+Failures go to standard error. Exit status: 0 checked or flashed, 1 nothing newer, 2 a failure.
+  --port DEVICE  the serial device, for example /dev/ttyUSB0
+  --check        only check; change nothing in the meter
+  --server URL   the https server of the version list; default: "FirmwareServer" of the settings
+  --ca FILE      a PEM file of authorities to trust besides the system's; default:
+                 "FirmwareCaCertificates" of the settings
 )HELP"},
     };
     const auto it = texts.find(command);

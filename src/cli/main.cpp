@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         {"show", CmdShow},
         {"convert", CmdConvert},
         {"download", CmdDownload},
+        {"firmware", CmdFirmware},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

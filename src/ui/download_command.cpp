@@ -43,6 +43,8 @@ DownloadCommand::DownloadCommand(AppState& state, Prompts& prompts, SettingsStor
 DownloadCommand::~DownloadCommand() = default;
 
 const PortTable& DownloadCommand::portTable() const { return parts_->port.portTable(); }
+SerialLink& DownloadCommand::link() { return parts_->link; }
+ProgressModel& DownloadCommand::progress() { return parts_->progress; }
 
 void DownloadCommand::Run() {
     Parts& p = *parts_;

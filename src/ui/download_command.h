@@ -8,7 +8,9 @@
 namespace jx {
 
 struct AppState;
+struct SerialLink;
 class frmMain;
+class ProgressModel;
 class Prompts;
 class SettingsStore;
 
@@ -20,6 +22,9 @@ public:
     void Run();
     // The table the last scan used.
     const PortTable& portTable() const;
+    // The one serial port and progress window, shared with the firmware update.
+    SerialLink& link();
+    ProgressModel& progress();
 
 private:
     struct Parts;

@@ -22,6 +22,7 @@
 #include "files/file_manager.h"
 #include "tree/tree_manager.h"
 #include "ui/download_command.h"
+#include "ui/firmware_command.h"
 #include "ui/frm_tool_image.h"
 #include "ui/grid_widget.h"
 #include "ui/home_page.h"
@@ -80,6 +81,8 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
     LogoBox->setAction("imgDownload", [this] { mnuFileAcquire->trigger(); });
     connectView();
     download_ = std::make_unique<DownloadCommand>(state, services.prompts, services.settings, *this);
+    firmware_ = std::make_unique<FirmwareCommand>(state, services.prompts, services.settings, *this, *download_);
+    connect(mnuHelpUpdateFirmware, &QAction::triggered, this, [this] { firmware_->Run(); });
     SetConversationEntryPointsEnabled(true);
 }
 
@@ -148,7 +151,7 @@ void frmMain::buildMenus() {
     // The file commands start disabled and follow the open files (SetFileCommandsEnabled). Settings, help
     // and firmware update are not available in this version: disabled rather than doing nothing when chosen.
     for (QAction* a : {mnuFileSave, mnuFileSaveAs, mnuFileClose, mnuFilePrint, mnuViewOptions,
-                       mnuHelpContents, mnuHelpConnect, mnuHelpAbout, mnuHelpUpdateFirmware})
+                       mnuHelpContents, mnuHelpConnect, mnuHelpAbout})
         a->setEnabled(false);
 }
 
@@ -390,6 +393,7 @@ void frmMain::SetConversationEntryPointsEnabled(bool enabled) {
     mnuFileAcquire->setEnabled(enabled);
     ToolbarButton("Acquire")->setEnabled(enabled);
     LogoBox->setButtonEnabled("imgDownload", enabled);
+    mnuHelpUpdateFirmware->setEnabled(enabled);
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {

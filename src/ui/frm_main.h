@@ -20,6 +20,7 @@ class QToolBar;
 namespace jx {
 
 class DownloadCommand;
+class FirmwareCommand;
 class HomePage;
 class MeasurementViewWidget;
 class TreeWidget;
@@ -89,6 +90,7 @@ private:
     MainWindowLogic logic_;
     std::array<QAction*, 7> editMenuActions_{};
     std::unique_ptr<DownloadCommand> download_;
+    std::unique_ptr<FirmwareCommand> firmware_;
     QLabel* statusText_ = nullptr;
     bool unloaded_ = false;
 };

@@ -26,7 +26,9 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: meter-sim DESCRIPTION [--link PATH] [--misbehave WORDS]... [--firmware-out PATH]\n"
                  "  misbehaviours: silent | trickle MS | identity-length N | slow-identify N |\n"
-                 "                 stop LOG OFFSET | close LOG OFFSET\n");
+                 "                 stop LOG OFFSET | close LOG OFFSET | firmware-stop BLOCK\n"
+                 "  --firmware-out PATH: the firmware image received; PATH.closing: a linear meter's\n"
+                 "  closing block as \"4096 4 CRC ok|mismatch\" once it arrives\n");
     return 2;
 }
 
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
 
     const int trickle = engine.meter().misbehave.trickleMsPerByte;
     std::size_t firmwareBytes = 0;
+    bool closingWritten = false;
     char buf[4096];
     while (!gStop) {
         pollfd p{master, POLLIN, 0};
@@ -127,6 +130,11 @@ int main(int argc, char** argv) {
         if (!firmwareOut.empty() && engine.firmwareImage().size() != firmwareBytes) {
             firmwareBytes = engine.firmwareImage().size();
             std::ofstream(firmwareOut, std::ios::binary | std::ios::trunc) << engine.firmwareImage();
+        }
+        if (!firmwareOut.empty() && engine.firmwareClosed() && !closingWritten) {
+            closingWritten = true;
+            std::ofstream(firmwareOut + ".closing") << "4096 4 " << engine.firmwareClosingCrc() << " "
+                                                    << (engine.firmwareComplete() ? "ok" : "mismatch") << "\n";
         }
     }
     ::close(master);

@@ -46,6 +46,8 @@ bool ApplyMisbehaviour(Misbehaviour& m, const std::string& words) {
         m.identityLength = static_cast<int>(n[0]);
     } else if (what == "slow-identify" && n.size() == 1) {
         m.silentIdentifies = static_cast<int>(n[0]);
+    } else if (what == "firmware-stop" && n.size() == 1) {
+        m.firmwareStopBlock = static_cast<int>(n[0]);
     } else if ((what == "stop" || what == "close") && n.size() == 2) {
         m.stopLog = static_cast<int>(n[0]);
         m.stopOffset = static_cast<int32_t>(n[1]);
@@ -138,6 +140,19 @@ std::string ReplyFrame(uint8_t code, std::string_view payload) {
     return r;
 }
 
+uint32_t Crc32(std::string_view bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char ch : bytes) {
+        crc ^= static_cast<uint8_t>(ch);
+        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+bool MeterEngine::firmwareComplete() const {
+    return firmwareClosed_ && firmwareClosingCrc_ == Crc32(firmwareImage_);
+}
+
 MeterEngine::MeterEngine(SimMeter meter) : meter_(std::move(meter)), images_(meter_.logs.size()) {}
 
 const std::string& MeterEngine::Image(int log) {
@@ -206,10 +221,25 @@ std::string MeterEngine::Answer(uint8_t code, std::string_view payload) {
         case 0x06:
             firmwareStarted_ = true;
             firmwareImage_.clear();
+            firmwareBlocks_ = 0;
+            firmwareClosed_ = false;
             return ReplyFrame(code, "");
-        case 0x05:
-            if (firmwareStarted_) firmwareImage_ += payload;
+        case 0x05: {
+            if (mis.firmwareStopBlock > 0 && ++firmwareBlocks_ >= mis.firmwareStopBlock) {
+                stopped_ = true;
+                return "";
+            }
+            // The linear family's closing block: 12 bytes, 4096 and 4 before the CRC. An image block
+            // of the same 12 bytes cannot be told from it on the wire.
+            if (firmwareStarted_ && meter_.family == Family::Linear && payload.size() == 12 &&
+                GetLong(std::string(payload.substr(0, 4)), 0) == 4096 && GetLong(std::string(payload.substr(4, 4)), 0) == 4) {
+                firmwareClosed_ = true;
+                firmwareClosingCrc_ = static_cast<uint32_t>(GetLong(std::string(payload.substr(8, 4)), 0));
+            } else if (firmwareStarted_) {
+                firmwareImage_ += payload;
+            }
             return ReplyFrame(code, std::string(1, '\x06'));
+        }
         default:
             return ReplyFrame(code, "");
     }

@@ -18,6 +18,7 @@ struct Misbehaviour {
     int stopLog = 0;               // 1-based log whose data replies stop ...
     int32_t stopOffset = 0;        // ... once a request reaches this offset
     bool closeLine = false;        // at the stop point, close the line instead of going quiet
+    int firmwareStopBlock = 0;     // firmware blocks from this one (1-based) on go unanswered
 };
 
 struct SimMeter {
@@ -34,7 +35,7 @@ struct SimMeter {
 std::optional<SimMeter> ParseMeter(std::string_view text, std::string& error);
 std::optional<SimMeter> LoadMeter(const std::string& path, std::string& error);
 // Applies one misbehaviour word ("silent", "trickle 2", "identity-length 18", "stop 2 300", "close 2 300",
-// "slow-identify 1") on top of a description.
+// "slow-identify 1", "firmware-stop 3") on top of a description.
 bool ApplyMisbehaviour(Misbehaviour& m, const std::string& words);
 
 // The meter's side of the conversation, byte stream in, byte stream out.
@@ -52,8 +53,14 @@ public:
     // Every complete frame received, in order.
     const std::vector<std::string>& frames() const { return frames_; }
     bool firmwareStarted() const { return firmwareStarted_; }
-    // The image bytes of every firmware block received after the start command.
+    // The image bytes of every firmware block received after the start command; a linear meter's
+    // closing block is not part of it.
     const std::string& firmwareImage() const { return firmwareImage_; }
+    // A linear meter's closing block: 4096, 4 and the image's CRC-32, as received.
+    bool firmwareClosed() const { return firmwareClosed_; }
+    uint32_t firmwareClosingCrc() const { return firmwareClosingCrc_; }
+    // The closing CRC matches the CRC-32 of the image received: the meter would run it.
+    bool firmwareComplete() const;
 
 private:
     std::string Answer(uint8_t code, std::string_view payload);
@@ -68,7 +75,13 @@ private:
     bool lineClosed_ = false;
     bool firmwareStarted_ = false;
     std::string firmwareImage_;
+    int firmwareBlocks_ = 0;
+    bool firmwareClosed_ = false;
+    uint32_t firmwareClosingCrc_ = 0;
 };
+
+// CRC-32 as zlib computes it.
+uint32_t Crc32(std::string_view bytes);
 
 // A reply frame: 0x02, code, low byte of the payload length, payload, 0x03.
 std::string ReplyFrame(uint8_t code, std::string_view payload);

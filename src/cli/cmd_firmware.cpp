@@ -1,0 +1,128 @@
+// jentrix-cli firmware: the Help menu's update without windows, for scripts and for tests.
+#include <iostream>
+
+#include "app/edition.h"
+#include "app/string_table.h"
+#include "cli/cli_commands.h"
+#include "cli/stderr_prompts.h"
+#include "download/acquire_from_instrument.h"
+#include "firmware/firmware_settings.h"
+#include "firmware/update_firmware.h"
+#include "platform/main_window_services.h"
+#include "state/app_state.h"
+
+#ifdef JENTRIX_CLI_HAS_QT
+#include <QCoreApplication>
+
+#include "qt_platform/qt_event_pump.h"
+#include "qt_platform/qt_flash_writer.h"
+#include "qt_platform/qt_http_client.h"
+#include "qt_platform/qt_serial_port.h"
+#include "qt_platform/qt_settings_store.h"
+#endif
+
+namespace jx::cli {
+
+#ifdef JENTRIX_CLI_HAS_QT
+namespace {
+
+class NoHost : public DownloadHost {
+public:
+    void UpdateStatusText(const std::string&) override {}
+    void SetConversationEntryPointsEnabled(bool) override {}
+};
+
+// Plays the window: the check, then Update unless only the check was asked for; progress on stdout.
+class ConsoleWindow : public FirmwareWindowRunner {
+public:
+    explicit ConsoleWindow(bool checkOnly) : checkOnly_(checkOnly) {}
+    void ShowModal(FirmwareUpdate& update) override {
+        shown = true;
+        update.Form_Load();
+        const VersionCheck& check = update.check();
+        checked = check.outcome == VersionOutcome::Newer || check.outcome == VersionOutcome::Latest;
+        newer = check.newer();
+        // A check that found no firmware is a failure: its words go to stderr.
+        std::ostream& out = checked ? std::cout : std::cerr;
+        out << (checked ? "" : "jentrix-cli: ") << check.text << "\n";
+        if (!check.detail.empty()) out << (checked ? "" : "jentrix-cli: ") << check.detail << "\n";
+        out.flush();
+        if (checkOnly_ || !newer) return;
+        update.model.changed = [this, &update] { Progress(update.model); };
+        update.cmdGetFirmware_Click();
+        result = update.result();
+        if (result == UpdateResult::Complete)
+            std::cout << update.model.lblFirmwareUpdate << "\n";
+        else
+            std::cerr << "jentrix-cli: " << update.model.lblFirmwareUpdate << "\n";
+    }
+    bool shown = false, checked = false, newer = false;
+    UpdateResult result = UpdateResult::NotRun;
+
+private:
+    void Progress(const FirmwareUpdateModel& m) {
+        if (m.lblDownloadProgress != lastDownload_) {
+            lastDownload_ = m.lblDownloadProgress;
+            std::cout << lastDownload_ << "\n";
+        }
+        if (m.uploadProgressBar != lastUpload_ && m.lblFirmwareUpdate == "Flash Uploading - Please Wait...") {
+            lastUpload_ = m.uploadProgressBar;
+            std::cout << "Flashed " << lastUpload_ << "%\n";
+        }
+        std::cout.flush();
+    }
+    bool checkOnly_;
+    std::string lastDownload_;
+    int lastUpload_ = -1;
+};
+
+}  // namespace
+#endif
+
+int CmdFirmware(const Args& args) {
+#ifndef JENTRIX_CLI_HAS_QT
+    (void)args;
+    return Fail("firmware needs the serial port and HTTP adapters; this jentrix-cli was built without Qt");
+#else
+    const std::string device = Option(args, "--port");
+    if (device.empty()) return Fail("usage: firmware --port DEVICE [--check] [--server URL] [--ca FILE]");
+
+    int argc = 1;
+    char name[] = "jentrix-cli";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+
+    AppState state;
+    state.edition = MakeEditionContext(JENTRIX_PRODUCT_NAME);
+    state.prefs.UsePort = 1;
+    QtSettingsStore store;
+    FirmwareSettings settings = ReadFirmwareSettings(store, state.edition.AppName);
+    settings.server = Option(args, "--server", settings.server);
+    settings.caCertificates = Option(args, "--ca", settings.caCertificates);
+
+    QtSerialPort port(PortTable{device});
+    QtEventPump pump(&port);
+    SerialLink link{port, pump, pump, state.download};
+    StderrPrompts prompts;
+    InstallCommEventHandler(port, prompts);
+    ProgressModel progress(state.download, LoadEditionString(state.edition, 3001),
+                           LoadEditionString(state.edition, 1065));
+    QtHttpClient http(settings.caCertificates);
+    QtFlashWriterLoader flashWriter;
+    NoHost host;
+    WindowlessServices window;
+    FirmwareServices services{state, link, prompts, http, flashWriter, progress, host, window, settings.server};
+
+    const bool checkOnly = HasFlag(args, "--check");
+    ConsoleWindow console(checkOnly);
+    UpdateInstrument(services, console);
+    // The failed identification has printed its message already.
+    if (!console.shown) return 2;
+    if (!console.checked) return 2;
+    if (checkOnly) return 0;
+    if (!console.newer) return 1;
+    return console.result == UpdateResult::Complete ? 0 : 2;
+#endif
+}
+
+}  // namespace jx::cli

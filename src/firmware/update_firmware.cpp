@@ -1,0 +1,132 @@
+#include "firmware/update_firmware.h"
+
+#include "app/string_table.h"
+#include "firmware/firmware_transfer.h"
+#include "firmware/firmware_upload.h"
+#include "firmware/temp_folder.h"
+#include "state/app_state.h"
+
+namespace jx {
+
+namespace {
+
+// Keeps the download and firmware entry points off while the update holds the port.
+class ConversationGuard {
+public:
+    explicit ConversationGuard(FirmwareServices& s) : s_(s) {
+        s_.state.download.bConversationActive = true;
+        s_.host.SetConversationEntryPointsEnabled(false);
+    }
+    ~ConversationGuard() {
+        s_.state.download.bConversationActive = false;
+        s_.host.SetConversationEntryPointsEnabled(true);
+        s_.window.RefreshMenuState();
+    }
+    ConversationGuard(const ConversationGuard&) = delete;
+    ConversationGuard& operator=(const ConversationGuard&) = delete;
+
+private:
+    FirmwareServices& s_;
+};
+
+}  // namespace
+
+void FirmwareUpdate::Form_Load() {
+    DownloadState& d = s_.state.download;
+    model.lblMainMessage = "Your instrument has firmware version " + d.FirmwareVersion;
+    model.lblStep1Title = "STEP 1 ";
+    model.lblStep1Content = "Ensure instrument battery is fully charged (re-programming may take up to 20 minutes)";
+    model.lblStep2Title = "STEP2";
+    model.lblStep2Content = "Click on 'Update' to begin. If Update is not available please see the green message box.";
+    model.lblFirmwareUpdate.clear();
+    model.downloadProgressBar = 0;
+    model.uploadProgressBar = 0;
+    model.cmdGetFirmwareEnabled = false;
+    model.Changed();
+
+    std::string list;
+    const TransferOutcome fetched = FetchVersionList(s_, list);
+    if (fetched.kind == TransferOutcome::Cancelled) return;
+    check_ = fetched.kind == TransferOutcome::Failed
+                 ? NotReachable(fetched.message)
+                 : CheckVersionList(list, DeviceWord(d.DeviceProduct), d.FirmwareVersion, s_.state.edition);
+    // The outcome's own words first; why the list was of no use follows for whoever must fix it.
+    model.lblUpdateNotification = check_.detail.empty() ? check_.text : check_.text + "\n" + check_.detail;
+    model.cmdGetFirmwareEnabled = check_.newer();
+    model.Changed();
+}
+
+void FirmwareUpdate::cmdGetFirmware_Click() {
+    if (!check_.newer() || result_ != UpdateResult::NotRun) return;
+    model.cmdGetFirmwareEnabled = false;
+    model.downloadProgressBar = 0;
+    model.lblDownloadProgress = "Downloaded 0%";
+    model.uploadProgressBar = 0;
+    model.Changed();
+
+    const auto finish = [this](UpdateResult result, const std::string& message, bool meterTouched) {
+        if (!message.empty()) s_.prompts.MsgBox(message, vbExclamation, "");
+        result_ = result;
+        if (result == UpdateResult::Complete) {
+            model.lblFirmwareUpdate = kUpdateComplete;
+            model.uploadProgressBar = 100;
+        } else {
+            model.lblFirmwareUpdate = meterTouched ? kUpdateFailedTouched : kUpdateFailedUntouched;
+        }
+        model.Changed();
+    };
+
+    // Removed, with both files, whatever happens below.
+    const PrivateFolder folder;
+    if (!folder.ok()) return finish(UpdateResult::Failed, folder.error(), false);
+    const TransferOutcome downloaded =
+        DownloadFirmware(s_, model, check_.chosen.Location, folder.path() + kDownloadedFile);
+    if (downloaded.kind != TransferOutcome::Done)
+        return finish(downloaded.kind == TransferOutcome::Cancelled ? UpdateResult::Cancelled : UpdateResult::Failed,
+                      downloaded.message, false);
+
+    model.lblFirmwareUpdate = "Flash Uploading - Please Wait...";
+    model.Changed();
+    const UploadOutcome uploaded = UploadFirmware(s_, model, folder.path());
+    finish(uploaded.result, uploaded.message, uploaded.meterTouched);
+}
+
+void FirmwareUpdate::cmdExit_Click() {
+    s_.state.download.bCancelDownload = true;
+    model.closed = true;
+    model.Changed();
+}
+
+void UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
+    DownloadState& d = s.state.download;
+    if (d.bConversationActive) return;
+    ConversationGuard guard(s);
+
+    d.bCancelDownload = false;
+    // Identification takes seconds per silent port: the progress window lets the user cancel it.
+    s.progress.SetText(LoadEditionString(s.state.edition, 2005));
+    s.progress.Show();
+    std::string message;
+    const bool found = FindInstrument(s.link, s.state.prefs.UsePort, message);
+    if (s.progress.loaded()) s.progress.Close();
+    if (found) {
+        if (s.link.Comm.PortOpen()) {
+            FirmwareUpdate update(s);
+            runner.ShowModal(update);
+        } else {
+            s.prompts.MsgBox("No instrument or wrong model connected", vbInformation, "Error");
+        }
+        return;
+    }
+    if (d.bMeterResponded) {
+        s.prompts.MsgBox(message.empty() ? "Undefined error.  Could not get meter information" : message, vbExclamation,
+                         "");
+    } else {
+        s.prompts.MsgBox(s.state.edition.AppTitle +
+                             " failed to connect to your instrument.  Please ensure your download cable is "
+                             "connected and try again.",
+                         vbExclamation, "");
+    }
+}
+
+}  // namespace jx

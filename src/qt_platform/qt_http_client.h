@@ -1,0 +1,21 @@
+#pragma once
+// HTTP over QNetworkAccessManager: https only, the server's certificate always verified.
+#include <QNetworkAccessManager>
+#include <QString>
+
+#include "platform/http_client.h"
+
+namespace jx {
+
+class QtHttpClient : public HttpClient {
+public:
+    // `caCertificates`: a PEM file of authorities trusted besides the system's (empty: none).
+    explicit QtHttpClient(std::string caCertificates = {});
+    std::unique_ptr<HttpTransfer> Get(const std::string& url, const HttpHeaders& headers) override;
+
+private:
+    QNetworkAccessManager manager_;
+    std::string caCertificates_;
+};
+
+}  // namespace jx

@@ -1,0 +1,26 @@
+#pragma once
+// Help > Update Instrument: the HTTP client, flash writer and window the update needs, on the
+// download command's serial port (the program has one).
+#include <memory>
+
+namespace jx {
+
+struct AppState;
+class DownloadCommand;
+class frmMain;
+class Prompts;
+class SettingsStore;
+
+class FirmwareCommand {
+public:
+    FirmwareCommand(AppState& state, Prompts& prompts, SettingsStore& settings, frmMain& window,
+                    DownloadCommand& download);
+    ~FirmwareCommand();
+    void Run();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace jx
