@@ -2,8 +2,11 @@
 #include <string>
 
 #include "app/preferences.h"
+#include "platform/folder_browser.h"
+#include "platform/help_viewer.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "platform/shell.h"
 
 namespace jx {
 
@@ -12,6 +15,10 @@ struct AppServices {
     SettingsStore& settings;
     Prompts& prompts;
     std::string programFolder;
+    // Left empty, the main window uses the desktop's (tests hand in doubles).
+    Shell* shell = nullptr;
+    HelpViewer* help = nullptr;
+    FolderBrowser* folders = nullptr;
 };
 
 }  // namespace jx
