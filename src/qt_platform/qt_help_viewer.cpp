@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@ HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window), browser_(ne
     connect(browser_, &QTextBrowser::backwardAvailable, actBack, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, actForward, &QAction::setEnabled);
     browser_->setObjectName("helpBrowser");
+    browser_->document()->setDocumentMargin(12);
     // Links to the web or to mail leave the help window for the user's browser or mail program.
     browser_->setOpenExternalLinks(true);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(browser_->documentTitle()); });
@@ -44,7 +46,11 @@ void HelpWindow::ShowContents(const QString& contentsPage) {
 bool QtHelpViewer::ShowContents(const std::string& contentsPage) {
     const QString page = QString::fromStdString(contentsPage);
     if (!QFileInfo(page).isFile()) return false;
-    if (!window_) window_ = new HelpWindow(owner_ ? owner_() : nullptr);
+    if (!window_) {
+        QWidget* owner = owner_ ? owner_() : nullptr;
+        window_ = new HelpWindow(owner);
+        if (owner) window_->move(owner->geometry().center() - window_->rect().center());
+    }
     window_->ShowContents(page);
     return true;
 }

@@ -11,7 +11,7 @@ namespace {
 
 // The window as designed, in twips: the logo band at the top, the two title lines and the rule
 // below it, then the address lines on the left and the contact lines on the right.
-constexpr double kLeft = 240, kRight = 3000, kFullWidth = 5235, kLineHeight = 225;
+constexpr double kLeft = 240, kRight = 2760, kRightMargin = 120, kFullWidth = 5235, kLineHeight = 225;
 constexpr double kFirstRow = 1740, kRowPitch = 240;
 constexpr double kSecondColumnIndent = 900;  // the value beside "Support:"
 
@@ -35,7 +35,7 @@ AboutBox DesignedAboutBox() {
     add("lblApp", {kLeft, 1080, kFullWidth, kLineHeight});
     add("lblVersion", {kLeft, 1320, kFullWidth, kLineHeight});
     for (int i = 0; i < 7; ++i) add(Indexed("lblAddress", i), {kLeft, Row(i), kRight - kLeft - 60, kLineHeight});
-    const double rightWidth = box.width - kRight - kLeft;
+    const double rightWidth = box.width - kRight - kRightMargin;
     add("lblPhone(0)", {kRight, Row(0), rightWidth, kLineHeight});
     add("lblPhone(1)", {kRight, Row(1), rightWidth, kLineHeight});
     add("lblWeb(0)", {kRight, Row(2), rightWidth, kLineHeight}, true);
@@ -123,7 +123,8 @@ AboutBox MakeAboutBox(const EditionContext& ctx, int major, int minor, int revis
             box.rule.top += down;
             box.ok.top += down;
             box.height += down;
-            box.logo = {kLeft, 60, kFullWidth, 1320};  // the tall picture across the top
+            // The tall picture across the top, centred in the band above the title lines.
+            box.logo = {kLeft, (label("lblApp").rect.top - 100 - 1320) / 2, kFullWidth, 1320};
             break;
         }
         case Edition::Brunmoor:

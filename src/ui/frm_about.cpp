@@ -23,7 +23,8 @@ frmAbout::frmAbout(const AboutBox& box, std::function<void(int, const std::strin
     : QDialog(parent), webClicked_(std::move(webClicked)) {
     setObjectName("frmAbout");
     setWindowTitle(QString::fromStdString(box.caption));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A fixed dialog border: a title and a close box, nothing to resize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     if (!box.windowIcon.empty()) setWindowIcon(QIcon(":/" + QString::fromStdString(box.windowIcon)));
     else if (parent) setWindowIcon(parent->windowIcon());
@@ -58,6 +59,7 @@ frmAbout::frmAbout(const AboutBox& box, std::function<void(int, const std::strin
         label->setGeometry(Px(l.rect));
         label->setVisible(l.visible);
         QFont f = label->font();
+        f.setPointSize(8);  // the designed size; the lines are laid out for it
         f.setBold(l.bold);
         f.setUnderline(l.link);
         label->setFont(f);

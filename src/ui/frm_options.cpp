@@ -92,7 +92,8 @@ frmOptions::frmOptions(SettingsDialog& model, const EditionContext& ctx, QWidget
     setProperty(kTagProperty, 1059);
     setWindowTitle("Settings");
     setModal(true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A fixed dialog border: a title and a close box, nothing to resize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     tabOptions = new QTabWidget(this);
     tabOptions->setObjectName("tabOptions");
@@ -218,7 +219,7 @@ QWidget* frmOptions::buildFields() {
     listCurrent->setObjectName("listCurrent");
     for (QListWidget* l : {listAvailable, listCurrent}) {
         l->setSelectionMode(QAbstractItemView::SingleSelection);
-        l->setMinimumSize(170, 220);
+        l->setMinimumSize(190, 320);
     }
     g->addWidget(new QLabel("Available Fields", page), 2, 0);
     g->addWidget(listAvailable, 3, 0);
@@ -299,6 +300,10 @@ QWidget* frmOptions::buildCriteria() {
     cbDisplayUnits->setObjectName("cbDisplayUnits");
     cbdBReferenceValue = new QComboBox(units);
     cbdBReferenceValue->setObjectName("cbdBReferenceValue");
+    for (QComboBox* c : {cbDisplayUnits, cbdBReferenceValue}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setMinimumWidth(110);
+    }
     uf->addRow(new QLabel("Display Units:", units), cbDisplayUnits);
     uf->addRow(new QLabel("dB Reference Value:", units), cbdBReferenceValue);
     connect(cbDisplayUnits, &QComboBox::currentIndexChanged, this, [this](int i) {
