@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,6 +164,15 @@ private slots:
             QFile f(page);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QVERIFY(QString::fromUtf8(f.readAll()).contains(QString::fromStdString(ctx.AppName) + " Help"));
+            // The manual says what the help pages say.
+            QProcess text;
+            text.start("pdftotext", {manual, "-"});
+            QVERIFY(text.waitForFinished(20000));
+            const QString manualText = QString::fromUtf8(text.readAllStandardOutput());
+            QVERIFY(manualText.contains(QString::fromStdString(ctx.AppName) + " User Manual"));
+            QVERIFY(manualText.contains("Reading the Calculator and VDV figures"));
+            QVERIFY(manualText.contains("Updating the instrument's firmware"));
+            QVERIFY(!manualText.contains("{{APP}}"));
         }
     }
 
