@@ -1,7 +1,7 @@
 #!/bin/sh
 # Screenshots under Xvfb with openbox: the four tabs of the settings dialog (at the normal font size
 # and with large fonts), the help window at its contents, the about box of every edition and a page
-# of the PDF manual.
+# of the PDF manual; and the Criteria tab of an edition that shows all its frames.
 # Usage: tests/e2e/settings_screenshots.sh <build folder> <output folder>
 set -eu
 build=$(cd "$1" && pwd)
@@ -61,11 +61,16 @@ key alt+F4
 sleep 1.5
 
 for product in Hexamon Ostrik_Hexamon Brunmoor_Hexamon Tellwin_Hexamon Marrick_Hexamon Jentrix Larkspan; do
-  "$build/tests/e2e/show_about_box" "\$product" &
+  "$build/tests/e2e/show_dialog" about "\$product" &
   waitfor "^About " && shot "about_\$product"
   key Return
   sleep 0.5
 done
+# The Criteria tab with every frame: an edition that shows them all with no file open.
+"$build/tests/e2e/show_dialog" settings Hexamon 3 &
+waitfor "^Settings\\\$" && shot settings_criteria_ravelle
+key Escape
+sleep 0.5
 SESSION
 chmod +x "$work/session.sh"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$work/session.sh"
