@@ -59,6 +59,17 @@ void MainWindowLogic::ShowNodeView(NodeView view) {
     view_.SizeControls();
 }
 
+void MainWindowLogic::ViewOptions(SettingsDialogRunner& runner, const SettingsServices& settings) {
+    SettingsDialog dialog(state_, settings);
+    dialog.Form_Load();
+    runner.ShowModal(dialog);
+    if (state_.gCurrentFolder && state_.gCurrentGroup && state_.gCurrentMeasurementIndex > 0 &&
+        state_.gCurrentNodeKind == "E") {
+        SetupMeasurementDisplay(state_, services_, 0, 0);
+        view_.SizeControls();
+    }
+}
+
 void MainWindowLogic::TabChosen(int tab) {
     state_.view.Display.SelectedTab = tab;
     view_.SizeControls();

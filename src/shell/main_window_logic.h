@@ -6,6 +6,7 @@
 
 #include "analysis/measurement_view.h"
 #include "platform/main_window_services.h"
+#include "settings/settings_dialog.h"
 
 namespace jx {
 
@@ -39,6 +40,9 @@ public:
 
     // The tab strip: another tab chosen.
     void TabChosen(int tab);
+    // View > "&Settings" and the home page's settings picture. Whatever the user answered, a
+    // shown group is rebuilt afterwards, since its columns, units or limits may have changed.
+    void ViewOptions(SettingsDialogRunner& runner, const SettingsServices& settings);
 
     RightPanePage Page() const { return page_; }
     bool FileCommandsEnabled() const { return fileCommands_; }

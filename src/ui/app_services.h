@@ -3,8 +3,11 @@
 
 #include "app/preferences.h"
 #include "platform/file_system.h"
+#include "platform/folder_browser.h"
+#include "platform/help_viewer.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "platform/shell.h"
 
 namespace jx {
 
@@ -14,6 +17,10 @@ struct AppServices {
     Prompts& prompts;
     std::string programFolder;
     FileSystem& files;
+    // Left empty, the main window uses the desktop's (tests hand in doubles).
+    Shell* shell = nullptr;
+    HelpViewer* help = nullptr;
+    FolderBrowser* folders = nullptr;
 };
 
 }  // namespace jx

@@ -1,6 +1,7 @@
 #include "ui/frm_main.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFont>
@@ -21,8 +22,11 @@
 #include "app/caption.h"
 #include "files/file_manager.h"
 #include "tree/tree_manager.h"
+#include "shell/about_box.h"
 #include "ui/download_command.h"
 #include "ui/firmware_command.h"
+#include "ui/frm_about.h"
+#include "ui/frm_options.h"
 #include "ui/frm_tool_image.h"
 #include "ui/grid_widget.h"
 #include "ui/home_page.h"
@@ -41,7 +45,9 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
       state_(state),
       services_(services),
       viewServices_{services.prompts, pictures_},
-      logic_(state, viewServices_, *this) {
+      logic_(state, viewServices_, *this),
+      helpWindow_([this] { return this; }),
+      folderBrowser_([this] { return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this; }) {
     setObjectName("frmMain");
     // The program's windows are drawn in Arial; SetFormText gives every control the window's family.
     QFont arial = font();
@@ -75,8 +81,9 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
     statusBar()->addWidget(statusText_, 1);
     // The window is never narrower than 3000 twips.
     setMinimumWidth(TwipsToPx(3000));
-    // Disabled: the settings dialog is not available in this version; its entry points stay visible.
-    LogoBox->setButtonEnabled("imgSettings", false);
+    LogoBox->setAction("imgSettings", [this] { ShowSettings(); });
+    LogoBox->setAction("imgManual", [this] { OpenManual(helpContext()); });
+    LogoBox->setAction("imgProducts", [this] { ProductsPictureClicked(helpContext()); });
     LogoBox->setAction("imgOpenFile", [this] { mnuFileOpen->trigger(); });
     LogoBox->setAction("imgDownload", [this] { mnuFileAcquire->trigger(); });
     connectView();
@@ -147,11 +154,21 @@ void frmMain::buildMenus() {
     mnuHelp->addSeparator();
     mnuHelpAbout = mnuHelp->addAction("1017");
     mnuHelpUpdateFirmware = mnuHelp->addAction("&Update Instrument...");
+    connect(mnuViewOptions, &QAction::triggered, this, &frmMain::ShowSettings);
+    connect(mnuHelpContents, &QAction::triggered, this,
+            [this] { mnuHelpContents_Click(helpContext(), windowTitle().toStdString()); });
+    connect(mnuHelpConnect, &QAction::triggered, this, [this] { mnuHelpConnect_Click(helpContext()); });
+    connect(mnuHelpAbout, &QAction::triggered, this, [this] {
+        const AboutBox box = MakeAboutBox(state_.edition, JENTRIX_VERSION_MAJOR, JENTRIX_VERSION_MINOR,
+                                          JENTRIX_VERSION_PATCH);
+        frmAbout about(box, [this](int index, const std::string& text) {
+            if (const std::string target = AboutWebTarget(index, text); !target.empty()) OpenTarget(helpContext(), target);
+        }, this);
+        about.exec();
+    });
 
-    // The file commands start disabled and follow the open files (SetFileCommandsEnabled). Settings, help
-    // and firmware update are not available in this version: disabled rather than doing nothing when chosen.
-    for (QAction* a : {mnuFileSave, mnuFileSaveAs, mnuFileClose, mnuFilePrint, mnuViewOptions,
-                       mnuHelpContents, mnuHelpConnect, mnuHelpAbout})
+    // The file commands start disabled and follow the open files (SetFileCommandsEnabled).
+    for (QAction* a : {mnuFileSave, mnuFileSaveAs, mnuFileClose, mnuFilePrint})
         a->setEnabled(false);
 }
 
@@ -337,6 +354,17 @@ void frmMain::Form_Load() {
     ReadStartupSettings(state_, pc);
     state_.download.bMergeFolders = true;
     state_.download.bCombineLogs = true;
+}
+
+void frmMain::ShowSettings() {
+    FolderBrowser& folders = services_.folders ? *services_.folders : folderBrowser_;
+    QtSettingsDialogRunner runner(state_.edition, this);
+    logic_.ViewOptions(runner, {services_.prompts, folders, services_.programFolder});
+}
+
+HelpContext frmMain::helpContext() {
+    return {state_.edition, services_.programFolder, services_.shell ? *services_.shell : desktopShell_,
+            services_.help ? *services_.help : helpWindow_, services_.prompts};
 }
 
 bool frmMain::TreeHasNodes() const { return state_.tree.tvTreeView.Count() > 0; }

@@ -8,7 +8,11 @@
 #include "shell/main_window_logic.h"
 #include "download/download_host.h"
 #include "ui/app_services.h"
+#include "qt_platform/qt_folder_browser.h"
+#include "qt_platform/qt_help_viewer.h"
 #include "qt_platform/qt_picture_probe.h"
+#include "qt_platform/qt_shell.h"
+#include "shell/help_commands.h"
 
 class QAction;
 class QLabel;
@@ -38,6 +42,9 @@ public:
     QString StatusText() const;
     bool TreeHasNodes() const;
     MainWindowLogic& logic() { return logic_; }
+    // View > "&Settings" and the home page's settings picture.
+    void ShowSettings();
+    HelpContext helpContext();
 
     // MainWindowView
     void ShowPage(RightPanePage page) override;
@@ -89,6 +96,9 @@ private:
     ViewServices viewServices_;
     MainWindowLogic logic_;
     std::array<QAction*, 7> editMenuActions_{};
+    QtShell desktopShell_;
+    QtHelpViewer helpWindow_;
+    QtFolderBrowser folderBrowser_;
     std::unique_ptr<DownloadCommand> download_;
     std::unique_ptr<FirmwareCommand> firmware_;
     QLabel* statusText_ = nullptr;

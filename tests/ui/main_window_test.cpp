@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(w.rightPane->currentWidget(), static_cast<QWidget*>(w.LogoBox));
         QVERIFY(!w.mnuFileSave->isEnabled());
         QVERIFY(w.mnuFileAcquire->isEnabled());
-        QVERIFY(!w.mnuViewOptions->isEnabled());
+        QVERIFY(w.mnuViewOptions->isEnabled());
         w.mnuFileOpen->trigger();
         QCOMPARE(prompts.request.title, std::string("Open Datafile"));
         QVERIFY2(w.windowTitle().endsWith("survey.cd5"), qPrintable(w.windowTitle()));  // names the opened file
