@@ -11,7 +11,8 @@ void Usage() {
     std::cerr << "usage: jentrix-cli --version\n"
                  "       jentrix-cli strings ID [--edition NAME]\n"
                  "       jentrix-cli list FILE\n"
-                 "       jentrix-cli show FILE --folder F --group G [--tab 0|1]\n"
+                 "       jentrix-cli show FILE --folder F (--group G [--tab 0|1|2|3|6] [--record R] | --location L)\n"
+                 "       jentrix-cli report FILE --folder F (--group G [--tab N] [--record R] | --location L) --out OUT.pdf\n"
                  "       jentrix-cli convert IN OUT [--group-by Date|Location|Tool|Record|Employee]\n"
                  "       jentrix-cli download --port DEVICE --out FILE [--group-by G] [--no-combine] [--logs 1,3,...]\n";
 }
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         {"strings", CmdStrings},
         {"list", CmdList},
         {"show", CmdShow},
+        {"report", CmdReport},
         {"convert", CmdConvert},
         {"download", CmdDownload},
     };
