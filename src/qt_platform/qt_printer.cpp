@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSvgRenderer>
+#include <cstdio>
 #include <stdexcept>
 
 namespace jx {
@@ -38,7 +39,9 @@ bool QtPrinter::StartDocument() {
     printer_->setPageOrientation(QPageLayout::Landscape);
     if (!pdfPath_.isEmpty()) {
         printer_->setOutputFormat(QPrinter::PdfFormat);
-        printer_->setOutputFileName(pdfPath_);
+        // Written beside the target and renamed over it when complete, so that a failed export
+        // leaves an earlier file of that name as it was.
+        printer_->setOutputFileName(partialPath());
         printer_->setPageSize(QPageSize(QPageSize::A4));
         printer_->setPageOrientation(QPageLayout::Landscape);
     } else {
@@ -141,13 +144,21 @@ void QtPrinter::NewPage() {
 void QtPrinter::EndDocument() {
     QPainter& p = open();
     if (!p.end()) throw std::runtime_error("the document could not be finished");
-    if (!pdfPath_.isEmpty() && QFile(pdfPath_).size() == 0) throw std::runtime_error("cannot write " + pdfPath_.toStdString());
+    if (pdfPath_.isEmpty()) return;
+    const QString partial = partialPath();
+    if (QFile(partial).size() == 0 ||
+        std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(pdfPath_).constData()) != 0) {
+        QFile::remove(partial);
+        throw std::runtime_error("cannot write " + pdfPath_.toStdString());
+    }
 }
+
+QString QtPrinter::partialPath() const { return pdfPath_ + ".partial"; }
 
 void QtPrinter::AbortDocument() {
     if (painter_ && painter_->isActive()) painter_->end();
     if (pdfPath_.isEmpty()) printer_->abort();
-    else QFile::remove(pdfPath_);
+    else QFile::remove(partialPath());
 }
 
 }  // namespace jx

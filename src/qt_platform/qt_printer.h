@@ -16,7 +16,8 @@ class QtPrinter final : public Printer {
 public:
     // Asks for a printer in the printer dialog over `dialogParent`.
     explicit QtPrinter(QWidget* dialogParent);
-    // Writes an A4 landscape PDF file to `pdfPath` without asking.
+    // Writes an A4 landscape PDF file to `pdfPath` without asking; the file appears only when the
+    // document is complete.
     explicit QtPrinter(const QString& pdfPath);
     ~QtPrinter() override;
     QtPrinter(const QtPrinter&) = delete;
@@ -42,6 +43,7 @@ public:
 
 private:
     void begin();
+    QString partialPath() const;
     QPainter& open();
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;

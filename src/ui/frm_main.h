@@ -22,6 +22,7 @@ namespace jx {
 class DownloadCommand;
 class HomePage;
 class MeasurementViewWidget;
+class ReportCommands;
 class TreeWidget;
 
 class frmMain : public QMainWindow, public MainWindowView, public DownloadHost {
@@ -69,6 +70,7 @@ public:
     HomePage* LogoBox = nullptr;
     MeasurementViewWidget* measurementView = nullptr;
     QMenu* VisibleEditMenu() const;
+    ReportCommands* reports = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
