@@ -1,9 +1,6 @@
 #include "qt_platform/qt_printer.h"
 
 #include <QFile>
-#include <QFontMetricsF>
-#include <QImage>
-#include <QImageReader>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPen>
@@ -67,6 +64,7 @@ void QtPrinter::begin() {
     }
     dotsPerCm_ = printer_->resolution() / 2.54;
     painter_->setRenderHint(QPainter::Antialiasing);
+    painter_->setFont(font_);
 }
 
 QPainter& QtPrinter::open() {
@@ -83,21 +81,25 @@ void QtPrinter::SetFont(const PrintFont& f) {
     font_.setPointSizeF(f.size);
     font_.setBold(f.bold);
     font_.setItalic(f.italic);
+    metrics_.emplace(font_, printer_.get());
     if (painter_) painter_->setFont(font_);
 }
 
 double QtPrinter::TextWidth(const std::string& text) {
-    return QFontMetricsF(font_, printer_.get()).horizontalAdvance(QString::fromStdString(text)) / dotsPerCm_;
+    if (!metrics_) metrics_.emplace(font_, printer_.get());
+    return metrics_->horizontalAdvance(QString::fromStdString(text)) / dotsPerCm_;
 }
 
-double QtPrinter::TextHeight(const std::string&) { return QFontMetricsF(font_, printer_.get()).height() / dotsPerCm_; }
+double QtPrinter::TextHeight(const std::string&) {
+    if (!metrics_) metrics_.emplace(font_, printer_.get());
+    return metrics_->height() / dotsPerCm_;
+}
 
 void QtPrinter::DrawText(double x, double y, const std::string& text) {
     QPainter& p = open();
-    p.setFont(font_);
-    const double ascent = QFontMetricsF(font_, printer_.get()).ascent();
+    if (!metrics_) metrics_.emplace(font_, printer_.get());
     p.setPen(Qt::black);
-    p.drawText(QPointF(x * dotsPerCm_, y * dotsPerCm_ + ascent), QString::fromStdString(text));
+    p.drawText(QPointF(x * dotsPerCm_, y * dotsPerCm_ + metrics_->ascent()), QString::fromStdString(text));
 }
 
 void QtPrinter::DrawLine(double x1, double y1, double x2, double y2, int penWidth) {
@@ -106,33 +108,48 @@ void QtPrinter::DrawLine(double x1, double y1, double x2, double y2, int penWidt
     p.drawLine(QPointF(x1 * dotsPerCm_, y1 * dotsPerCm_), QPointF(x2 * dotsPerCm_, y2 * dotsPerCm_));
 }
 
-std::optional<PictureSize> QtPrinter::PictureSizeOf(const PictureName& picture) {
+QtPrinter::Picture* QtPrinter::load(const PictureName& picture) {
     const QString path = PicturePath(picture);
-    if (IsSvg(path)) {
-        QSvgRenderer svg(path);
-        if (!svg.isValid()) return std::nullopt;
-        const QSizeF s = svg.defaultSize();
-        return PictureSize{s.width(), s.height()};
+    auto it = pictures_.find(path);
+    if (it == pictures_.end()) {
+        std::optional<Picture> loaded;
+        if (IsSvg(path)) {
+            auto svg = std::make_shared<QSvgRenderer>(path);
+            if (svg->isValid()) loaded = Picture{svg, {}};
+        } else if (QImage image(path); !image.isNull()) {
+            loaded = Picture{nullptr, image};
+        }
+        it = pictures_.insert(path, loaded);
     }
-    const QSize s = QImageReader(path).size();
-    if (!s.isValid() || s.isEmpty()) return std::nullopt;
-    return PictureSize{static_cast<double>(s.width()), static_cast<double>(s.height())};
+    return it->has_value() ? &**it : nullptr;
+}
+
+std::optional<PictureSize> QtPrinter::PictureSizeOf(const PictureName& picture) {
+    Picture* p = load(picture);
+    if (!p) return std::nullopt;
+    const QSizeF s = p->svg ? QSizeF(p->svg->defaultSize()) : QSizeF(p->image.size());
+    if (s.isEmpty()) return std::nullopt;
+    return PictureSize{s.width(), s.height()};
 }
 
 bool QtPrinter::DrawPicture(const PictureName& picture, double x, double y, double width, double height) {
-    QPainter& p = open();
+    QPainter& painter = open();
+    Picture* p = load(picture);
+    if (!p) return false;
     const QRectF target(x * dotsPerCm_, y * dotsPerCm_, width * dotsPerCm_, height * dotsPerCm_);
-    const QString path = PicturePath(picture);
-    if (IsSvg(path)) {
-        // Vectors stay vectors in the document.
-        QSvgRenderer svg(path);
-        if (!svg.isValid()) return false;
-        svg.render(&p, target);
-        return true;
+    if (p->svg) {
+        // Drawn once into an image at the printer's resolution: the document then holds the
+        // picture once, however many pages show it (drawn as vectors, each page repeated it).
+        QImage& image = p->image;
+        const QSize size = target.size().toSize();
+        if (image.size() != size) {
+            image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter into(&image);
+            p->svg->render(&into);
+        }
     }
-    const QImage image(path);
-    if (image.isNull()) return false;
-    p.drawImage(target, image);
+    painter.drawImage(target, p->image);
     return true;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // The Printer over QPainter on a QPrinter: a printer chosen in the printer dialog, or a PDF file.
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QString>
 #include <memory>
 
 #include "platform/printer.h"
 
 class QPainter;
+class QSvgRenderer;
 class QPrinter;
 class QWidget;
 
@@ -50,7 +54,15 @@ private:
     QWidget* dialogParent_ = nullptr;
     QString pdfPath_;
     QFont font_;
+    std::optional<QFontMetricsF> metrics_;  // of font_ on the printer
     double dotsPerCm_ = 0;
+    // Every page repeats the logo: each picture file is read once.
+    struct Picture {
+        std::shared_ptr<QSvgRenderer> svg;
+        QImage image;
+    };
+    Picture* load(const PictureName& picture);
+    QHash<QString, std::optional<Picture>> pictures_;
 };
 
 }  // namespace jx
