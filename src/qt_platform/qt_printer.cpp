@@ -18,6 +18,8 @@ QString PicturePath(const PictureName& p) {
     return p.builtIn ? ":/" + path : path;
 }
 
+constexpr int kMaxPages = 9999;
+
 bool IsSvg(const QString& path) { return path.endsWith(".svg", Qt::CaseInsensitive); }
 
 }  // namespace
@@ -46,6 +48,9 @@ bool QtPrinter::StartDocument() {
         dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        // The range is preselected over every page, so that accepting the dialog prints the whole report.
+        dialog.setMinMax(1, kMaxPages);
+        printer_->setFromTo(1, kMaxPages);
         printer_->setPrintRange(QPrinter::PageRange);
         if (dialog.exec() != QDialog::Accepted) return false;
     }
