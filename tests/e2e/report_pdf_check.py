@@ -144,6 +144,13 @@ def main():
     total = [w for p in pages for w in p if w[0] == "Total"]
     check.true("calculator: totals printed", bool(total))
 
+    # The VDV Calculator report of the whole-body group ends with its total.
+    pdf = report("vdv", "--group", "2", "--tab", "1")
+    vdv_words = [w[0] for w in words(pdf, 1)]
+    check.true("vdv: titled", "VDV" in vdv_words and vdv_words.count("Calculator") >= 1)
+    text = " ".join(vdv_words)
+    check.true("vdv: no total: " + text, re.search(r"Total VDV: \d+\.\d\d", text) is not None)
+
     # The Alarms report of the machine record, with its legend.
     pdf = report("alarms", "--group", "3", "--tab", "6")
     text = " ".join(w[0] for w in words(pdf, 1))
