@@ -83,6 +83,14 @@ def main():
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=os.path.join(work, "config"))
     data = os.path.join(work, "report.cd5")
     subprocess.run([make_file, data], check=True)
+    # The user's company, logo and tool picture (plain PPM pictures, which Qt reads).
+    for name, w, h in (("tool.ppm", 40, 30), ("logo.ppm", 60, 20)):
+        with open(os.path.join(work, name), "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (w, h) + bytes([30, 90, 200]) * (w * h))
+    settings = os.path.join(work, "config", "Corvale Jentrix")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "Corvale Jentrix.ini"), "w") as f:
+        f.write(f"[Preferences]\nImagePath={work}\nCompany=Acme Surveys\nLogo={work}/logo.ppm\n")
     check = Check()
 
     def report(name, *args):
@@ -157,12 +165,22 @@ def main():
     for word in ("Alarms", "Machine", "Alarm", "OK", "Alert", "Warning", "Danger", "Page"):
         check.true(f"alarms: no '{word}'", word in text.split())
 
-    # The Cumulative Data report prints the log information block at page height - 6.
-    pdf = report("cumulative", "--group", "1", "--tab", "2")
+    company = find(first, "Acme") + find(first, "Surveys")
+    check.true("calculator: no company", len(company) == 2)
+    if len(company) == 2:
+        check.near("company bottom", company[0][4], 2.5)
+        check.near("company right end", company[1][3], width - 1.5)
+
+    # The Cumulative Data report prints the log information block at page height - 6, with the
+    # record's tool picture beside it.
+    pdf = report("cumulative", "--group", "4", "--tab", "2")
     log = find(words(pdf, 1), "Log")
     check.true("cumulative: no log information", bool(log))
     if log:
         check.near("log information top", log[0][2], height - 6)
+    images = subprocess.run(["pdfimages", "-list", pdf], check=True, capture_output=True, text=True).stdout
+    sizes = {tuple(line.split()[3:5]) for line in images.splitlines()[2:]}
+    check.true("cumulative: logo and tool picture " + str(sizes), ("60", "20") in sizes and ("40", "30") in sizes)
 
     # The location table: 35 readings, two pages, every value right-aligned on one edge.
     pdf = report("location", "--location", "1")

@@ -26,6 +26,7 @@ void WriteReportFile(const std::string& path) {
         r->ExpTime.Minute = 10;
         if (i == 2) r->Note = "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee ffffffffff";
         if (i == 1) {
+            r->Image = "tool.ppm";
             // Five samples of 30 s from 08:00:00.
             r->StartTime.Hour = 8;
             r->StartTime.Minute = 0;
