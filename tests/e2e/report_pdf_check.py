@@ -6,6 +6,7 @@ usage: report_pdf_check.py JENTRIX_CLI MAKE_REPORT_FILE [--keep DIR]
 With --keep the PDFs and PNG pages stay in DIR to look at."""
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -198,6 +199,8 @@ def main():
                        capture_output=True, text=True)
     check.true("unwritable output: status " + str(r.returncode), r.returncode != 0 and not os.path.exists(bad))
 
+    if not keep:
+        shutil.rmtree(work, ignore_errors=True)
     for f in check.failures:
         print("FAIL:", f)
     if not check.failures:
