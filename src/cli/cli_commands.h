@@ -12,8 +12,10 @@ int CmdStrings(const Args& args);
 int CmdList(const Args& args);
 // Reads a data file, re-groups it when asked and writes it in the layout of the new name.
 int CmdConvert(const Args& args);
-// The Calculator or VDV Calculator copy text of one group of a data file.
+// The copy text of a measurement view tab or of a location table of a data file.
 int CmdShow(const Args& args);
+// The printed report of a measurement view tab or of a location table, as a PDF file.
+int CmdReport(const Args& args);
 // Identifies the meter on --port, downloads its logs and saves them to --out.
 int CmdDownload(const Args& args);
 // Identifies the meter on --port, checks for newer firmware and, unless --check, flashes it.

@@ -13,7 +13,8 @@ Commands:
   --version   the product name and version
   strings     one text of the string table
   list        the folders and groups of a data file
-  show        the Calculator or VDV Calculator table of one group
+  show        the clipboard text of one tab of a group's measurement view, or of a location table
+  report      the printed report of one tab or location table, as a PDF file
   convert     rewrites a data file, regrouped or in another layout
   download    downloads a meter's logs into a data file
   firmware    checks for and installs newer firmware in a meter
@@ -46,26 +47,39 @@ Tabs and line breaks inside names are written as spaces.
                  "groups": [{"group": 1, "name": "...", "type": 1, "typeName": "Hand-Arm Vibration",
                              "records": 3}, ...]}, ...]}
 )HELP"},
-        {"show", R"HELP(usage: jentrix-cli show FILE --folder F --group G [--tab 0|1] [--json]
+        {"show", R"HELP(usage: jentrix-cli show FILE --folder F (--group G [--tab 0|1|2|3|6] [--record R] | --location L) [--json]
 
-Prints the table of one group as the Calculator (tab 0, default) or VDV Calculator (tab 1) copy
-puts it on the clipboard, with the Clipboard column lists of the settings:
+Prints exactly what the copy of one tab of a group's measurement view, or of a location table,
+puts on the clipboard, with the Clipboard column lists of the settings. Lines end in CR LF; numbers
+use the separators of the user's locale. For the Calculator (tab 0, default) and the VDV Calculator
+(tab 1):
   line 1       the group's name
   line 2       the column headings, each followed by a tab
   line 3       empty
   then         one line per measurement, its cells separated by tabs
   last         when any total is positive: the totals (total Ai(8), shift VDV and exposure
                points) under their columns, each cell followed by a tab, without a line break
-Lines end in CR LF. Numbers use the separators of the user's locale.
-  --folder F   the folder's position in the file, from 1 (see list)
-  --group G    the group's position in the folder, from 1 (see list)
-  --tab 0|1    0 Calculator, 1 VDV Calculator
-  --json       prints the same as one JSON object instead:
-               {"file": FILE, "folder": F, "group": G, "tab": 0, "groupName": "...",
-                "columns": ["No", ...], "records": [{"No": "1", ...}, ...],
-                "totals": {"Ai(8)": "...", ...} or null}
-               "totals" holds only the columns that have a total.
+Tab 2 is the Cumulative Data grid of record R, tab 3 its history ("Time" and the axes, one line per
+sample from the second), tab 6 its Alarms grid (grade colours as "OK", "Alert", "Warning",
+"Danger"). A location table is its name, the headings, an empty line and one line per reading.
+  --folder F    the folder's position in the file, from 1 (see list)
+  --group G     the group's position in the folder, from 1 (see list)
+  --tab N       0 Calculator, 1 VDV Calculator, 2 Cumulative Data, 3 History (Table), 6 Alarms
+  --record R    the record of tabs 2, 3 and 6, from 1 (default 1)
+  --location L  the location's position in the folder, from 1, instead of a group
+  --json        tabs 0 and 1 only: prints the same as one JSON object instead:
+                {"file": FILE, "folder": F, "group": G, "tab": 0, "groupName": "...",
+                 "columns": ["No", ...], "records": [{"No": "1", ...}, ...],
+                 "totals": {"Ai(8)": "...", ...} or null}
+                "totals" holds only the columns that have a total.
 A cell that cannot be shown is empty, with its message on standard error.
+)HELP"},
+        {"report", R"HELP(usage: jentrix-cli report FILE --folder F (--group G [--tab N] [--record R] | --location L) --out OUT.pdf
+
+Writes the report File > Print prints of that tab (as show chooses it) or location table, as an A4
+landscape PDF file, with the Print column lists, company and logo of the settings. Prints nothing
+when it succeeds. OUT is written beside its name and renamed when complete: a failure leaves an
+earlier file as it was.
 )HELP"},
         {"convert", R"HELP(usage: jentrix-cli convert IN OUT [--group-by Date|Location|Tool|Record|Employee]
 

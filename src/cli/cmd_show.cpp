@@ -1,45 +1,18 @@
-// jentrix-cli show: the text the Calculator or VDV Calculator copy puts on the clipboard.
-#include <charconv>
+// jentrix-cli show: the text a copy of the measurement view or of a location table puts on the clipboard.
 #include <iostream>
-#include <memory>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
-#include "app/edition.h"
-#include "state/app_state.h"
-#include "app/locale_numbers.h"
-#include "shell/main_window_settings.h"
 #include "cli/cli_commands.h"
-#include "cli/stderr_prompts.h"
-#include "files/data_file_io.h"
+#include "cli/cli_session.h"
 #include "reports/clipboard_export.h"
-
-#ifdef JENTRIX_CLI_HAS_QT
-#include "qt_platform/qt_locale.h"
-#include "qt_platform/qt_settings_store.h"
-#endif
+#include "state/measurement_view_model.h"
 
 namespace jx::cli {
 namespace {
 
-#ifndef JENTRIX_CLI_HAS_QT
-// Without the Qt adapters there is no settings store to read: every preference has its default.
-class DefaultsStore : public SettingsStore {
-public:
-    std::string GetSetting(const std::string&, const std::string&, const std::string&, const std::string& def) override {
-        return def;
-    }
-    void SaveSetting(const std::string&, const std::string&, const std::string&, const std::string&) override {}
-};
-#endif
-
-bool PositiveNumber(const std::string& text, int& value) {
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && r.ec == std::errc{} && r.ptr == text.data() + text.size() && value >= 1;
-}
-
-const char* kUsage = "usage: jentrix-cli show FILE --folder F --group G [--tab 0|1] [--json]";
+const char* kUsage =
+    "usage: jentrix-cli show FILE --folder F (--group G [--tab 0|1|2|3|6] [--record R] | --location L) [--json]";
 
 // The table with its cells named by their column headings.
 nlohmann::ordered_json TableJson(const MeasurementTable& table) {
@@ -62,61 +35,53 @@ nlohmann::ordered_json TableJson(const MeasurementTable& table) {
 }  // namespace
 
 int CmdShow(const Args& args) {
-    const Args pos = Positionals(args, {"--folder", "--group", "--tab"});
-    int folderIndex = 0, groupIndex = 0;
-    const std::string tab = Option(args, "--tab", "0");
-    if (pos.size() != 1 || !PositiveNumber(Option(args, "--folder"), folderIndex) ||
-        !PositiveNumber(Option(args, "--group"), groupIndex) || (tab != "0" && tab != "1"))
+    const Args pos = Positionals(args, {"--folder", "--group", "--tab", "--record", "--location"});
+    const std::string tabText = Option(args, "--tab", "0");
+    const std::string locationText = Option(args, "--location");
+    const bool group = !Option(args, "--group").empty();
+    const bool json = HasFlag(args, "--json");
+    int locationIndex = 0;
+    if (pos.size() != 1 || group == !locationText.empty() ||
+        (!locationText.empty() && !PositiveNumber(locationText, locationIndex)) ||
+        (tabText != "0" && tabText != "1" && tabText != "2" && tabText != "3" && tabText != "6"))
         return Fail(kUsage);
-    const std::string& path = pos[0];
+    const int tab = tabText[0] - '0';
+    if (json && (locationIndex || (tab != kTabCalculator && tab != kTabVdvCalculator)))
+        return Fail("--json prints the Calculator and VDV Calculator tables (--tab 0|1)");
 
-    AppState state;
-    state.edition = MakeEditionContext(JENTRIX_PRODUCT_NAME);
-#ifdef JENTRIX_CLI_HAS_QT
-    QtLocale locale;
-    ProbeSeparators(locale, state.edition);
-    QtSettingsStore store;
-#else
-    DefaultsStore store;
-#endif
-    ReadStartupSettings(state, {store, state.edition.AppName, ""});
+    CliSession session;
+    if (const std::string error = session.Load(pos[0], args); !error.empty()) return Fail(error);
+    AppState& state = session.state;
 
-    auto file = std::make_shared<clsFile>();
-    file->File_Name = path;
-    FolderReadResult read;
+    std::string text;
     try {
-        read = ReadDataFile(path, file);
-    } catch (const std::system_error& e) {
-        return Fail("cannot read " + path + ": " + e.code().message());
-    }
-    if (!read.complete) return Fail("cannot read " + path + ": not a complete data file");
-    if (folderIndex > static_cast<int>(read.folders.size()))
-        return Fail("no folder " + std::to_string(folderIndex) + " in " + path);
-    for (auto& folder : read.folders) state.gFolders.Add(std::move(folder));
-    clsFolder& folder = state.gFolders(folderIndex);
-    if (groupIndex > folder.Groups.Count())
-        return Fail("no group " + std::to_string(groupIndex) + " in folder " + std::to_string(folderIndex));
-    state.gCurrentFolderIndex = folderIndex;
-    state.gCurrentFolder = &folder;
-    state.gCurrentGroupIndex = groupIndex;
-    state.gCurrentGroup = &folder.Groups(groupIndex);
-    state.gCurrentMeasurementIndex = 1;
-
-    StderrPrompts prompts;
-    MeasurementTable table;
-    try {
-        table = MeasurementViewTable(state, prompts, tab == "1" ? 1 : 0);
+        if (locationIndex) {
+            const auto& locations = *session.folder->Locations;
+            if (locationIndex > locations.Count()) return Fail("no location " + locationText + " in the folder");
+            text = LocationTableClipboardText(state, locations(locationIndex));
+        } else if (tab == kTabCalculator || tab == kTabVdvCalculator) {
+            const MeasurementTable table = MeasurementViewTable(state, session.prompts, tab);
+            if (json) {
+                nlohmann::ordered_json out = {{"file", pos[0]},
+                                              {"folder", state.gCurrentFolderIndex},
+                                              {"group", state.gCurrentGroupIndex},
+                                              {"tab", tab}};
+                out.update(TableJson(table));
+                std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+                return 0;
+            }
+            text = ClipboardText(table);
+        } else {
+            if (const std::string error = session.ShowMeasurementView(tab); !error.empty()) return Fail(error);
+            if (tab == kTabHistoryTable) DisplayTimeHistoryClipboard(state, text);
+            else text = GridClipboardText(tab == kTabCumulative ? state.view.Display.gridCumulative[kTabCumulative]
+                                                                : state.view.Display.gridAlarms,
+                                          tab == kTabAlarms);
+        }
     } catch (const std::exception& e) {
         return Fail(e.what());  // a group type without column list
     }
-    if (HasFlag(args, "--json")) {
-        nlohmann::ordered_json out = {
-            {"file", path}, {"folder", folderIndex}, {"group", groupIndex}, {"tab", tab == "1" ? 1 : 0}};
-        out.update(TableJson(table));
-        std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
-        return 0;
-    }
-    std::cout << ClipboardText(table) << std::flush;
+    std::cout << text << std::flush;
     return 0;
 }
 

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         {"strings", CmdStrings},
         {"list", CmdList},
         {"show", CmdShow},
+        {"report", CmdReport},
         {"convert", CmdConvert},
         {"download", CmdDownload},
         {"firmware", CmdFirmware},

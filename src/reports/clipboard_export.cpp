@@ -1,12 +1,20 @@
 #include "reports/clipboard_export.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
+#include "analysis/alarm_view.h"
 #include "analysis/field_values.h"
 #include "analysis/measurement_value_format.h"
-#include "state/app_state.h"
+#include "analysis/selected_record.h"
+#include "app/locale_numbers.h"
+#include "controls/grid_model.h"
 #include "model/codes.h"
+#include "model/location.h"
+#include "platform/clipboard.h"
+#include "platform/prompts.h"
+#include "state/app_state.h"
 
 namespace jx {
 
@@ -72,6 +80,123 @@ std::string ClipboardText(const MeasurementTable& table) {
 
 std::string MeasurementViewClipboardText(AppState& state, Prompts& prompts, int tab) {
     return ClipboardText(MeasurementViewTable(state, prompts, tab));
+}
+
+std::string GridClipboardText(const GridModel& grid, bool gradeWords) {
+    static const char* const words[4] = {"OK", "Alert", "Warning", "Danger"};
+    std::string text;
+    for (int r = 0; r < grid.Rows(); ++r) {
+        for (int c = 0; c < grid.Cols(); ++c) {
+            const auto back = grid.CellBackColor(r, c);
+            const int grade = gradeWords && back ? GradeOfColour(*back) : -1;
+            text += grade >= 0 ? std::string(words[grade]) : grid.TextMatrix(r, c);
+            text += "\t";
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+void DisplayTimeHistoryClipboard(AppState& state, std::string& text) {
+    const clsMeasurementBase& rec = SelectedRecord(state);
+    const int choice = state.view.Display.HistoryDisplayIndex;
+    const bool single = rec.iMeasurementType == 3;
+    const bool vectorSum = rec.iMeasurementType == kTypeHAV && choice == 0;
+    text = single ? "Time\tX" : vectorSum ? "Time\tX\tY\tZ\tVector Sum" : "Time\tX\tY\tZ";
+    text += "\r\n";
+
+    const NumberFormat format = CurrentNumberFormat(state);
+    auto value = [&](double v) { return FormatMeasurementValue(format, v, 2, rec.Metric, rec.Units, rec.Instrument); };
+    const auto* a8 = AsA8(&rec);
+    const auto* lin = AsLinear(&rec);
+    const long interval = a8 ? a8->Interval : lin->HistoryInterval;
+    const long start = rec.StartTime.Hour * 3600L + rec.StartTime.Minute * 60L + rec.StartTime.Second;
+    const int count = rec.SampleCount();
+    for (int i = 2; i <= count; ++i) {
+        std::array<double, 3> v{};
+        double sum = 0;
+        if (a8) {
+            const clsA8TimeHistory& s = a8->TimeHistory(i);
+            v = choice == 0 ? s.AEq : choice == 1 ? s.Peak : s.CrestFactor;
+            sum = s.VectorSum;
+        } else {
+            const clsTimeHistory& s = lin->TimeHistory(i);
+            if (choice == 0) v = {s.AEqAverageX, s.AEqAverageY, s.AEqAverageZ};
+            else if (choice == 1) v = {s.AmaxX, s.AmaxY, s.AmaxZ};
+            // Linear samples have no crest factor: 0.
+            sum = std::sqrt(double{s.AEqAverageX} * s.AEqAverageX + double{s.AEqAverageY} * s.AEqAverageY +
+                            double{s.AEqAverageZ} * s.AEqAverageZ);
+        }
+        const long t = ((start + interval * (i - 1)) % 86400 + 86400) % 86400;
+        text += TwoDigits(t / 3600) + ":" + TwoDigits(t / 60 % 60) + ":" + TwoDigits(t % 60) + "\t";
+        text += value(v[0]) + "\t";
+        if (!single) text += value(v[1]) + "\t" + value(v[2]) + "\t";
+        if (vectorSum) text += value(sum) + "\t";
+        text += "\r\n";
+    }
+}
+
+std::string LocationTableClipboardText(const AppState& state, const clsLocation& location) {
+    std::string text = location.Name + "\r\n";
+    text += "No\tDate\tTime\tUnit\tDetector\tFilter\tType\tInc\r\n\r\n";
+    const auto& readings = location.LocationDatas;
+    for (int i = 1; i <= readings.Count(); ++i) {
+        const clsLocationData& d = readings(i);
+        text += std::to_string(d.Number) + "\t" + d.SampleDate.FormDate() + "\t" + d.SampleTime.FormTime(false) + "\t" +
+                FormatFixedNumber(d.Value, 2, false, state.edition.DecimalSeparator, state.edition.ThousandsSeparator) +
+                "um\t" + d.Detector + "\t" + d.Filter + "\t" + d.xType + "\t" + (d.Include == "N" ? "No" : "Yes") +
+                "\r\n";
+    }
+    return text;
+}
+
+std::string LogInformationClipboardText(const AppState& state) {
+    std::string text;
+    for (const char c : state.view.Display.rtfSummary.Text) {
+        if (c == '\r') continue;
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+void CopyViewText(AppState& state, Prompts& prompts, Clipboard& clipboard, const std::string& mode,
+                  const clsLocation* location) {
+    try {
+        clipboard.Clear();
+        std::string text;
+        if (mode == "LOGTABLE") {
+            if (!location) throw std::logic_error("no current location");
+            text = LocationTableClipboardText(state, *location);
+        } else {
+            state.view.GroupTotals.Reset();
+            const MeasurementViewModel& view = state.view.Display;
+            switch (view.SelectedTab) {
+                case kTabCalculator:
+                case kTabVdvCalculator: text = MeasurementViewClipboardText(state, prompts, view.SelectedTab); break;
+                case kTabCumulative: text = GridClipboardText(view.gridCumulative[kTabCumulative], false); break;
+                case kTabAlarms: text = GridClipboardText(view.gridAlarms, true); break;
+                case kTabHistoryTable: DisplayTimeHistoryClipboard(state, text); break;
+                // The chart tabs copy their chart, which this version does not draw.
+                default: return;
+            }
+        }
+        clipboard.SetText(text);
+    } catch (const std::exception& e) {
+        prompts.MsgBox(e.what(), vbOKOnly | vbCritical, "");
+    }
+}
+
+void CopyLogInformation(AppState& state, Clipboard& clipboard) {
+    clipboard.Clear();
+    const std::string& shown = state.view.Display.ToolPicturePath;
+    const PictureName picture = shown.empty() ? PictureName{"artwork/common/toolPicDefault.svg", true} : PictureName{shown, false};
+    clipboard.SetTextAndPicture(LogInformationClipboardText(state), picture);
+}
+
+void CopyCurrentView(AppState& state, Prompts& prompts, Clipboard& clipboard) {
+    // The location table and the charts belong to views this version does not show.
+    if (state.view.CurrentViewKind == 20) CopyViewText(state, prompts, clipboard, "SetupMeasurementDisplay");
 }
 
 }  // namespace jx

@@ -7,7 +7,10 @@
 namespace jx {
 
 struct AppState;
+class Clipboard;
+class GridModel;
 class Prompts;
+struct clsLocation;
 
 // The Calculator (tab 0) or VDV Calculator (tab 1) view of the current group, with the Clipboard
 // column lists: group name, headings, an empty line, one line per record and, when any total is
@@ -25,5 +28,29 @@ struct MeasurementTable {
 };
 MeasurementTable MeasurementViewTable(AppState& state, Prompts& prompts, int tab);
 std::string ClipboardText(const MeasurementTable& table);
+
+// Every cell of a grid, each followed by a tab, each row by CR LF. With `gradeWords` a cell of an
+// alarm grade colour is written as its grade ("OK", "Alert", "Warning", "Danger").
+std::string GridClipboardText(const GridModel& grid, bool gradeWords);
+
+// The history text of the selected record: a heading line and one line per sample from the
+// second, each labelled with its time of day. Throws std::logic_error without a selected record.
+void DisplayTimeHistoryClipboard(AppState& state, std::string& text);
+
+// The "LOGTABLE" text of a location: its name, headings, an empty line, one line per reading.
+std::string LocationTableClipboardText(const AppState& state, const clsLocation& location);
+
+// The summary text of the selected record with CR LF line breaks.
+std::string LogInformationClipboardText(const AppState& state);
+
+// The copy commands. `mode` is "SetupMeasurementDisplay" (the measurement view's selected tab)
+// or "LOGTABLE" (`location`, which may be null for the other mode). A failure is shown with the
+// critical icon and leaves the clipboard empty.
+void CopyViewText(AppState& state, Prompts& prompts, Clipboard& clipboard, const std::string& mode,
+                  const clsLocation* location = nullptr);
+// The log information copy: the summary text and the tool picture shown beside it.
+void CopyLogInformation(AppState& state, Clipboard& clipboard);
+// The toolbar's copy: what the right-hand pane shows.
+void CopyCurrentView(AppState& state, Prompts& prompts, Clipboard& clipboard);
 
 }  // namespace jx

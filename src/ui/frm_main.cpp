@@ -31,6 +31,7 @@
 #include "ui/grid_widget.h"
 #include "ui/home_page.h"
 #include "ui/measurement_view_widget.h"
+#include "ui/report_commands.h"
 #include "ui/set_form_text.h"
 #include "ui/tree_widget.h"
 #include "ui/twips.h"
@@ -87,6 +88,7 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
     LogoBox->setAction("imgOpenFile", [this] { mnuFileOpen->trigger(); });
     LogoBox->setAction("imgDownload", [this] { mnuFileAcquire->trigger(); });
     connectView();
+    reports = new ReportCommands(*this, state, services.prompts);
     download_ = std::make_unique<DownloadCommand>(state, services.prompts, services.settings, *this);
     firmware_ = std::make_unique<FirmwareCommand>(state, services.prompts, services.settings, *this, *download_);
     connect(mnuHelpUpdateFirmware, &QAction::triggered, this, [this] { firmware_->Run(); });
@@ -386,7 +388,7 @@ void frmMain::SetCaption(const std::string& caption) { setWindowTitle(QString::f
 
 void frmMain::SetFileCommandsEnabled(bool enabled) {
     for (QAction* a : {mnuFileClose, mnuFilePrint, mnuFileSave, mnuFileSaveAs, ToolbarButton("Print"),
-                       ToolbarButton("Save")})
+                       ToolbarButton("Save"), ToolbarButton("Copy"), reports->mnuFileExportPdf})
         a->setEnabled(enabled);
     mnuFileCloseAll->setEnabled(true);
 }

@@ -27,6 +27,7 @@ class DownloadCommand;
 class FirmwareCommand;
 class HomePage;
 class MeasurementViewWidget;
+class ReportCommands;
 class TreeWidget;
 
 class frmMain : public QMainWindow, public MainWindowView, public DownloadHost {
@@ -78,6 +79,7 @@ public:
     MeasurementViewWidget* measurementView = nullptr;
     QMenu* VisibleEditMenu() const;
     DownloadCommand& download() { return *download_; }
+    ReportCommands* reports = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -10,6 +10,7 @@
 
 #include "cli_run.h"
 #include "files/data_file_io.h"
+#include "support/report_fixture_folder.h"
 
 namespace jx {
 namespace {
@@ -60,6 +61,45 @@ TEST_F(CliDataFiles, ListShowsFoldersAndGroups) {
     ASSERT_EQ(a8.status, 0) << a8.err;
     EXPECT_NE(a8.out.find("1\t2\tBreaker\t2\t2\n"), std::string::npos);
     EXPECT_NE(a8.out.find("1\t3\tSpare\t4\t0\n"), std::string::npos);
+}
+
+TEST_F(CliDataFiles, ShowPrintsTheCopyTextOfEachTextTabAndOfALocation) {
+    const std::string file = Path("report.cd5");
+    jx::test::WriteReportFile(file);
+
+    // History of the first record (the default): five samples give a heading and four lines.
+    CliRun r = RunCli({"show", file, "--folder", "1", "--group", "4", "--tab", "3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Time\tX\tY\tZ\tVector Sum\r\n"
+              "08:00:30\t2.00\t2.00\t2.00\t3.46\t\r\n"
+              "08:01:00\t3.00\t2.00\t2.00\t4.12\t\r\n"
+              "08:01:30\t4.00\t2.00\t2.00\t4.90\t\r\n"
+              "08:02:00\t5.00\t2.00\t2.00\t5.74\t\r\n");
+    ExpectFailure(RunCli({"show", file, "--folder", "1", "--group", "4", "--tab", "3", "--record", "2"}));
+
+    // Cumulative Data of record 2: its grid, a tab after every cell.
+    r = RunCli({"show", file, "--folder", "1", "--group", "1", "--tab", "2", "--record", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("\r\n") + 2), "Parameter\tX\tY\tZ\t\r\n");
+    EXPECT_NE(r.out.find("\t2.00\t1.70\t1.50\t\r\n"), std::string::npos) << r.out;
+
+    // Alarms: the grade cells as words.
+    r = RunCli({"show", file, "--folder", "1", "--group", "3", "--tab", "6"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Group 1\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Warning\t"), std::string::npos) << r.out;
+
+    // The location table: every value in "um", the excluded reading ends with "No".
+    r = RunCli({"show", file, "--folder", "1", "--location", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 68), "Compressor\r\nNo\tDate\tTime\tUnit\tDetector\tFilter\tType\tInc\r\n\r\n1\t14/03/25");
+    EXPECT_NE(r.out.find("\r\n3\t14/03/25\t09:03\t3.75um\tRMS\t10-1k\tVEL\tNo\r\n"), std::string::npos) << r.out;
+
+    ExpectFailure(RunCli({"show", file, "--folder", "1", "--location", "2"}));
+    ExpectFailure(RunCli({"show", file, "--folder", "1", "--group", "1", "--location", "1"}));
+    ExpectFailure(RunCli({"show", file, "--folder", "1", "--group", "1", "--tab", "4"}));
+    ExpectFailure(RunCli({"show", file, "--folder", "1", "--group", "1", "--record", "4"}));
 }
 
 TEST_F(CliDataFiles, UnreadableFilesFailWithOneLine) {

@@ -1,9 +1,14 @@
+#include <optional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "analysis/cell_fixture.h"
+#include "controls/grid_model.h"
+#include "model/location.h"
+#include "platform/clipboard.h"
 #include "reports/clipboard_export.h"
+#include "state/measurement_view_model.h"
 
 using namespace jx;
 using jx::test::CellFixture;
@@ -73,4 +78,141 @@ TEST_F(CellFixture, CalculatorTextOfAnEmptyGroupAndBadRequests) {
     EXPECT_THROW(MeasurementViewClipboardText(state, prompts, 0), std::invalid_argument);
     state.gCurrentGroup = nullptr;
     EXPECT_THROW(MeasurementViewClipboardText(state, prompts, 0), std::logic_error);
+}
+
+namespace {
+
+class RecordingClipboard : public Clipboard {
+public:
+    void Clear() override {
+        text.clear();
+        picture.reset();
+        ++clears;
+    }
+    void SetText(const std::string& t) override { text = t; }
+    void SetTextAndPicture(const std::string& t, const PictureName& p) override {
+        text = t;
+        picture = p;
+    }
+    std::string Text() override { return text; }
+    std::string text = "earlier";
+    std::optional<PictureName> picture;
+    int clears = 0;
+};
+
+clsLocation MakeLocation() {
+    clsLocation location;
+    location.Name = "Pump 4";
+    const char* types[] = {"ACC", "VEL", "DIS"};
+    for (int i = 1; i <= 3; ++i) {
+        auto& d = location.LocationDatas.Add();
+        d.Number = static_cast<int16_t>(i);
+        d.SampleDate = {5, 3, 24};
+        d.SampleTime.Hour = 9;
+        d.SampleTime.Minute = static_cast<int16_t>(i);
+        d.Value = 1.5f * static_cast<float>(i);
+        d.Detector = "RMS";
+        d.Filter = "10-1k";
+        d.xType = types[i - 1];
+        d.Include = i == 2 ? "N" : "Y";
+    }
+    return location;
+}
+
+}  // namespace
+
+TEST_F(CellFixture, LocationTableTextHasEveryValueInUm) {
+    // The reading once at position 2 was deleted: the list no longer holds it.
+    clsLocation location = MakeLocation();
+    location.LocationDatas.Remove(2);
+    location.LocationDatas(2).Number = 2;
+    EXPECT_EQ(LocationTableClipboardText(state, location),
+              "Pump 4\r\nNo\tDate\tTime\tUnit\tDetector\tFilter\tType\tInc\r\n\r\n"
+              "1\t05/03/24\t09:01\t1.50um\tRMS\t10-1k\tACC\tYes\r\n"
+              "2\t05/03/24\t09:03\t4.50um\tRMS\t10-1k\tDIS\tYes\r\n");
+    EXPECT_NE(LocationTableClipboardText(state, MakeLocation()).find("\t3.00um\tRMS\t10-1k\tVEL\tNo\r\n"),
+              std::string::npos);
+}
+
+TEST_F(CellFixture, HistoryTextOfFiveSamples) {
+    MakeGroup(false, "G");
+    auto& rec = AddLinear(1, 1, 0, 0);
+    rec.StartTime.Hour = 23;
+    rec.StartTime.Minute = 59;
+    rec.StartTime.Second = 30;
+    rec.HistoryInterval = 15;
+    for (int i = 1; i <= 5; ++i) {
+        auto& s = rec.TimeHistory.Add();
+        s.AEqAverageX = 3.0f * static_cast<float>(i);
+        s.AEqAverageY = 4.0f * static_cast<float>(i);
+        s.AmaxZ = 9;
+    }
+    state.gCurrentMeasurementIndex = 1;
+    std::string text;
+    DisplayTimeHistoryClipboard(state, text);
+    // The first line one interval after the start; the vector sum of the equivalent levels; midnight wraps.
+    EXPECT_EQ(text,
+              "Time\tX\tY\tZ\tVector Sum\r\n"
+              "23:59:45\t6.00\t8.00\t0.00\t10.00\t\r\n"
+              "00:00:00\t9.00\t12.00\t0.00\t15.00\t\r\n"
+              "00:00:15\t12.00\t16.00\t0.00\t20.00\t\r\n"
+              "00:00:30\t15.00\t20.00\t0.00\t25.00\t\r\n");
+
+    // The maximum levels have no vector sum; a single-axis record has X only.
+    state.view.Display.HistoryDisplayIndex = 1;
+    DisplayTimeHistoryClipboard(state, text);
+    EXPECT_EQ(text.substr(0, text.find("\r\n", 20) + 2), "Time\tX\tY\tZ\r\n23:59:45\t0.00\t0.00\t9.00\t\r\n");
+    rec.iMeasurementType = 3;
+    DisplayTimeHistoryClipboard(state, text);
+    EXPECT_EQ(text.substr(0, text.find("\r\n", 10) + 2), "Time\tX\r\n23:59:45\t0.00\t\r\n");
+}
+
+TEST_F(CellFixture, GridTextsAndTheCopyCommands) {
+    GridModel alarms;
+    alarms.SetCols(2);
+    alarms.SetRows(2);
+    alarms.SetTextMatrix(0, 1, "Rigid");
+    alarms.SetTextMatrix(1, 0, "Group 1");
+    alarms.SetCellBackColor(1, 1, kOrange);
+    alarms.SetCellBackColor(1, 0, kBlue);
+    EXPECT_EQ(GridClipboardText(alarms, true), "\tRigid\t\r\nGroup 1\tWarning\t\r\n");
+    EXPECT_EQ(GridClipboardText(alarms, false), "\tRigid\t\r\nGroup 1\t\t\r\n");
+
+    MakeGroup(false, "Tool");
+    AddLinear(3, 1, 0, 0);
+    state.gCurrentMeasurementIndex = 1;
+    SetClipboardList(state, 3, "1");
+    state.view.CurrentViewKind = 20;
+    state.view.Display.gridAlarms = alarms;
+    RecordingClipboard clipboard;
+    state.view.Display.SelectedTab = kTabAlarms;
+    CopyCurrentView(state, prompts, clipboard);
+    EXPECT_EQ(clipboard.text, "\tRigid\t\r\nGroup 1\tWarning\t\r\n");
+    state.view.Display.SelectedTab = kTabCalculator;
+    CopyViewText(state, prompts, clipboard, "SetupMeasurementDisplay");
+    EXPECT_EQ(clipboard.text, "Tool\r\nNo\t\r\n\r\n1\r\n");
+
+    // The chart tabs copy their chart, which is not drawn: the clipboard is left empty.
+    state.view.Display.SelectedTab = kTabHistoryGraph;
+    CopyCurrentView(state, prompts, clipboard);
+    EXPECT_EQ(clipboard.text, "");
+
+    // A failure is shown with the critical icon.
+    prompts.ExpectMsgBox("no current location");
+    CopyViewText(state, prompts, clipboard, "LOGTABLE");
+    EXPECT_EQ(prompts.shown.back().style, vbOKOnly | vbCritical);
+    const clsLocation location = MakeLocation();
+    CopyViewText(state, prompts, clipboard, "LOGTABLE", &location);
+    EXPECT_EQ(clipboard.text.substr(0, 8), "Pump 4\r\n");
+
+    // The log information: CR LF lines and the tool picture, or the default picture.
+    state.view.Display.rtfSummary.Text = "  Log Information: \n\n\tMode: X\n";
+    CopyLogInformation(state, clipboard);
+    EXPECT_EQ(clipboard.text, "  Log Information: \r\n\r\n\tMode: X\r\n");
+    ASSERT_TRUE(clipboard.picture);
+    EXPECT_TRUE(clipboard.picture->builtIn);
+    state.view.Display.ToolPicturePath = "/img/saw.jpg";
+    CopyLogInformation(state, clipboard);
+    EXPECT_EQ(clipboard.picture->path, "/img/saw.jpg");
+    EXPECT_FALSE(clipboard.picture->builtIn);
 }

@@ -43,7 +43,11 @@ public:
         if (path.empty()) return std::nullopt;
         return FileDialogResult{path, 1};
     }
-    std::optional<FileDialogResult> SaveFileDialog(const FileDialogRequest&) override { return {}; }
+    std::optional<FileDialogResult> SaveFileDialog(const FileDialogRequest& r) override {
+        request = r;
+        if (savePath.empty()) return std::nullopt;
+        return FileDialogResult{savePath, 1};
+    }
     void Beep() override {}
 
     // What went wrong since the last call: unexpected boxes and expected ones never shown. Clears the
@@ -58,6 +62,7 @@ public:
     }
 
     std::string path;
+    std::string savePath;  // the save dialog's answer; empty cancels
     FileDialogRequest request;
     std::vector<Shown> shown;
 

@@ -1,0 +1,106 @@
+#include "cli/cli_session.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "analysis/measurement_view.h"
+#include "app/edition.h"
+#include "app/locale_numbers.h"
+#include "files/data_file_io.h"
+#include "shell/main_window_settings.h"
+
+#ifdef JENTRIX_CLI_HAS_QT
+#include "qt_platform/qt_locale.h"
+#include "qt_platform/qt_picture_probe.h"
+#include "qt_platform/qt_settings_store.h"
+#endif
+
+namespace jx::cli {
+namespace {
+
+#ifndef JENTRIX_CLI_HAS_QT
+// Without the Qt adapters there is no settings store to read: every preference has its default.
+class DefaultsStore : public SettingsStore {
+public:
+    std::string GetSetting(const std::string&, const std::string&, const std::string&, const std::string& def) override {
+        return def;
+    }
+    void SaveSetting(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+};
+// Nor a picture decoder: no tool picture is shown.
+class NoPictures : public PictureProbe {
+public:
+    bool CanLoad(const std::string&) override { return false; }
+};
+#endif
+
+}  // namespace
+
+bool PositiveNumber(const std::string& text, int& value) {
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && r.ec == std::errc{} && r.ptr == text.data() + text.size() && value >= 1;
+}
+
+CliSession::CliSession() {
+    state.edition = MakeEditionContext(JENTRIX_PRODUCT_NAME);
+#ifdef JENTRIX_CLI_HAS_QT
+    QtLocale locale;
+    ProbeSeparators(locale, state.edition);
+    QtSettingsStore store;
+    pictures_ = std::make_unique<QtPictureProbe>();
+#else
+    DefaultsStore store;
+    pictures_ = std::make_unique<NoPictures>();
+#endif
+    ReadStartupSettings(state, {store, state.edition.AppName, ""});
+}
+
+CliSession::~CliSession() = default;
+
+std::string CliSession::Load(const std::string& path, const Args& args) {
+    int folderIndex = 0, groupIndex = 0, recordIndex = 1;
+    if (!PositiveNumber(Option(args, "--folder"), folderIndex)) return "--folder needs a position from 1";
+    const std::string group = Option(args, "--group");
+    if (!group.empty() && !PositiveNumber(group, groupIndex)) return "--group needs a position from 1";
+    if (const std::string r = Option(args, "--record"); !r.empty() && !PositiveNumber(r, recordIndex))
+        return "--record needs a position from 1";
+
+    auto file = std::make_shared<clsFile>();
+    file->File_Name = path;
+    FolderReadResult read;
+    try {
+        read = ReadDataFile(path, file);
+    } catch (const std::system_error& e) {
+        return "cannot read " + path + ": " + e.code().message();
+    }
+    if (!read.complete) return "cannot read " + path + ": not a complete data file";
+    if (folderIndex > static_cast<int>(read.folders.size()))
+        return "no folder " + std::to_string(folderIndex) + " in " + path;
+    for (auto& f : read.folders) state.gFolders.Add(std::move(f));
+    folder = &state.gFolders(folderIndex);
+    state.gCurrentFolderIndex = folderIndex;
+    state.gCurrentFolder = folder;
+    if (!groupIndex) return "";
+    if (groupIndex > folder->Groups.Count())
+        return "no group " + std::to_string(groupIndex) + " in folder " + std::to_string(folderIndex);
+    state.gCurrentGroupIndex = groupIndex;
+    state.gCurrentGroup = &folder->Groups(groupIndex);
+    const int records = state.gCurrentGroup->Measurements.Count();
+    if (recordIndex > records && !(recordIndex == 1 && records == 0))
+        return "no record " + std::to_string(recordIndex) + " in group " + std::to_string(groupIndex);
+    state.gCurrentMeasurementIndex = recordIndex;
+    state.gCurrentNodeKind = "E";
+    return "";
+}
+
+std::string CliSession::ShowMeasurementView(int tab) {
+    if (!state.gCurrentGroup || state.gCurrentGroup->Measurements.Count() == 0) return "the group has no records";
+    ViewServices services{prompts, *pictures_};
+    SetupMeasurementDisplay(state, services, tab, 0);
+    if (state.view.CurrentViewKind != 20) return "the group cannot be shown";
+    if (!state.view.Display.TabVisible[static_cast<std::size_t>(tab)])
+        return "the record has no tab " + std::to_string(tab);
+    return "";
+}
+
+}  // namespace jx::cli

@@ -1,0 +1,35 @@
+#pragma once
+// What show and report share: the preferences of the user's settings store, one data file read
+// into gFolders and the folder, group and record chosen on the command line.
+#include <memory>
+#include <string>
+
+#include "cli/cli_commands.h"
+#include "cli/stderr_prompts.h"
+#include "platform/picture_probe.h"
+#include "state/app_state.h"
+
+namespace jx::cli {
+
+class CliSession {
+public:
+    CliSession();
+    ~CliSession();
+    // Reads FILE and selects --folder F (and, when given, --group G with --record R, default 1).
+    // An empty result means success; otherwise the message to fail with.
+    std::string Load(const std::string& path, const Args& args);
+    // The measurement view of the selected record with `tab` in front; an error text when the
+    // record does not show that tab.
+    std::string ShowMeasurementView(int tab);
+
+    AppState state;
+    StderrPrompts prompts;
+    clsFolder* folder = nullptr;
+
+private:
+    std::unique_ptr<PictureProbe> pictures_;
+};
+
+bool PositiveNumber(const std::string& text, int& value);
+
+}  // namespace jx::cli

@@ -1,0 +1,385 @@
+#include "reports/print_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "analysis/alarm_view.h"  // GradeOfColour
+#include "analysis/field_values.h"
+#include "analysis/measurement_value_format.h"
+#include "app/edition.h"
+#include "controls/grid_model.h"
+#include "model/codes.h"
+#include "model/location.h"
+#include "platform/prompts.h"
+#include "state/app_state.h"
+
+namespace jx {
+namespace {
+
+constexpr double kMargin = 1.5;
+const char* const kTabCaptions[kTabCount] = {"Calculator",      "VDV Calculator", "Cumulative Data", "History (Table)",
+                                             "History (Graph)", "Trend Analysis", "Alarms"};
+
+std::string TypeText(int type) {
+    switch (type) {
+        case kTypeHAV: return "HARM Data";
+        case kTypeWBV: return "WBV Data";
+        case 3: return "Single";
+        case 4: return "Custom";
+        default: return "";
+    }
+}
+
+// Column x of a printed grid: the given positions, then on at the spacing of the last two.
+double ColumnX(const std::vector<double>& xs, int col) {
+    const auto n = static_cast<int>(xs.size());
+    if (col < n) return xs[static_cast<std::size_t>(col)];
+    const double step = xs[static_cast<std::size_t>(n - 1)] - xs[static_cast<std::size_t>(n - 2)];
+    return xs.back() + step * (col - n + 1);
+}
+
+// The log information's printed lines: from the second character, every piece that a line break ends.
+std::vector<std::string> LogInformationLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = std::min<std::size_t>(1, text.size());
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+        std::string line = text.substr(start, nl - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> WrapNote(const std::string& note) {
+    std::vector<std::string> lines;
+    if (note.empty()) return lines;
+    constexpr std::size_t kRun = 25;
+    std::size_t start = 0;
+    std::size_t blank = std::string::npos;
+    for (std::size_t i = 1; i < note.size(); ++i) {
+        if (note[i] == ' ') blank = i;
+        if (i == note.size() - 1) break;
+        if (i - start > kRun) {
+            if (blank != std::string::npos && blank > start) {
+                lines.push_back(note.substr(start, blank - start));
+                start = blank + 1;
+            } else {
+                // A run without a blank breaks after its 25th character.
+                lines.push_back(note.substr(start, kRun));
+                start += kRun;
+            }
+        }
+    }
+    if (start < note.size()) lines.push_back(note.substr(start));
+    return lines;
+}
+
+std::string ReportFooterText(const AppState& state) {
+    return "Produced using " + state.edition.CompanyWord + " " + state.edition.AppTitle +
+           " Vibration Analysis software. For more information: " +
+           EditionProfileValue(state.edition.edition, "footer_contact");
+}
+
+MarkerGlyph AlarmMarkerGlyph(int grade) {
+    // The screen's marker symbols: check boxes for the good grades, crosses for warning and danger.
+    static const char* const symbols[4] = {"\u2611", "\u2611", "\u2716", "\u2612"};
+    return {symbols[std::clamp(grade, 0, 3)], "DejaVu Sans"};
+}
+
+void PrintManager::setFont(double size, bool bold, bool italic, const std::string& name) {
+    printer_.SetFont(PrintFont{name, size, bold, italic});
+}
+
+void PrintManager::print(double x, const std::string& text) {
+    if (!text.empty()) printer_.DrawText(x, y_, text);
+}
+
+void PrintManager::endLine() { y_ += printer_.TextHeight("Xy"); }
+
+void PrintManager::printCentred(const std::string& text, double y) {
+    printer_.DrawText((printer_.PageWidth() - printer_.TextWidth(text)) / 2, y, text);
+    y_ = y + printer_.TextHeight(text);
+}
+
+void PrintManager::PrintSetPage(const std::string& title, int page) {
+    const double width = printer_.PageWidth();
+    const double height = printer_.PageHeight();
+    const std::string& logo = state_.prefs.Logo;
+    if (!logo.empty()) {
+        // A logo that cannot be loaded is left out; the page is still printed.
+        printer_.DrawPicture({logo, false}, kMargin, kMargin, 6, 2);
+    } else {
+        const PictureName builtIn{EditionProfileValue(state_.edition.edition, "report_logo_image"), true};
+        if (const auto size = printer_.PictureSizeOf(builtIn); size && size->height > 0)
+            printer_.DrawPicture(builtIn, kMargin, kMargin, 2 * size->width / size->height, 2);
+    }
+    setFont(18, true);
+    auto rightAligned = [&](const std::string& text, double bottom) {
+        printer_.DrawText(width - kMargin - printer_.TextWidth(text), bottom - printer_.TextHeight(text), text);
+    };
+    if (!state_.prefs.Company.empty()) rightAligned(state_.prefs.Company, 2.5);
+    rightAligned(title, 3.5);
+    printer_.DrawLine(kMargin, 4.0, width - kMargin, 4.0, 2);
+    printer_.DrawLine(kMargin, height - kMargin, width - kMargin, height - kMargin, 2);
+    setFont(9, false);
+    // The footer stands one 9-pt line below the page number's line.
+    const double footerY = height - 1.2 + printer_.TextHeight("Xy");
+    setFont(6, false);
+    printer_.DrawText(kMargin, footerY, ReportFooterText(state_));
+    setFont(9, false);
+    if (page != 0) {
+        const std::string number = "Page " + std::to_string(page);
+        printer_.DrawText(width - kMargin - printer_.TextWidth(number), height - 1.2, number);
+    }
+}
+
+void PrintManager::PrintHeaderAndFooter(const std::string& title, int page) {
+    PrintSetPage(title, page);
+    setFont(16, false);
+    printCentred(state_.gCurrentGroup ? state_.gCurrentGroup->Name : std::string(), 5.5);
+    setFont(10, true);
+}
+
+void PrintManager::PrintLogInformation() {
+    const double top = printer_.PageHeight() - 6;
+    y_ = top;
+    double right = 0;
+    bool first = true;
+    for (const std::string& line : LogInformationLines(state_.view.Display.rtfSummary.Text)) {
+        if (first) setFont(12, true); else setFont(10, false);
+        double x = first ? 1.5 : 2.0;
+        first = false;
+        for (std::size_t start = 0;;) {
+            const std::size_t tab = line.find('\t', start);
+            const std::string part = line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+            if (part.size() > 2) {
+                print(x, part);
+                right = std::max(right, x + printer_.TextWidth(part));
+                x += 6.5;
+            }
+            if (tab == std::string::npos) break;
+            start = tab + 1;
+        }
+        endLine();
+    }
+    const std::string& picture = state_.view.Display.ToolPicturePath;
+    const auto* group = state_.gCurrentGroup;
+    const int i = state_.gCurrentMeasurementIndex;
+    if (picture.empty() || !group || i < 1 || i > group->Measurements.Count() || group->Measurements(i).Image.empty())
+        return;
+    // Beside the block, top aligned, no wider than 6 cm nor higher than the block, inside the page.
+    const double blockHeight = y_ - top;
+    const double left = right + 0.5;
+    const double maxWidth = std::min(6.0, printer_.PageWidth() - kMargin - left);
+    const auto size = printer_.PictureSizeOf({picture, false});
+    if (!size || size->width <= 0 || size->height <= 0 || maxWidth <= 0 || blockHeight <= 0) return;
+    const double scale = std::min(maxWidth / size->width, blockHeight / size->height);
+    printer_.DrawPicture({picture, false}, left, top, size->width * scale, size->height * scale);
+}
+
+std::string PrintManager::MeasurementViewTitle(int tab) const {
+    const clsGroup& group = *state_.gCurrentGroup;
+    const int type = group.Measurements(state_.gCurrentMeasurementIndex).iMeasurementType;
+    return std::string(kTabCaptions[tab]) + " - " + TypeText(type);
+}
+
+void PrintManager::countLine() {
+    if (++line_ <= capacity_) return;
+    printer_.NewPage();
+    PrintHeaderAndFooter(title_, ++page_);
+    line_ = 0;
+}
+
+void PrintManager::printGridRows(const GridModel& grid, const std::vector<double>& columnX, bool alarmMarkers) {
+    for (int r = 0; r < grid.Rows(); ++r) {
+        setFont(10, r == 0);
+        for (int c = 0; c < grid.Cols(); ++c) {
+            const double x = ColumnX(columnX, c);
+            const int grade = alarmMarkers ? GradeOfColour(grid.CellBackColor(r, c).value_or(Rgb{1, 2, 3})) : -1;
+            if (grade < 0) {
+                print(x, grid.TextMatrix(r, c));
+                continue;
+            }
+            const MarkerGlyph glyph = AlarmMarkerGlyph(grade);
+            setFont(10, false, false, glyph.font);
+            print(x, "    " + glyph.symbol + (grade == 3 ? "    " : ""));
+            setFont(10, r == 0);
+        }
+        endLine();
+        countLine();
+    }
+}
+
+void PrintManager::PrintMeasurementView(int tab) {
+    clsGroup& group = *state_.gCurrentGroup;
+    const double height = printer_.PageHeight();
+    setFont(10, false);
+    capacity_ = static_cast<int>(std::floor((height - 9) / printer_.TextHeight("Xy")));
+    const clsMeasurementBase& selected = group.Measurements(state_.gCurrentMeasurementIndex);
+    const int mode = tab == kTabVdvCalculator ? static_cast<int>(kTypeVDV) : selected.iMeasurementType;
+    title_ = MeasurementViewTitle(tab);
+
+    auto& totals = state_.view.GroupTotals;
+    totals.Reset();
+    page_ = 1;
+    PrintHeaderAndFooter(title_, page_);
+    if (tab == kTabCumulative || tab == kTabHistoryGraph) PrintLogInformation();
+    line_ = 1;
+    y_ = 6.5;
+
+    if (tab != kTabTrend) {
+        setFont(10, true);
+        const std::vector<int> columns = state_.ColumnLists.Columns(mode, kPrint);
+        std::vector<double> xs;
+        int noteColumn = -1;
+        double x = kMargin;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const std::string& name = state_.catalogue.FieldName(mode, columns[c]);
+            const PrintHeadingInfo heading = PrintHeading(name);
+            print(x, heading.heading);
+            xs.push_back(x);
+            x += heading.factor;
+            if (name == "Note") noteColumn = static_cast<int>(c);
+        }
+        endLine();
+
+        const bool all = tab == kTabCalculator || tab == kTabVdvCalculator;
+        const int first = all ? 1 : state_.gCurrentMeasurementIndex;
+        const int last = all ? group.Measurements.Count() : state_.gCurrentMeasurementIndex;
+        for (int i = first; i <= last; ++i) {
+            setFont(10, false);
+            if (const auto* a8 = AsA8(&group.Measurements(i))) SetA8AxisChannels(state_.view.A8AxisChannel, *a8);
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                if (static_cast<int>(c) == noteColumn) continue;
+                print(xs[c], FieldValueText(state_, prompts_, kPrint, columns[c], i, mode));
+            }
+            const std::string& note = group.Measurements(i).Note;
+            if (noteColumn >= 0 && note.size() > 1) {
+                const auto lines = WrapNote(note);
+                for (const std::string& l : lines) {
+                    print(xs[static_cast<std::size_t>(noteColumn)], l);
+                    endLine();
+                }
+                // The note's own lines count too, so that a page of notes never runs into the footer.
+                line_ += static_cast<int>(lines.size());
+            }
+            endLine();
+            countLine();
+        }
+
+        const int units = group.Measurements(1).Units;
+        const NumberFormat format = CurrentNumberFormat(state_);
+        auto totalLine = [&](const std::string& text) {
+            setFont(10, true);
+            print(kMargin, text);
+            endLine();
+            countLine();
+        };
+        if (tab == kTabCalculator) {
+            if (totals.SumA8Squares > 0)
+                totalLine("Total A(8): " + FormatMeasurementValue(format, totals.TotalA8(), 2, kAcceleration, units, ""));
+            if (totals.TotalPoints > 0)
+                // A count of points: never converted to the group's units.
+                totalLine("Tot Exposure Points: " +
+                          FormatMeasurementValue(format, totals.TotalPoints, 0, kAcceleration, kMetric, ""));
+        } else if (tab == kTabVdvCalculator && totals.SumShiftVdvFourth > 0) {
+            totalLine("Total VDV: " + FormatMeasurementValue(format, totals.TotalVDV(), 2, kAcceleration, units, ""));
+        }
+    }
+
+    const MeasurementViewModel& view = state_.view.Display;
+    auto emptyLine = [&] {
+        setFont(10, false);
+        endLine();
+        countLine();
+    };
+    if (tab == kTabCumulative || tab == kTabAlarms) {
+        emptyLine();
+        printGridRows(view.gridCumulative[kTabCumulative], {1.5, 3.5, 5.0, 6.5}, false);
+        if (tab == kTabAlarms) {
+            emptyLine();
+            setFont(10, true);
+            print(kMargin, view.AlarmCaption);
+            endLine();
+            countLine();
+            emptyLine();
+            printGridRows(view.gridAlarms, {1.5, 5.0}, true);
+            emptyLine();
+            for (int grade : {0, 1, 2, 3}) {
+                const MarkerGlyph glyph = AlarmMarkerGlyph(grade);
+                setFont(10, false, false, glyph.font);
+                print(kMargin, glyph.symbol);
+                setFont(10, false);
+                static const char* const words[4] = {"OK", "Alert", "Warning", "Danger"};
+                print(3.5, words[grade]);
+                endLine();
+                countLine();
+            }
+        }
+    }
+    printer_.EndDocument();
+}
+
+void PrintManager::PrintLocationTable(const clsLocation& location) {
+    setFont(10, false);
+    const int capacity = static_cast<int>(std::floor((printer_.PageHeight() - 9) / printer_.TextHeight("Xy")));
+    const int perPage = std::max(1, capacity - 1);
+    const auto& readings = location.LocationDatas;
+    const int count = readings.Count();
+    const int pages = std::max(1, (count + perPage - 1) / perPage);
+    std::string unit;
+    for (int page = 1, next = 1; page <= pages; ++page) {
+        if (page > 1) printer_.NewPage();
+        PrintSetPage("Location Data Table", page);
+        setFont(16, false);
+        printCentred(location.Name, 5.5);
+        setFont(10, true);
+        y_ = 6.5;
+        const double valueEnd = 7.5 + std::round(printer_.TextWidth("Value"));
+        const std::pair<double, const char*> headings[] = {{1.5, "Date"},    {3.5, "Time"},    {7.5, "Value"},
+                                                           {10.0, "Detector"}, {13.0, "Filter"}, {16.0, "Type"}};
+        for (const auto& [x, text] : headings) print(x, text);
+        endLine();
+        setFont(10, false);
+        for (int k = 0; k < perPage && next <= count; ++k, ++next) {
+            const clsLocationData& d = readings(next);
+            if (d.xType == "VEL") unit = "mms-1";
+            else if (d.xType == "ACC") unit = "ms-2";
+            else if (d.xType == "DIS") unit = "um";
+            print(1.5, d.SampleDate.FormDate());
+            print(3.5, d.SampleTime.FormTime(false));
+            const std::string value = FormatFixedNumber(d.Value, 1, false, state_.edition.DecimalSeparator,
+                                                        state_.edition.ThousandsSeparator) + unit;
+            print(valueEnd - printer_.TextWidth(value), value);
+            print(10.0, d.Detector);
+            print(13.0, d.Filter);
+            print(16.0, d.xType);
+            endLine();
+        }
+    }
+    printer_.EndDocument();
+}
+
+bool PrintManager::PrintData() {
+    const int kind = state_.view.CurrentViewKind;
+    const clsGroup* group = state_.gCurrentGroup;
+    const bool measurementView = kind == 20 && group && state_.gCurrentMeasurementIndex >= 1 &&
+                                 state_.gCurrentMeasurementIndex <= group->Measurements.Count();
+    if (!measurementView) return false;  // the other views print nothing in this version
+    bool started = false;
+    try {
+        if (!printer_.StartDocument()) return false;
+        started = true;
+        PrintMeasurementView(std::clamp(state_.view.Display.SelectedTab, 0, kTabCount - 1));
+        return true;
+    } catch (const std::exception& e) {
+        if (started) printer_.AbortDocument();
+        prompts_.MsgBox(std::string("The report could not be printed: ") + e.what(), vbOKOnly | vbCritical, "");
+        return false;
+    }
+}
+
+}  // namespace jx

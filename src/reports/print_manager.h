@@ -1,0 +1,71 @@
+#pragma once
+// The printed reports of what the right-hand pane shows, laid out in centimetres on a Printer.
+#include <string>
+#include <vector>
+
+#include "platform/printer.h"
+
+namespace jx {
+
+struct AppState;
+class Prompts;
+struct clsLocation;
+struct clsOctave;
+
+class PrintManager {
+public:
+    PrintManager(AppState& state, Prompts& prompts, Printer& printer)
+        : state_(state), prompts_(prompts), printer_(printer) {}
+
+    // Asks for the printer and prints the current view. A cancelled dialog prints nothing; any
+    // other failure drops the document and is shown in a message box. False unless a whole
+    // document was finished.
+    bool PrintData();
+
+    // The page frame: logo, company, title, the two rules, the footer and, unless 0, "Page n".
+    void PrintSetPage(const std::string& title, int page);
+    // The frame and the current group's name centred at 5.5; leaves the font at 10 pt bold.
+    void PrintHeaderAndFooter(const std::string& title, int page);
+    // The selected record's log information at the bottom of the page, with its tool picture.
+    void PrintLogInformation();
+
+    // The reports, on a document already started; each ends the document.
+    void PrintMeasurementView(int tab);
+    void PrintLocationTable(const clsLocation& location);
+    // `other` is the snapshot compared with, or null for a single snapshot.
+    void PrintOctave(const clsOctave& snapshot, const clsOctave* other);
+
+    // The title of the measurement view report of tab `tab` for the selected record.
+    std::string MeasurementViewTitle(int tab) const;
+
+private:
+    void setFont(double size, bool bold, bool italic = false, const std::string& name = "Arial");
+    void print(double x, const std::string& text);  // at (x, y_), the line continues
+    void endLine();                                  // y_ moves down one line of the current font
+    void countLine();                                // counts a printed line, breaks the page when full
+    void printGridRows(const class GridModel& grid, const std::vector<double>& columnX, bool alarmMarkers);
+    void printCentred(const std::string& text, double y);
+
+    AppState& state_;
+    Prompts& prompts_;
+    Printer& printer_;
+    double y_ = 0;
+    // The measurement view report's page state.
+    std::string title_;
+    int page_ = 0, line_ = 0, capacity_ = 0;
+};
+
+// Where the note column's text breaks: lines of at most about 25 characters, broken at blanks.
+std::vector<std::string> WrapNote(const std::string& note);
+
+// The footer sentence of every page.
+std::string ReportFooterText(const AppState& state);
+
+// The symbol and font of an alarm grade's marker (0 green .. 3 red).
+struct MarkerGlyph {
+    std::string symbol;
+    std::string font;
+};
+MarkerGlyph AlarmMarkerGlyph(int grade);
+
+}  // namespace jx

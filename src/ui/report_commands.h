@@ -1,0 +1,43 @@
+#pragma once
+// The main window's print, PDF export and copy commands: File > Print, File > Export Report as
+// PDF..., the toolbar's Print and Copy, the group menu's print and copy items.
+#include <QObject>
+#include <QString>
+
+#include "qt_platform/qt_clipboard.h"
+
+class QAction;
+
+namespace jx {
+
+struct AppState;
+class Prompts;
+class frmMain;
+
+class ReportCommands : public QObject {
+    Q_OBJECT
+public:
+    ReportCommands(frmMain& window, AppState& state, Prompts& prompts);
+
+    void Print();
+    // Asks for a .pdf file and writes the report that Print would print.
+    void ExportPdf();
+    // Writes the report to `path` without asking; false when nothing was written.
+    bool ExportPdfTo(const QString& path);
+    void CopyCurrentView();
+    void CopyLogInformation();
+    void CopyMeasurementView();
+
+    QAction* mnuFileExportPdf = nullptr;
+    QAction* mnupopupGroupCopy = nullptr;
+    QAction* mnuPopupGroupPrint = nullptr;
+    QAction* mnuPopupGroupLogCopy = nullptr;
+
+private:
+    frmMain& window_;
+    AppState& state_;
+    Prompts& prompts_;
+    QtClipboard clipboard_;
+};
+
+}  // namespace jx

@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""jentrix-cli report on the report fixture file: the page frame where it belongs (pdftotext -bbox
+for the texts, a pdftoppm page for the rules), page numbers, page breaks, the location table.
+
+usage: report_pdf_check.py JENTRIX_CLI MAKE_REPORT_FILE [--keep DIR]
+With --keep the PDFs and PNG pages stay in DIR to look at."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+CM = 72 / 2.54  # PDF points per centimetre
+TOLERANCE = 0.1  # cm
+
+
+def words(pdf, page=None):
+    """[(text, xMin, yMin, xMax, yMax)] in cm of one page (1-based) or of all pages as [[...], ...]."""
+    out = subprocess.run(["pdftotext", "-bbox", pdf, "-"], check=True, capture_output=True, text=True).stdout
+    pages = []
+    for body in re.findall(r"<page [^>]*>(.*?)</page>", out, re.S):
+        pages.append([(html_text(w[4]), float(w[0]) / CM, float(w[1]) / CM, float(w[2]) / CM, float(w[3]) / CM)
+                      for w in re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*?)</word>', body)])
+    return pages if page is None else pages[page - 1]
+
+
+def html_text(s):
+    return s.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", '"')
+
+
+def page_size(pdf):
+    out = subprocess.run(["pdfinfo", pdf], check=True, capture_output=True, text=True).stdout
+    m = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts", out)
+    return float(m.group(1)) / CM, float(m.group(2)) / CM
+
+
+def rules(pdf, dpi=100):
+    """y in cm of the horizontal rules of page 1: rows dark over most of the page's width."""
+    png_base = pdf[:-4] + "-rules"
+    subprocess.run(["pdftoppm", "-gray", "-r", str(dpi), "-f", "1", "-l", "1", pdf, png_base], check=True)
+    name = [f for f in os.listdir(os.path.dirname(pdf)) if f.startswith(os.path.basename(png_base))][0]
+    data = open(os.path.join(os.path.dirname(pdf), name), "rb").read()
+    m = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    width, height = int(m.group(1)), int(m.group(2))
+    pixels = data[m.end():]
+    found = []
+    for y in range(height):
+        row = pixels[y * width:(y + 1) * width]
+        if sum(1 for p in row if p < 128) > 0.7 * width:
+            found.append((y + 0.5) / dpi * 2.54)
+    # One rule spans a few pixel rows: their mean.
+    groups = []
+    for y in found:
+        if groups and y - groups[-1][-1] < 0.1:
+            groups[-1].append(y)
+        else:
+            groups.append([y])
+    return [sum(g) / len(g) for g in groups]
+
+
+class Check:
+    def __init__(self):
+        self.failures = []
+
+    def near(self, what, actual, expected):
+        if abs(actual - expected) > TOLERANCE:
+            self.failures.append(f"{what}: {actual:.3f} cm, expected {expected:.3f} cm")
+
+    def true(self, what, condition):
+        if not condition:
+            self.failures.append(what)
+
+
+def find(page_words, text):
+    return [w for w in page_words if w[0] == text]
+
+
+def main():
+    cli, make_file = sys.argv[1], sys.argv[2]
+    keep = sys.argv[sys.argv.index("--keep") + 1] if "--keep" in sys.argv else None
+    work = keep or tempfile.mkdtemp(prefix="jentrix-report-")
+    os.makedirs(work, exist_ok=True)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=os.path.join(work, "config"))
+    data = os.path.join(work, "report.cd5")
+    subprocess.run([make_file, data], check=True)
+    # The user's company, logo and tool picture (plain PPM pictures, which Qt reads).
+    for name, w, h in (("tool.ppm", 40, 30), ("logo.ppm", 60, 20)):
+        with open(os.path.join(work, name), "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (w, h) + bytes([30, 90, 200]) * (w * h))
+    settings = os.path.join(work, "config", "Corvale Jentrix")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "Corvale Jentrix.ini"), "w") as f:
+        f.write(f"[Preferences]\nImagePath={work}\nCompany=Acme Surveys\nLogo={work}/logo.ppm\n")
+    check = Check()
+
+    def report(name, *args):
+        pdf = os.path.join(work, name + ".pdf")
+        r = subprocess.run([cli, "report", data, "--folder", "1", *args, "--out", pdf], env=env,
+                           capture_output=True, text=True)
+        check.true(f"{name}: exit status {r.returncode}: {r.stderr}", r.returncode == 0 and os.path.exists(pdf))
+        if keep and os.path.exists(pdf):
+            subprocess.run(["pdftoppm", "-png", "-r", "60", pdf, os.path.join(work, name)], check=True)
+        return pdf
+
+    # A Calculator report of 45 records: more than one page, each numbered.
+    pdf = report("calculator", "--group", "4")
+    width, height = page_size(pdf)
+    check.near("page width", width, 29.7)
+    check.near("page height", height, 21.0)
+    pages = words(pdf)
+    check.true(f"calculator: {len(pages)} pages, expected more than 1", len(pages) >= 2)
+    for n, p in enumerate(pages, 1):
+        check.true(f"calculator: page {n} numbered", any(w[0] == str(n) and w[2] > height - 1.5 for w in p)
+                   and any(w[0] == "Page" for w in p))
+    # Continuation pages have no heading row; their rows start on the line below the group name.
+    check.true("calculator: no heading on page 2", not find(pages[1], "No"))
+    first = pages[0]
+    title = find(first, "Calculator")
+    check.true("calculator: no title", bool(title))
+    if title:
+        check.near("title bottom", title[0][4], 3.5)
+        data_word = find(first, "Data")
+        check.near("title right end", max(w[3] for w in data_word), width - 1.5)
+    name = find(first, "Long")
+    check.true("calculator: no group name", bool(name))
+    if name:
+        check.near("group name top", name[0][2], 5.5)
+    heading = find(first, "No")
+    check.true("calculator: no heading", bool(heading))
+    if heading:
+        check.near("heading top", heading[0][2], 6.5)
+        check.near("heading left", heading[0][1], 1.5)
+    page_word = find(first, "Page")
+    check.true("calculator: no page number", bool(page_word))
+    if page_word:
+        check.near("page number top", page_word[0][2], height - 1.2)
+    produced = find(first, "Produced")
+    check.true("calculator: no footer", bool(produced))
+    if produced:
+        check.near("footer left", produced[0][1], 1.5)
+        check.true("footer below the page number's line", produced[0][2] > height - 1.2 + 0.2)
+    footer_line = " ".join(w[0] for w in first if w[2] > height - 1.0)
+    check.true("footer text: " + footer_line,
+               "Vibration Analysis software. For more information: Tel" in footer_line and "Website:" in footer_line)
+    for expected, y in zip([4.0, height - 1.5], rules(pdf)):
+        check.near("rule", y, expected)
+    found_rules = rules(pdf)
+    check.true(f"rules at {found_rules}", len(found_rules) == 2)
+    # The long note on three lines in the note column.
+    note_lines = [w for w in first if w[0] in ("aaaaaaaaa", "ccccccccc", "eeeeeeeee")]
+    check.true("calculator: note on three lines", len(note_lines) == 3 and len({round(w[1], 2) for w in note_lines}) == 1)
+    total = [w for p in pages for w in p if w[0] == "Total"]
+    check.true("calculator: totals printed", bool(total))
+
+    # The VDV Calculator report of the whole-body group ends with its total.
+    pdf = report("vdv", "--group", "2", "--tab", "1")
+    vdv_words = [w[0] for w in words(pdf, 1)]
+    check.true("vdv: titled", "VDV" in vdv_words and vdv_words.count("Calculator") >= 1)
+    text = " ".join(vdv_words)
+    check.true("vdv: no total: " + text, re.search(r"Total VDV: \d+\.\d\d", text) is not None)
+
+    # The Alarms report of the machine record, with its legend.
+    pdf = report("alarms", "--group", "3", "--tab", "6")
+    text = " ".join(w[0] for w in words(pdf, 1))
+    for word in ("Alarms", "Machine", "Alarm", "OK", "Alert", "Warning", "Danger", "Page"):
+        check.true(f"alarms: no '{word}'", word in text.split())
+
+    company = find(first, "Acme") + find(first, "Surveys")
+    check.true("calculator: no company", len(company) == 2)
+    if len(company) == 2:
+        check.near("company bottom", company[0][4], 2.5)
+        check.near("company right end", company[1][3], width - 1.5)
+
+    # The Cumulative Data report prints the log information block at page height - 6, with the
+    # record's tool picture beside it.
+    pdf = report("cumulative", "--group", "4", "--tab", "2")
+    log = find(words(pdf, 1), "Log")
+    check.true("cumulative: no log information", bool(log))
+    if log:
+        check.near("log information top", log[0][2], height - 6)
+    images = subprocess.run(["pdfimages", "-list", pdf], check=True, capture_output=True, text=True).stdout
+    sizes = {tuple(line.split()[3:5]) for line in images.splitlines()[2:]}
+    check.true("cumulative: logo and tool picture " + str(sizes), ("60", "20") in sizes and ("40", "30") in sizes)
+
+    # The location table: 35 readings, two pages, every value right-aligned on one edge.
+    pdf = report("location", "--location", "1")
+    pages = words(pdf)
+    check.true(f"location: {len(pages)} pages, expected 2", len(pages) == 2)
+    values = [w for p in pages for w in p if re.fullmatch(r"\d+\.\d(mms-1|ms-2|um)", w[0])]
+    check.true(f"location: {len(values)} values", len(values) == 35)
+    check.true("location: values end at one edge", len({round(w[3], 1) for w in values}) == 1)
+    check.true("location: titled", any(w[0] == "Location" for w in pages[0]))
+    check.true("location: numbered", any(w[0] == "Page" for w in pages[1]))
+
+    # A failure leaves no file behind.
+    bad = os.path.join(work, "missing-folder", "x.pdf")
+    r = subprocess.run([cli, "report", data, "--folder", "1", "--group", "1", "--out", bad], env=env,
+                       capture_output=True, text=True)
+    check.true("unwritable output: status " + str(r.returncode), r.returncode != 0 and not os.path.exists(bad))
+
+    if not keep:
+        shutil.rmtree(work, ignore_errors=True)
+    for f in check.failures:
+        print("FAIL:", f)
+    if not check.failures:
+        print("report PDFs as expected" + (f" (kept in {work})" if keep else ""))
+    return 1 if check.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

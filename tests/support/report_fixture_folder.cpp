@@ -1,0 +1,68 @@
+#include "support/report_fixture_folder.h"
+
+#include <memory>
+
+#include "files/data_file_io.h"
+#include "support/view_fixture_folder.h"
+
+namespace jx::test {
+
+void WriteReportFile(const std::string& path) {
+    auto file = std::make_shared<clsFile>();
+    auto folder = MakeSurveyFolder(file);
+    const clsMeasurementBase& model = folder->Groups(1).Measurements(1);
+
+    auto group = std::make_unique<clsGroup>();
+    group->Name = "Long shift";
+    group->Number = folder->Groups.Count() + 1;
+    group->iMeasurementType = 1;
+    group->iIntegration = 2;
+    for (int i = 1; i <= 45; ++i) {
+        auto r = std::make_unique<clsMeasurementData>(*AsLinear(&model));
+        r->Number = i;
+        r->Employee = "Long shift";
+        r->ValueX = r->ValueY = r->ValueZ = 0.5 + 0.05 * i;
+        r->ExpTime.Hour = 0;
+        r->ExpTime.Minute = 10;
+        if (i == 2) r->Note = "aaaaaaaaa bbbbbbbbb ccccccccc ddddddddd eeeeeeeee ffffffffff";
+        if (i == 1) {
+            r->Image = "tool.ppm";
+            // Five samples of 30 s from 08:00:00.
+            r->StartTime.Hour = 8;
+            r->StartTime.Minute = 0;
+            r->StartTime.Second = 0;
+            r->HistoryIntervalEnabled = 1;
+            r->HistoryInterval = 30;
+            for (int k = 1; k <= 5; ++k) {
+                auto& s = r->TimeHistory.Add();
+                s.AEqAverageX = 1.0f * static_cast<float>(k);
+                s.AEqAverageY = 2.0f;
+                s.AEqAverageZ = 2.0f;
+                s.AmaxX = s.AmaxY = s.AmaxZ = 5;
+            }
+            r->HistoryLength = 5;
+        }
+        group->Measurements.Add(std::move(r));
+    }
+    folder->Groups.Add(std::move(group));
+
+    auto& location = folder->Locations->Add();
+    location.Name = "Compressor";
+    location.Number = 1;
+    const char* types[] = {"VEL", "ACC", "DIS"};
+    for (int i = 1; i <= 35; ++i) {
+        auto& d = location.LocationDatas.Add();
+        d.Number = static_cast<int16_t>(i);
+        d.SampleDate = {14, 3, 25};
+        d.SampleTime.Hour = 9 + i / 60;
+        d.SampleTime.Minute = static_cast<int16_t>(i % 60);
+        d.Value = 1.25f * static_cast<float>(i);
+        d.Detector = "RMS";
+        d.Filter = "10-1k";
+        d.xType = types[i % 3];
+        d.Include = i == 3 ? "N" : "Y";
+    }
+    WriteDataFile(path, {folder.get()}, *file, folder->GroupBy);
+}
+
+}  // namespace jx::test
