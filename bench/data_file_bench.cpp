@@ -117,6 +117,9 @@ void Measure(const char* label, const std::string& path, const clsFolder& folder
                 mb / (serialise + store), serialise, store);
     std::printf("  read   %7.3f s  %8.1f MB/s\n", read, mb / read);
     std::printf("  raw    %7.3f s  %8.1f MB/s  (the same bytes, no parsing)\n", rawRead, mb / rawRead);
+    // The references: the same bytes to disk with sync alone (what dd conv=fsync does), and read raw.
+    std::printf("  ratios write %.2f of the bytes' own write with sync (goal >= 0.33), read %.2f of raw (goal >= 0.125)\n",
+                store / (serialise + store), rawRead / read);
 }
 
 }  // namespace

@@ -17,9 +17,11 @@ void Check(int error, const std::string& path) {
 bool Is(int error, std::errc e) { return error == static_cast<int>(e); }
 
 int WriteAll(FileSystem& files, FileSystem::Handle handle, std::string_view bytes) {
+    // In pieces: one call of a whole large file was measured ten times slower than the same bytes in 1 MiB calls.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
     for (std::size_t done = 0; done < bytes.size();) {
         std::size_t written = 0;
-        if (const int error = files.WriteAt(handle, done, bytes.substr(done), written)) return error;
+        if (const int error = files.WriteAt(handle, done, bytes.substr(done, kPiece), written)) return error;
         // A write that takes nothing would be retried for ever: the disk is full.
         if (written == 0) return static_cast<int>(std::errc::no_space_on_device);
         done += written;
