@@ -56,6 +56,7 @@ struct EditingFixture : ::testing::Test {
         f->GroupBy = groupBy;
         f->IsQuadrix = a8;
         f->File->IsQuadrix = a8;
+        f->File->FileId = "fixture " + std::to_string(state.gFolders.Count() + 1);
         f->iTreeID = static_cast<int16_t>(NextTreeId(state));
         for (const auto& spec : groups) {
             clsGroup& g = f->Groups.Add();
