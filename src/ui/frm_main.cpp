@@ -20,6 +20,7 @@
 #include "app/caption.h"
 #include "files/file_manager.h"
 #include "tree/tree_manager.h"
+#include "editing/measurement_editing.h"
 #include "ui/download_command.h"
 #include "ui/frm_tool_image.h"
 #include "ui/grid_widget.h"
@@ -39,7 +40,9 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
       state_(state),
       services_(services),
       viewServices_{services.prompts, pictures_},
-      logic_(state, viewServices_, *this) {
+      logic_(state, viewServices_, *this),
+      editDialogs_([this] { return this; }, services.prompts, locale_),
+      editing_{services.prompts, logic_, locale_, editDialogs_} {
     setObjectName("frmMain");
     // The program's windows are drawn in Arial; SetFormText gives every control the window's family.
     QFont arial = font();
@@ -191,10 +194,11 @@ void frmMain::buildEditMenus() {
 
     mnuPopupTreeGroup = edit("mnuPopupTreeGroup");
     mnuPopupTreeNewGroup = mnuPopupTreeGroup->addAction("&New Group");
-    mnuPopupTreeNewGroup->setEnabled(false);  // disabled: the command is not available in this version
+    connect(mnuPopupTreeNewGroup, &QAction::triggered, this, [this] { NewGroup(state_, editing_); });
 
-    // Empty in this version: the editing, location and octave commands are not available.
     mnuPopupGroup = edit("mnuPopupGroup");
+    buildGroupMenu();
+    // Empty in this version: the location and octave commands are not available.
     mnuPopupLocation = edit("mnuPopupLocation");
     mnuPopupOctave = edit("mnuPopupOctave");
 
@@ -286,15 +290,9 @@ void frmMain::connectView() {
         const int tab = grid->tab();
         grid->toolTipOf = [this, tab](int col) { return GridColumnToolTip(state_, tab, col); };
     }
-    connect(measurementView, &MeasurementViewWidget::toolPictureClicked, this, [this] {
-        // With a picture the click shows it full size; adding one belongs to the editing commands.
-        const auto path = ShowToolPictureFullSize(state_);
-        const auto* g = state_.gCurrentGroup;
-        const int i = state_.gCurrentMeasurementIndex;
-        if (!path || !g || i < 1 || i > g->Measurements.Count() || g->Measurements(i).Image.empty()) return;
-        frmToolImage window(this);
-        if (window.SetPicture(QString::fromStdString(*path))) window.exec();
-    });
+    connect(measurementView, &MeasurementViewWidget::toolPictureClicked, this, &frmMain::toolPictureClicked);
+    connect(measurementView, &MeasurementViewWidget::toolPictureRightClicked, this,
+            [this] { mnuPopupGroup->popup(QCursor::pos()); });
     connect(measurementView, &MeasurementViewWidget::summaryRightClicked, this, [this] {
         if (!mnuPopupGroup->isEmpty()) mnuPopupGroup->popup(QCursor::pos());
     });
