@@ -290,6 +290,7 @@ void frmMain::connectView() {
         const int tab = grid->tab();
         grid->toolTipOf = [this, tab](int col) { return GridColumnToolTip(state_, tab, col); };
     }
+    connectRowDrag();
     connect(measurementView, &MeasurementViewWidget::toolPictureClicked, this, &frmMain::toolPictureClicked);
     connect(measurementView, &MeasurementViewWidget::toolPictureRightClicked, this,
             [this] { mnuPopupGroup->popup(QCursor::pos()); });

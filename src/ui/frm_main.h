@@ -96,6 +96,7 @@ private:
     void refreshGroupByChecks();
     void buildGroupMenu();
     void toolPictureClicked();
+    void connectRowDrag();
 
     AppState& state_;
     AppServices& services_;

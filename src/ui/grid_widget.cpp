@@ -1,11 +1,14 @@
 #include "ui/grid_widget.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include "ui/measurement_rows_mime.h"
 #include "ui/twips.h"
 
 namespace jx {
@@ -220,13 +223,50 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void GridWidget::mousePressEvent(QMouseEvent* e) {
-    dragging_ = e->button() == Qt::LeftButton;
     pressRow_ = indexAt(e->position().toPoint()).row();
+    if (rowDragEnabled && e->button() == Qt::LeftButton && pressOnSelectedRow(pressRow_)) {
+        // The selection stays as it is until it is clear whether the rows are dragged.
+        rowDragPending_ = true;
+        pressPos_ = e->position().toPoint();
+        emit mousePressed(e->button());
+        return;
+    }
+    dragging_ = e->button() == Qt::LeftButton;
     emit mousePressed(e->button());
     QTableView::mousePressEvent(e);
 }
 
+void GridWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (!rowDragPending_) {
+        QTableView::mouseMoveEvent(e);
+        return;
+    }
+    if ((e->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance()) return;
+    rowDragPending_ = false;
+    auto* drag = new QDrag(this);
+    auto* rows = new QMimeData;
+    rows->setData(kMeasurementRowsMime, QByteArray::number(tab_));
+    drag->setMimeData(rows);
+    const Qt::DropAction done = drag->exec(Qt::CopyAction);
+    emit rowDragFinished(done != Qt::IgnoreAction);
+}
+
+bool GridWidget::pressOnSelectedRow(int row) const {
+    const GridModel* g = model_->grid();
+    if (!g || row < 0 || g->Highlight != GridModel::HighLight::Always) return false;
+    const int gridRow = row + std::min(g->FixedRows, 1);
+    return gridRow >= std::min(shown_.Row, shown_.RowSel) && gridRow <= std::max(shown_.Row, shown_.RowSel);
+}
+
 void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (rowDragPending_) {
+        // No drag after all: the press was a click on the row.
+        rowDragPending_ = false;
+        dragging_ = e->button() == Qt::LeftButton;
+        QMouseEvent press(QEvent::MouseButtonPress, e->position(), e->globalPosition(), e->button(), e->buttons() | e->button(),
+                          e->modifiers());
+        QTableView::mousePressEvent(&press);
+    }
     QTableView::mouseReleaseEvent(e);
     if (dragging_ && e->button() == Qt::LeftButton) {
         dragging_ = false;

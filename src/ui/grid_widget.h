@@ -39,6 +39,8 @@ public:
     QRect cellRect(int row, int col) const;
     int tab() const { return tab_; }
     std::function<std::string(int col)> toolTipOf;
+    // A press on a selected row and a move drag the selected rows (kMeasurementRowsMime).
+    bool rowDragEnabled = false;
 
 signals:
     // Current row and the selection's far row, in grid rows (the heading row is 0).
@@ -47,12 +49,15 @@ signals:
     void columnsResized(const std::vector<int>& widths);
     void mousePressed(Qt::MouseButton button);
     void mouseReleased(Qt::MouseButton button);
+    // The rows' drag ended: dropped on a target that took them, or not (elsewhere, Escape).
+    void rowDragFinished(bool dropped);
 
 protected:
     bool viewportEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     void applySelection();
@@ -65,6 +70,9 @@ private:
     bool dragging_ = false;  // left button held since a press on this grid
     bool refreshPending_ = false;
     int pressRow_ = -1;
+    bool rowDragPending_ = false;  // pressed on a selected row: a move drags, a release clicks
+    QPoint pressPos_;
+    bool pressOnSelectedRow(int row) const;
 };
 
 }  // namespace jx
