@@ -223,50 +223,35 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void GridWidget::mousePressEvent(QMouseEvent* e) {
-    pressRow_ = indexAt(e->position().toPoint()).row();
-    if (rowDragEnabled && e->button() == Qt::LeftButton && pressOnSelectedRow(pressRow_)) {
-        // The selection stays as it is until it is clear whether the rows are dragged.
-        rowDragPending_ = true;
-        pressPos_ = e->position().toPoint();
-        emit mousePressed(e->button());
-        return;
-    }
     dragging_ = e->button() == Qt::LeftButton;
+    pressRow_ = indexAt(e->position().toPoint()).row();
     emit mousePressed(e->button());
     QTableView::mousePressEvent(e);
 }
 
 void GridWidget::mouseMoveEvent(QMouseEvent* e) {
-    if (!rowDragPending_) {
+    // Rows selected with the button held go on as a drag once the pointer leaves the grid, so one
+    // movement selects them and carries them to the tree.
+    if (!rowDragEnabled || !dragging_ || viewport()->rect().contains(e->position().toPoint())) {
         QTableView::mouseMoveEvent(e);
         return;
     }
-    if ((e->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance()) return;
-    rowDragPending_ = false;
+    dragging_ = false;
     auto* drag = new QDrag(this);
     auto* rows = new QMimeData;
     rows->setData(kMeasurementRowsMime, QByteArray::number(tab_));
     drag->setMimeData(rows);
     const Qt::DropAction done = drag->exec(Qt::CopyAction);
+    // The button's release went to the drag.
+    setState(NoState);
+    if (refreshPending_) {
+        refreshPending_ = false;
+        refresh();
+    }
     emit rowDragFinished(done != Qt::IgnoreAction);
 }
 
-bool GridWidget::pressOnSelectedRow(int row) const {
-    const GridModel* g = model_->grid();
-    if (!g || row < 0 || g->Highlight != GridModel::HighLight::Always) return false;
-    const int gridRow = row + std::min(g->FixedRows, 1);
-    return gridRow >= std::min(shown_.Row, shown_.RowSel) && gridRow <= std::max(shown_.Row, shown_.RowSel);
-}
-
 void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
-    if (rowDragPending_) {
-        // No drag after all: the press was a click on the row.
-        rowDragPending_ = false;
-        dragging_ = e->button() == Qt::LeftButton;
-        QMouseEvent press(QEvent::MouseButtonPress, e->position(), e->globalPosition(), e->button(), e->buttons() | e->button(),
-                          e->modifiers());
-        QTableView::mousePressEvent(&press);
-    }
     QTableView::mouseReleaseEvent(e);
     if (dragging_ && e->button() == Qt::LeftButton) {
         dragging_ = false;

@@ -39,7 +39,8 @@ public:
     QRect cellRect(int row, int col) const;
     int tab() const { return tab_; }
     std::function<std::string(int col)> toolTipOf;
-    // A press on a selected row and a move drag the selected rows (kMeasurementRowsMime).
+    // Rows selected with the left button held are dragged (kMeasurementRowsMime) when the pointer
+    // leaves the grid.
     bool rowDragEnabled = false;
 
 signals:
@@ -70,9 +71,6 @@ private:
     bool dragging_ = false;  // left button held since a press on this grid
     bool refreshPending_ = false;
     int pressRow_ = -1;
-    bool rowDragPending_ = false;  // pressed on a selected row: a move drags, a release clicks
-    QPoint pressPos_;
-    bool pressOnSelectedRow(int row) const;
 };
 
 }  // namespace jx

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -170,11 +171,16 @@ private slots:
         const int before = state.gFolders(2).Groups(KeyGroup(target)).Measurements.Count();
         Click(GroupKey(1, "Smith, J"));
         GridWidget* grid = w.measurementView->gridCalculator[0];
-        GridSelectionChanged(state, viewServicesOf(w), 0, 1, 2);
-        w.measurementView->refresh();
+        // The user presses on row 1 and moves down over row 2 with the button held: both are selected
+        // and the drag has begun. (Leaving the grid hands the rows to Qt's drag, which the offscreen
+        // platform cannot run: the tree gets the drag's events from the test.)
+        auto centre = [&](int row) { return grid->visualRect(grid->model()->index(row, 3)).center(); };
+        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(0));
+        QMouseEvent over(QEvent::MouseMove, centre(1), grid->viewport()->mapToGlobal(centre(1)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &over);
+        QApplication::processEvents();
         QCOMPARE(SelectedRecordRange(state), (std::pair<int, int>{1, 2}));
-        // A press on a selected row starts what becomes the drag.
-        QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 3)).center());
         QVERIFY(state.tree.gDragInProgress);
 
         TreeWidget* tree = w.tvTreeView;
@@ -201,6 +207,7 @@ private slots:
         QVERIFY(tree->itemOf(target));
         QCOMPARE(tree->itemOf(target)->background(0), QBrush());
         QCOMPARE(grid->model()->rowCount(), before + 2 + 1);  // the target's rows and totals shown
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(1));
     }
 
     void aDragThatLeavesTheTreeClearsTheHighlight() {
@@ -223,11 +230,43 @@ private slots:
         QApplication::sendEvent(tree->viewport(), &leave);
         QVERIFY(state.tree.tvTreeView.DropHighlight.empty());
         QCOMPARE(item->background(0), QBrush());
-        state.tree.gDragInProgress = false;
+
+        // Back over the node, then Escape (or a drop outside the tree) ends Qt's drag untaken.
+        QDragEnterEvent again(at, Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &again);
+        QApplication::sendEvent(tree->viewport(), &move);
+        QVERIFY(!state.tree.tvTreeView.DropHighlight.empty());
+        const int records = state.gCurrentGroup->Measurements.Count();
+        emit w.measurementView->gridCalculator[0]->rowDragFinished(false);
+        QVERIFY(!state.tree.gDragInProgress);
+        QVERIFY(state.tree.tvTreeView.DropHighlight.empty());
+        QCOMPARE(item->background(0), QBrush());
+        QVERIFY(!tree->treeScrollTimer->isActive());
+        QCOMPARE(state.gCurrentGroup->Measurements.Count(), records);
+    }
+
+    void draggingNearTheTreesBottomEdgeRunsTheScrollTimer() {
+        frmMain& w = *window;
+        Click(GroupKey(1, "Smith, J"));
+        state.tree.gDragInProgress = true;
+        TreeWidget* tree = w.tvTreeView;
+        QMimeData rows;
+        rows.setData(kMeasurementRowsMime, "0");
+        const QPoint low(20, tree->viewport()->height() - 3);
+        QDragEnterEvent enter(low, Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(low, Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+        QVERIFY(tree->treeScrollTimer->isActive());
+        QCOMPARE(tree->treeScrollTimer->interval(), 200);
+        const QPoint middle(20, tree->viewport()->height() / 2);
+        QDragMoveEvent away(middle, Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &away);
+        QVERIFY(!tree->treeScrollTimer->isActive());
+        emit w.measurementView->gridCalculator[0]->rowDragFinished(false);
     }
 
 private:
-    ViewServices& viewServicesOf(frmMain&) { return viewServices; }
     std::string GroupKey(int folder, const std::string& name) {
         const std::string prefix = "E/" + std::to_string(state.gFolders(folder).iTreeID) + "/";
         for (const TreeNode* n : state.tree.tvTreeView.InTreeOrder())
@@ -250,11 +289,6 @@ private:
     AppState state;
     PosixFileSystem files;
     AppServices services{store, prompts, "/opt/jentrix", files};
-    class AnyPicture : public PictureProbe {
-    public:
-        bool CanLoad(const std::string&) override { return true; }
-    } pictures;
-    ViewServices viewServices{prompts, pictures};
     std::unique_ptr<frmMain> window;
 };
 
