@@ -2,6 +2,7 @@
 #include "platform/edit_dialogs.h"
 #include "platform/locale.h"
 #include "platform/main_window_services.h"
+#include "platform/picture_probe.h"
 #include "platform/prompts.h"
 
 namespace jx {
@@ -13,6 +14,7 @@ struct EditingServices {
     MainWindowServices& window;
     Locale& locale;
     EditDialogs& dialogs;
+    PictureProbe& pictures;
 };
 
 }  // namespace jx

@@ -359,7 +359,7 @@ void AddPicture(AppState& state, EditingServices& s) {
         request.initialDir = ImageFolder(state.prefs);
         request.overwritePrompt = false;
         const auto chosen = s.prompts.OpenFileDialog(request);
-        if (!chosen || chosen->path.empty()) return;
+        if (!chosen || chosen->path.empty() || !s.pictures.CanLoad(chosen->path)) return;
         const auto slash = chosen->path.find_last_of("/\\");
         const std::string name = slash == std::string::npos ? chosen->path : chosen->path.substr(slash + 1);
         if (name.empty()) return;

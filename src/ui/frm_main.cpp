@@ -42,7 +42,7 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
       viewServices_{services.prompts, pictures_},
       logic_(state, viewServices_, *this),
       editDialogs_([this] { return this; }, services.prompts, locale_),
-      editing_{services.prompts, logic_, locale_, editDialogs_} {
+      editing_{services.prompts, logic_, locale_, editDialogs_, pictures_} {
     setObjectName("frmMain");
     // The program's windows are drawn in Arial; SetFormText gives every control the window's family.
     QFont arial = font();

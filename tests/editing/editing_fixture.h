@@ -47,7 +47,11 @@ struct EditingFixture : ::testing::Test {
     RecordingWindow window;
     FakeLocale locale;
     ScriptedEditDialogs dialogs;
-    EditingServices services{prompts, window, locale, dialogs};
+    // Every picture loads unless its name says otherwise.
+    struct Pictures : PictureProbe {
+        bool CanLoad(const std::string& path) override { return path.find("broken") == std::string::npos; }
+    } pictures;
+    EditingServices services{prompts, window, locale, dialogs, pictures};
 
     clsFolder& AddFolder(const std::string& name, const std::string& groupBy, const std::vector<GroupSpec>& groups,
                          bool a8 = false) {

@@ -290,6 +290,9 @@ TEST_F(Editing, NoteIncludeAndPicture) {
     EXPECT_EQ(r.title, "Add Picture");
     EXPECT_EQ(r.filter, "Image Files (*.jpg,*.bmp,*.gif,*.png)|*.jpg;*.bmp;*.gif;*.png");
     EXPECT_EQ(r.initialDir, "/pictures/");
+    prompts.ExpectOpen(FileDialogResult{"/pictures/broken.png", 1});
+    AddPicture(state, services);
+    EXPECT_TRUE(m.Image.empty());
     prompts.ExpectOpen(FileDialogResult{"/pictures/tools/drill.png", 1});
     AddPicture(state, services);
     EXPECT_EQ(m.Image, "drill.png");

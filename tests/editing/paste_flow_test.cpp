@@ -57,7 +57,7 @@ TEST(PasteFlow, TwoRowsCopiedIntoANewGroupOfAnotherFolderAreSavedWithTheirNewEmp
     MainWindowLogic logic{state, viewServices, view};
     FakeLocale locale;
     ScriptedEditDialogs dialogs;
-    EditingServices services{prompts, logic, locale, dialogs};
+    EditingServices services{prompts, logic, locale, dialogs, pictures};
     PosixFileSystem files;
     MemorySettingsStore store;
     LoadPreferences({store, "Hexamon", "/tmp"}, RunningVersionText(), state.prefs, state.catalogue, state.ColumnLists,

@@ -1,6 +1,9 @@
 // The editing dialogs, the group menu and dropping Calculator rows on the tree, offscreen.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -144,6 +147,37 @@ private slots:
         emit w.mnuPopupGroup->aboutToShow();
         QCOMPARE(w.mnuPopupGroupIncExc->text(), QString("Include Measurement"));
         w.mnuPopupGroupIncExc->trigger();
+    }
+
+    void theToolPictureAddsAPictureOrOpensTheGroupMenu() {
+        frmMain& w = *window;
+        Click(GroupKey(1, "Jones, A"));
+        QLabel* pic = w.measurementView->toolPic;
+        QTest::mouseClick(pic, Qt::RightButton);
+        QTRY_VERIFY(w.mnuPopupGroup->isVisible());
+        w.mnuPopupGroup->close();
+
+        // Without a picture a left click offers to add one, from the picture folder.
+        const QString folder = dir.path() + "/pictures";
+        QVERIFY(QDir().mkpath(folder));
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QVERIFY(img.save(folder + "/saw.png"));
+        state.prefs.ImagePath = folder.toStdString();
+        const std::string survey = prompts.path;
+        prompts.path = (folder + "/saw.png").toStdString();
+        clsMeasurementBase& m = state.gCurrentGroup->Measurements(state.gCurrentMeasurementIndex);
+        QVERIFY(m.Image.empty());
+        QTest::mouseClick(pic, Qt::LeftButton);
+        prompts.path = survey;
+        QCOMPARE(prompts.request.title, std::string("Add Picture"));
+        QCOMPARE(prompts.request.initialDir, (folder + "/").toStdString());
+        QCOMPARE(m.Image, std::string("saw.png"));
+        QCOMPARE(pic->property("picturePath").toString(), folder + "/saw.png");
+        emit w.mnuPopupGroup->aboutToShow();
+        QCOMPARE(w.mnupopupAddPicture->text(), QString("Delete Picture"));
+        w.mnupopupAddPicture->trigger();
+        QVERIFY(m.Image.empty());
     }
 
     void editExposureTimeFromTheMenuOpensTheDialog() {
