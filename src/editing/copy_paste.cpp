@@ -15,15 +15,17 @@ namespace {
 const char* const kCopyFirst = "Select row(s) and use Copy Measurement before Pasting Measurement(s).";
 constexpr int kInfo = vbOKOnly | vbInformation;
 
-void RememberSource(AppState& state) {
+// The shown group's selected rows; the positions are those of the group and the folder that
+// holds it.
+void RememberSource(AppState& state, const ShownGroup& shown) {
     PasteState& p = state.paste;
     const auto [first, last] = SelectedRecordRange(state);
     p.gCopiedRange = first >= 1 && first <= last ? std::pair{first, last} : std::pair{0, 0};
-    p.gPasteSourceFolderIndex = state.gCurrentFolderIndex;
-    p.gPasteSourceGroupIndex = state.gCurrentGroupIndex;
-    p.SourceFolder = state.gCurrentFolder;
-    p.SourceFolderTreeId = state.gCurrentFolder ? state.gCurrentFolder->iTreeID : int16_t{0};
-    p.SourceGroup = state.gCurrentGroup;
+    p.gPasteSourceFolderIndex = shown.folderPosition;
+    p.gPasteSourceGroupIndex = shown.groupPosition;
+    p.SourceFolder = shown.folder;
+    p.SourceFolderTreeId = shown.folder->iTreeID;
+    p.SourceGroup = shown.group;
 }
 
 // The remembered positions still name the folder and group they named at Copy, and the rows lie
@@ -77,8 +79,7 @@ std::string ComparisonValue(const std::string& groupBy, const clsMeasurementBase
 }  // namespace
 
 void CopyMeasurement(AppState& state) {
-    if (!state.gCurrentFolder || !state.gCurrentGroup) return;
-    RememberSource(state);
+    if (const auto shown = FindShownGroup(state)) RememberSource(state, *shown);
 }
 
 bool CheckPasteCompatible(AppState& state, Prompts& prompts, clsFolder& sourceFolder, clsGroup& sourceGroup,
@@ -108,7 +109,8 @@ void PasteMeasurement(AppState& state, EditingServices& s) {
         s.prompts.MsgBox(kCopyFirst, kInfo, "");
         return;
     }
-    if (!state.gCurrentFolder || !state.gCurrentGroup) return;
+    const auto shown = FindShownGroup(state);
+    if (!shown) return;
     if (!SourceStillThere(state)) {
         p.Forget();
         s.prompts.MsgBox(kCopyFirst, kInfo, "");
@@ -116,7 +118,7 @@ void PasteMeasurement(AppState& state, EditingServices& s) {
     }
     clsFolder& sourceFolder = state.gFolders(p.gPasteSourceFolderIndex);
     clsGroup& sourceGroup = sourceFolder.Groups(p.gPasteSourceGroupIndex);
-    clsFolder& target = *state.gCurrentFolder;
+    clsFolder& target = *shown->folder;
     // Refused before the compatibility check, which may turn an empty target into an A(8) one.
     if (IsKT4401(target)) {
         s.prompts.MsgBox("Cannot paste to KT4401 folders", kInfo, "");
@@ -126,7 +128,7 @@ void PasteMeasurement(AppState& state, EditingServices& s) {
         s.prompts.MsgBox("Cannot paste from KT4401 folders", kInfo, "");
         return;
     }
-    if (!CheckPasteCompatible(state, s.prompts, sourceFolder, sourceGroup, target, *state.gCurrentGroup)) return;
+    if (!CheckPasteCompatible(state, s.prompts, sourceFolder, sourceGroup, target, *shown->group)) return;
     if (target.File) target.File->DataSaved = false;
     PasteSelectedMeasurements(state, s);
     s.window.ShowNodeView(NodeView::Measurement);
@@ -134,14 +136,15 @@ void PasteMeasurement(AppState& state, EditingServices& s) {
 
 void PasteSelectedMeasurements(AppState& state, EditingServices& s) {
     PasteState& p = state.paste;
-    if (!p.HasRange() || !SourceStillThere(state) || !state.gCurrentFolder || !state.gCurrentGroup) {
+    const auto shown = FindShownGroup(state);
+    if (!p.HasRange() || !SourceStillThere(state) || !shown) {
         p.Forget();
         s.prompts.MsgBox("Error. No measurements selected", kInfo, "");
         return;
     }
     const clsGroup& source = state.gFolders(p.gPasteSourceFolderIndex).Groups(p.gPasteSourceGroupIndex);
-    clsFolder& folder = *state.gCurrentFolder;
-    clsGroup& target = *state.gCurrentGroup;
+    clsFolder& folder = *shown->folder;
+    clsGroup& target = *shown->group;
     const std::string& by = folder.GroupBy;
     const clsDate groupDate = by == "Date" ? DateFromGroupName(s.locale, target.Name) : clsDate{};
     const auto [first, last] = p.gCopiedRange;
@@ -204,8 +207,9 @@ bool DropMeasurements(AppState& state, EditingServices& s, const std::string& hi
         return false;
     }
     if (NodeKind(highlighted) != "E") return false;
-    if (!state.gCurrentFolder || !state.gCurrentGroup) return false;
-    RememberSource(state);
+    const auto source = FindShownGroup(state);
+    if (!source) return false;
+    RememberSource(state, *source);
     PasteState& p = state.paste;
     p.gPasteSourceMeasurementIndex = state.gCurrentMeasurementIndex;
     NodeClick(state, s.prompts, s.window, highlighted);
@@ -214,14 +218,15 @@ bool DropMeasurements(AppState& state, EditingServices& s, const std::string& hi
         return false;
     }
     // The click may have found no such folder or group: then there is nothing to drop into.
-    if (!state.gCurrentFolder || !state.gCurrentGroup || !SourceStillThere(state) ||
-        NodeKind(state.gCurrentNodeKey) != "E")
+    const auto shown = FindShownGroup(state);
+    if (!shown || !SourceStillThere(state) || KeyElement(highlighted, 1) != shown->folder->iTreeID ||
+        KeyElement(highlighted, 3) != shown->groupPosition)
         return false;
 
     clsFolder& sourceFolder = state.gFolders(p.gPasteSourceFolderIndex);
     clsGroup& sourceGroup = sourceFolder.Groups(p.gPasteSourceGroupIndex);
-    clsFolder& target = *state.gCurrentFolder;
-    clsGroup& dropped = *state.gCurrentGroup;
+    clsFolder& target = *shown->folder;
+    clsGroup& dropped = *shown->group;
     const int ci = p.gPasteSourceMeasurementIndex;
     const auto [first, last] = p.gCopiedRange;
     const clsMeasurementBase& comparison =

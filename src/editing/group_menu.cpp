@@ -1,5 +1,6 @@
 #include "editing/group_menu.h"
 
+#include "editing/selection.h"
 #include "state/app_state.h"
 
 namespace jx {
@@ -12,7 +13,9 @@ GroupMenuState OpenGroupMenu(const AppState& state, int frontTab) {
         group && i >= 1 && i <= group->Measurements.Count() ? &group->Measurements(i) : nullptr;
     menu.AddPicture = m && m->Image.empty() ? "Add Picture" : "Delete Picture";
     menu.IncExc = m && m->Include == "Y" ? "Exclude Measurement" : "Include Measurement";
-    const std::string groupBy = state.gCurrentFolder ? state.gCurrentFolder->GroupBy : std::string();
+    int f = 0, g = 0;
+    const clsFolder* folder = LocateShownGroup(state, f, g) ? &state.gFolders(f) : state.gCurrentFolder;
+    const std::string groupBy = folder ? folder->GroupBy : std::string();
     menu.NewGroup = "New " + groupBy;
     menu.Rename = "Rename " + groupBy;
     menu.Delete = "Delete " + groupBy;

@@ -23,12 +23,14 @@ void MarkUnsaved(clsFolder& folder) {
 
 void Redisplay(EditingServices& s) { s.window.ShowNodeView(NodeView::Measurement); }
 
-// The current measurement of the current group, nullptr when there is none.
-clsMeasurementBase* CurrentMeasurement(AppState& state) {
-    clsGroup* g = state.gCurrentGroup;
+// The current measurement of the shown group, nullptr when there is none; `folder` the folder
+// that holds it, whose file an edit marks unsaved.
+clsMeasurementBase* CurrentMeasurement(AppState& state, clsFolder*& folder) {
+    const auto shown = FindShownGroup(state);
     const int i = state.gCurrentMeasurementIndex;
-    if (!state.gCurrentFolder || !g || i < 1 || i > g->Measurements.Count()) return nullptr;
-    return &g->Measurements(i);
+    if (!shown || i < 1 || i > shown->group->Measurements.Count()) return nullptr;
+    folder = shown->folder;
+    return &shown->group->Measurements(i);
 }
 
 int32_t HighestGroupNumber(const clsFolder& folder) {
@@ -43,16 +45,10 @@ std::string DdMmYy(const CalendarDate& d) {
 
 // After the folder's groups moved, the selection names the shown group by its new position.
 void ResyncCurrentGroup(AppState& state, clsFolder& folder) {
-    if (state.gCurrentFolder != &folder || !state.gCurrentGroup) return;
-    const int g = folder.Groups.IndexOf(state.gCurrentGroup);
-    if (g == 0) {
-        state.gCurrentGroup = nullptr;
-        state.gCurrentGroupIndex = 0;
-        state.gCurrentMeasurementIndex = 0;
-        return;
-    }
-    state.gCurrentGroupIndex = g;
-    if (NodeKind(state.gCurrentNodeKey) == "E") {
+    const int g = state.gCurrentGroup ? folder.Groups.IndexOf(state.gCurrentGroup) : 0;
+    if (g == 0) return;
+    if (state.gCurrentFolder == &folder) state.gCurrentGroupIndex = g;
+    if (NodeKind(state.gCurrentNodeKey) == "E" && KeyElement(state.gCurrentNodeKey, 1) == folder.iTreeID) {
         state.tree.gNodeGroupIndex = g;
         state.gCurrentNodeKey = GroupKey(folder.iTreeID, state.gCurrentGroup->iMeasurementType, g);
         if (state.tree.tvTreeView.Exists(state.gCurrentNodeKey))
@@ -144,9 +140,9 @@ void NewGroup(AppState& state, EditingServices& s) {
         }
     folder.Groups.Add(std::move(group));
     SortGroups(folder);
-    ResyncCurrentGroup(state, folder);
     KeepPasteSource(state);
     BuildTree(state, s.prompts, s.window, folder, true);
+    ResyncCurrentGroup(state, folder);
     MarkUnsaved(folder);
 }
 
@@ -251,15 +247,17 @@ void DeleteMeasurement(AppState& state, EditingServices& s) {
 }
 
 void IncludeExclude(AppState& state, EditingServices& s) {
-    clsMeasurementBase* m = CurrentMeasurement(state);
+    clsFolder* folder = nullptr;
+    clsMeasurementBase* m = CurrentMeasurement(state, folder);
     if (!m) return;
     m->Include = m->Include == "Y" ? "N" : "Y";
-    MarkUnsaved(*state.gCurrentFolder);
+    MarkUnsaved(*folder);
     Redisplay(s);
 }
 
 void EditExposureTime(AppState& state, EditingServices& s) {
-    clsMeasurementBase* m = CurrentMeasurement(state);
+    clsFolder* folder = nullptr;
+    clsMeasurementBase* m = CurrentMeasurement(state, folder);
     if (!m) return;
     auto* a8 = AsA8(m);
     auto* linear = AsLinear(m);
@@ -280,19 +278,19 @@ void EditExposureTime(AppState& state, EditingServices& s) {
         linear->ExpTime.Hour = iHours;
         linear->ExpTime.Minute = iMins;
     }
-    MarkUnsaved(*state.gCurrentFolder);
+    MarkUnsaved(*folder);
     state.view.Display.SelectedTab = kTabCalculator;
     Redisplay(s);
 }
 
 void EditLogInformation(AppState& state, EditingServices& s) {
-    clsMeasurementBase* m = CurrentMeasurement(state);
+    clsFolder* folder = nullptr;
+    clsMeasurementBase* m = CurrentMeasurement(state, folder);
     if (!m) return;
-    clsFolder& folder = *state.gCurrentFolder;
     clsGroup* current = state.gCurrentGroup;
     const auto out = s.dialogs.EditLogInformation({m->UserRecord, m->Employee, m->Tool, m->Location, m->StartDate});
     if (!out) return;
-    const std::string& by = folder.GroupBy;
+    const std::string& by = folder->GroupBy;
     bool changed = false;
     if (by == "Employee") changed = out->sEmployee != m->Employee;
     else if (by == "Location") changed = out->sLocation != m->Location;
@@ -305,50 +303,52 @@ void EditLogInformation(AppState& state, EditingServices& s) {
     m->Location = out->sLocation;
     m->StartDate = out->dDate;
 
-    const int found = changed ? FindGroupForMeasurement(folder, *m) : -1;
-    if (changed && (found < 1 || &folder.Groups(found) != current)) {
-        clsGroup* target = found >= 1 ? &folder.Groups(found) : nullptr;
+    const int found = changed ? FindGroupForMeasurement(*folder, *m) : -1;
+    if (changed && (found < 1 || &folder->Groups(found) != current)) {
+        clsGroup* target = found >= 1 ? &folder->Groups(found) : nullptr;
         if (!target) {
             auto g = std::make_unique<clsGroup>();
-            g->Number = HighestGroupNumber(folder) + 1;
+            g->Number = HighestGroupNumber(*folder) + 1;
             g->IsQuadrix = current->IsQuadrix;
             g->iIntegration = current->iIntegration;
             g->Units = current->Units;
             g->iMeasurementType = current->iMeasurementType;
             g->Name = GroupingValue(by, *m);
-            target = &folder.Groups.Add(std::move(g));
+            target = &folder->Groups.Add(std::move(g));
         }
         ForgetPasteSourceIf(state, current);
         ForgetPasteSourceIf(state, target);
         m->Number = -1;
         target->Measurements.Add(current->Measurements.Take(state.gCurrentMeasurementIndex));
-        if (current->Measurements.empty()) folder.Groups.Remove(folder.Groups.IndexOf(current));
+        if (current->Measurements.empty()) folder->Groups.Remove(folder->Groups.IndexOf(current));
         state.gCurrentGroup = target;
-        SortGroups(folder);
-        const int index = RenumberMeasurements(folder);
-        state.gCurrentGroupIndex = folder.Groups.IndexOf(target);
+        SortGroups(*folder);
+        const int index = RenumberMeasurements(*folder);
+        state.gCurrentGroupIndex = folder->Groups.IndexOf(target);
         KeepPasteSource(state);
-        BuildTree(state, s.prompts, s.window, folder, true);
-        ClickGroupNode(state, s, GroupKey(folder.iTreeID, target->iMeasurementType, state.gCurrentGroupIndex));
+        BuildTree(state, s.prompts, s.window, *folder, true);
+        ClickGroupNode(state, s, GroupKey(folder->iTreeID, target->iMeasurementType, state.gCurrentGroupIndex));
         // The click selects the first row; the edited record stays the selected one.
         if (state.gCurrentGroup == target) state.gCurrentMeasurementIndex = index;
     }
-    MarkUnsaved(folder);
+    MarkUnsaved(*folder);
     Redisplay(s);
 }
 
 void EditNote(AppState& state, EditingServices& s) {
-    clsMeasurementBase* m = CurrentMeasurement(state);
+    clsFolder* folder = nullptr;
+    clsMeasurementBase* m = CurrentMeasurement(state, folder);
     if (!m) return;
     const auto answer = s.prompts.InputBox("Please enter the note text for this measurement.", "Edit Note", m->Note);
     if (!answer || answer->empty()) return;
     m->Note = *answer;
-    MarkUnsaved(*state.gCurrentFolder);
+    MarkUnsaved(*folder);
     Redisplay(s);
 }
 
 void AddPicture(AppState& state, EditingServices& s) {
-    clsMeasurementBase* m = CurrentMeasurement(state);
+    clsFolder* folder = nullptr;
+    clsMeasurementBase* m = CurrentMeasurement(state, folder);
     if (!m) return;
     if (!m->Image.empty()) {
         m->Image.clear();
@@ -365,7 +365,7 @@ void AddPicture(AppState& state, EditingServices& s) {
         if (name.empty()) return;
         m->Image = name;
     }
-    MarkUnsaved(*state.gCurrentFolder);
+    MarkUnsaved(*folder);
     Redisplay(s);
 }
 

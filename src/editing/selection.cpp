@@ -36,6 +36,14 @@ bool LocateShownGroup(const AppState& state, int& folderPosition, int& groupPosi
     return false;
 }
 
+std::optional<ShownGroup> FindShownGroup(AppState& state) {
+    ShownGroup shown;
+    if (!LocateShownGroup(state, shown.folderPosition, shown.groupPosition)) return std::nullopt;
+    shown.folder = &state.gFolders(shown.folderPosition);
+    shown.group = &shown.folder->Groups(shown.groupPosition);
+    return shown;
+}
+
 }  // namespace jx
 
 namespace jx {

@@ -1,5 +1,6 @@
 #pragma once
 // Reading the selection as the editing commands need it.
+#include <optional>
 #include <string>
 
 namespace jx {
@@ -13,6 +14,17 @@ int KeyElement(const std::string& key, int k);
 // Where the shown group (gCurrentGroup) lives among the open folders; false when it is none of
 // theirs, e.g. after its folder was closed.
 bool LocateShownGroup(const AppState& state, int& folderPosition, int& groupPosition);
+
+struct clsFolder;
+struct clsGroup;
+// The shown group with the folder that holds it, which after a click on another folder's node is
+// not gCurrentFolder.
+struct ShownGroup {
+    int folderPosition = 0, groupPosition = 0;
+    clsFolder* folder = nullptr;
+    clsGroup* group = nullptr;
+};
+std::optional<ShownGroup> FindShownGroup(AppState& state);
 
 }  // namespace jx
 

@@ -137,6 +137,25 @@ TEST_F(Editing, FromTheToolPictureTheGroupCommandsActOnTheShownGroupOnly) {
     EXPECT_EQ(b.Groups.Count(), 2);
 }
 
+TEST_F(Editing, AfterAClickOnAnotherFoldersNodeAnEditMarksTheShownGroupsFile) {
+    clsFolder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams"}}});
+    clsFolder& b = AddFolder("B", "Employee", {{"Brown", 1, {"Brown"}}});
+    Click(Key(a, 1));
+    Click(FolderKey(b.iTreeID));
+    ASSERT_EQ(state.gCurrentFolder, &b);
+    IncludeExclude(state, services);
+    EXPECT_EQ(a.Groups(1).Measurements(1).Include, "N");
+    EXPECT_FALSE(a.File->DataSaved);
+    EXPECT_TRUE(b.File->DataSaved);
+    // The log information is read by the grouping of the record's own folder.
+    b.GroupBy = "Tool";
+    dialogs.ExpectLogDetails(LogDetails{"Record", "Clark", "Drill", "Location", {1, 2, 19}});
+    EditLogInformation(state, services);
+    ASSERT_EQ(a.Groups.Count(), 1);
+    EXPECT_EQ(a.Groups(1).Name, "Clark");
+    EXPECT_EQ(b.Groups(1).Name, "Brown");
+}
+
 TEST_F(Editing, NewGroupTakesNameNumberIntegrationAndUnits) {
     clsFolder& f = AddFolder("F", "Location", {{"Yard", 2, {"A"}}, {"Shop", 1, {"B"}}});
     f.Groups(1).Units = 1;
