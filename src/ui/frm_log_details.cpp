@@ -38,6 +38,8 @@ frmLogDetails::frmLogDetails(Prompts& prompts, Locale& locale, QWidget* parent)
     cmdCancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
     cmdOK->setDefault(true);
     layout->addWidget(buttons);
+    // Wide enough for the title in the window frame.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
     connect(cmdOK, &QPushButton::clicked, this, &frmLogDetails::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
