@@ -256,7 +256,7 @@ bool DropMeasurements(AppState& state, EditingServices& s, const std::string& hi
     if (!copied) return false;
     target.File->DataSaved = false;
     SortMeasurements(chosen->Measurements);
-    // Positions of other groups of the target folder may have moved: the selection follows the objects.
+    // A group made for the rows needs its node.
     BuildTree(state, s.prompts, s.window, target, true);
     target.bViewAllModes = false;
     state.tree.ViewAllModesChecked = false;
