@@ -9,6 +9,7 @@
 #include "state/preferences.h"
 #include "state/download_state.h"
 #include "state/file_state.h"
+#include "state/paste_state.h"
 #include "model/folder.h"
 #include "model/one_based.h"
 #include "state/tree_state.h"
@@ -44,6 +45,7 @@ struct AppState {
     ViewState view;
     TreeState tree;
     FileState files;
+    PasteState paste;
 
     void ClearSelection() {
         gCurrentFolderIndex = 0;

@@ -23,6 +23,7 @@
 #include "files/file_manager.h"
 #include "tree/tree_manager.h"
 #include "shell/about_box.h"
+#include "editing/measurement_editing.h"
 #include "ui/download_command.h"
 #include "ui/firmware_command.h"
 #include "ui/frm_about.h"
@@ -47,6 +48,8 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
       services_(services),
       viewServices_{services.prompts, pictures_},
       logic_(state, viewServices_, *this),
+      editDialogs_([this] { return this; }, services.prompts, locale_),
+      editing_{services.prompts, logic_, locale_, editDialogs_, pictures_},
       helpWindow_([this] { return this; }),
       folderBrowser_([this] { return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this; }) {
     setObjectName("frmMain");
@@ -214,10 +217,11 @@ void frmMain::buildEditMenus() {
 
     mnuPopupTreeGroup = edit("mnuPopupTreeGroup");
     mnuPopupTreeNewGroup = mnuPopupTreeGroup->addAction("&New Group");
-    mnuPopupTreeNewGroup->setEnabled(false);  // disabled: the command is not available in this version
+    connect(mnuPopupTreeNewGroup, &QAction::triggered, this, [this] { NewGroup(state_, editing_); });
 
-    // Empty in this version: the editing, location and octave commands are not available.
     mnuPopupGroup = edit("mnuPopupGroup");
+    buildGroupMenu();
+    // Empty in this version: the location and octave commands are not available.
     mnuPopupLocation = edit("mnuPopupLocation");
     mnuPopupOctave = edit("mnuPopupOctave");
 
@@ -320,15 +324,10 @@ void frmMain::connectView() {
         const int tab = grid->tab();
         grid->toolTipOf = [this, tab](int col) { return GridColumnToolTip(state_, tab, col); };
     }
-    connect(measurementView, &MeasurementViewWidget::toolPictureClicked, this, [this] {
-        // With a picture the click shows it full size; adding one belongs to the editing commands.
-        const auto path = ShowToolPictureFullSize(state_);
-        const auto* g = state_.gCurrentGroup;
-        const int i = state_.gCurrentMeasurementIndex;
-        if (!path || !g || i < 1 || i > g->Measurements.Count() || g->Measurements(i).Image.empty()) return;
-        frmToolImage window(this);
-        if (window.SetPicture(QString::fromStdString(*path))) window.exec();
-    });
+    connectRowDrag();
+    connect(measurementView, &MeasurementViewWidget::toolPictureClicked, this, &frmMain::toolPictureClicked);
+    connect(measurementView, &MeasurementViewWidget::toolPictureRightClicked, this,
+            [this] { mnuPopupGroup->popup(QCursor::pos()); });
     connect(measurementView, &MeasurementViewWidget::summaryRightClicked, this, [this] {
         if (!mnuPopupGroup->isEmpty()) mnuPopupGroup->popup(QCursor::pos());
     });

@@ -13,6 +13,9 @@
 #include "qt_platform/qt_picture_probe.h"
 #include "qt_platform/qt_shell.h"
 #include "shell/help_commands.h"
+#include "qt_platform/qt_locale.h"
+#include "editing/editing_services.h"
+#include "ui/qt_edit_dialogs.h"
 
 class QAction;
 class QLabel;
@@ -69,6 +72,17 @@ public:
     QMenu *mnuPopupTreeTop = nullptr, *mnuPopupGroupTop = nullptr, *mnuPopupTreeGroup = nullptr,
           *mnuPopupGroup = nullptr, *mnuPopupLocation = nullptr, *mnuPopupOctave = nullptr;
     QAction *mnuRenameFolder = nullptr, *mnuViewAllModes = nullptr, *mnuPopupTreeNewGroup = nullptr;
+    // The group menu's items (frm_main_group_menu.cpp).
+    QAction *mnuPopupGroupNewGroup = nullptr, *mnupopupAddPicture = nullptr, *mnupopupGroupCopy = nullptr,
+            *mnuPopupGroupRename = nullptr, *mnuPopupGroupDelete = nullptr, *mnuPopupGroupPrint = nullptr,
+            *mnuPopupGroupDelMeasure = nullptr, *mnupopupGroupCopyMeasure = nullptr,
+            *mnupopupGroupPasteMeasure = nullptr, *mnuPopupGroupIncExc = nullptr,
+            *mnuPopupGroupEditExposure = nullptr, *mnuPopupGroupLogInfoEdit = nullptr,
+            *mnuPopupGroupLogInfoCopy = nullptr, *mnuPopupGroupEditNote = nullptr;
+    QMenu* mnuPopupGroupLogInfo = nullptr;
+    // Captions and enabled items for the current selection and front tab, as when the menu opens.
+    void UpdateGroupMenu();
+    EditingServices& editing() { return editing_; }
     std::array<QAction*, 5> mnuGroupBy{};
     QToolBar* tbToolbar = nullptr;
     QAction* ToolbarButton(const QString& key) const;
@@ -91,12 +105,18 @@ private:
     void connectView();
     void Form_Unload();
     void refreshGroupByChecks();
+    void buildGroupMenu();
+    void toolPictureClicked();
+    void connectRowDrag();
 
     AppState& state_;
     AppServices& services_;
     QtPictureProbe pictures_;
     ViewServices viewServices_;
     MainWindowLogic logic_;
+    QtLocale locale_;
+    QtEditDialogs editDialogs_;
+    EditingServices editing_;
     std::array<QAction*, 7> editMenuActions_{};
     QtShell desktopShell_;
     QtHelpViewer helpWindow_;

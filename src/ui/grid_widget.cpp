@@ -1,11 +1,14 @@
 #include "ui/grid_widget.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 
+#include "ui/measurement_rows_mime.h"
 #include "ui/twips.h"
 
 namespace jx {
@@ -234,6 +237,28 @@ void GridWidget::mousePressEvent(QMouseEvent* e) {
     pressRow_ = indexAt(e->position().toPoint()).row();
     emit mousePressed(e->button());
     QTableView::mousePressEvent(e);
+}
+
+void GridWidget::mouseMoveEvent(QMouseEvent* e) {
+    // Rows selected with the button held go on as a drag once the pointer leaves the grid, so one
+    // movement selects them and carries them to the tree.
+    if (!rowDragEnabled || !dragging_ || viewport()->rect().contains(e->position().toPoint())) {
+        QTableView::mouseMoveEvent(e);
+        return;
+    }
+    dragging_ = false;
+    auto* drag = new QDrag(this);
+    auto* rows = new QMimeData;
+    rows->setData(kMeasurementRowsMime, QByteArray::number(tab_));
+    drag->setMimeData(rows);
+    const Qt::DropAction done = drag->exec(Qt::CopyAction);
+    // The button's release went to the drag.
+    setState(NoState);
+    if (refreshPending_) {
+        refreshPending_ = false;
+        refresh();
+    }
+    emit rowDragFinished(done != Qt::IgnoreAction);
 }
 
 void GridWidget::mouseReleaseEvent(QMouseEvent* e) {

@@ -49,6 +49,9 @@ public:
     QRect cellRect(int row, int col) const;
     int tab() const { return tab_; }
     std::function<std::string(int col)> toolTipOf;
+    // Rows selected with the left button held are dragged (kMeasurementRowsMime) when the pointer
+    // leaves the grid.
+    bool rowDragEnabled = false;
 
 signals:
     // Current row and the selection's far row, in grid rows (the heading row is 0).
@@ -57,12 +60,15 @@ signals:
     void columnsResized(const std::vector<int>& widths);
     void mousePressed(Qt::MouseButton button);
     void mouseReleased(Qt::MouseButton button);
+    // The rows' drag ended: dropped on a target that took them, or not (elsewhere, Escape).
+    void rowDragFinished(bool dropped);
 
 protected:
     bool viewportEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     void applySelection();

@@ -306,6 +306,9 @@ bool MeasurementViewWidget::eventFilter(QObject* watched, QEvent* e) {
     if (toolPic && watched == toolPic && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
         emit toolPictureClicked();
+    if (toolPic && watched == toolPic && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+        emit toolPictureRightClicked();
     return QWidget::eventFilter(watched, e);
 }
 

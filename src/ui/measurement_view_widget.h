@@ -57,6 +57,7 @@ signals:
     void tabChosen(int tab);
     void summaryRightClicked();
     void toolPictureClicked();
+    void toolPictureRightClicked();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;

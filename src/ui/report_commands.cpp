@@ -29,16 +29,12 @@ ReportCommands::ReportCommands(frmMain& window, AppState& state, Prompts& prompt
     connect(window.ToolbarButton("Print"), &QAction::triggered, this, &ReportCommands::Print);
     connect(window.ToolbarButton("Copy"), &QAction::triggered, this, &ReportCommands::CopyCurrentView);
 
-    QMenu* group = window.mnuPopupGroup;
-    mnupopupGroupCopy = group->addAction("&Copy To Clipboard");
-    mnupopupGroupCopy->setObjectName("mnupopupGroupCopy");
+    // The group menu's items are the window's; the commands are these.
+    mnupopupGroupCopy = window.mnupopupGroupCopy;
     mnupopupGroupCopy->setShortcut(QKeySequence("Ctrl+C"));
-    mnuPopupGroupPrint = group->addAction("&Print Current View");
-    mnuPopupGroupPrint->setObjectName("mnuPopupGroupPrint");
+    mnuPopupGroupPrint = window.mnuPopupGroupPrint;
     mnuPopupGroupPrint->setShortcut(QKeySequence("Ctrl+P"));
-    QMenu* log = group->addMenu("Log Information");
-    mnuPopupGroupLogCopy = log->addAction("C&opy to Clipboard");
-    mnuPopupGroupLogCopy->setObjectName("mnuPopupGroupLogCopy");
+    mnuPopupGroupLogCopy = window.mnuPopupGroupLogInfoCopy;
     // The shortcuts work wherever the focus is in the window, not only while the menu is open.
     window.addAction(mnupopupGroupCopy);
     window.addAction(mnuPopupGroupPrint);

@@ -17,6 +17,12 @@ TreeWidget::TreeWidget(TreeModel& model, QWidget* parent) : QTreeWidget(parent),
     setAutoScroll(true);
     setAutoScrollMargin(14);
     setSortingEnabled(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    treeScrollTimer = new QTimer(this);
+    treeScrollTimer->setObjectName("treeScrollTimer");
+    treeScrollTimer->setInterval(200);
+    connect(treeScrollTimer, &QTimer::timeout, this, &TreeWidget::scrollTick);
     for (const TreeNode* n : model_.InTreeOrder()) NodeAdded(*n);
     model_.SetListener(this);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
