@@ -36,6 +36,7 @@ test: build
 
 bench: build
 	for b in $(BUILD)/bench/*_bench; do [ -x $$b ] && $$b; done
+	for s in bench/*.sh; do sh $$s $(BUILD); done
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

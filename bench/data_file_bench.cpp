@@ -2,6 +2,7 @@
 // records, and sorts a group of 100,000 records; prints MB/s beside a raw read of the same bytes.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -161,6 +162,12 @@ int main() {
         std::shuffle(list.raw().begin(), list.raw().end(), rng);
         const double t = Seconds([&] { SortMeasurements(list); });
         std::printf("SortMeasurements, 100,000 shuffled records: %.3f s\n", t);
+    }
+    // JENTRIX_BENCH_KEEP=DIR keeps the generated files there (bench/window_ready.sh opens the .cd8).
+    if (const char* keep = std::getenv("JENTRIX_BENCH_KEEP")) {
+        fs::create_directories(keep);
+        for (const char* name : {"bench.cd8", "bench.cd5", "groups.cd8", "merge.cd8"})
+            fs::copy_file(dir / name, fs::path(keep) / name, fs::copy_options::overwrite_existing);
     }
     fs::remove_all(dir);
 }

@@ -80,17 +80,35 @@ std::string SaveFilter(const AppState& state, bool isQuadrix) {
 
 }  // namespace
 
-bool OpenLinearFile(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& path) {
+FileRead ReadFileForOpening(const std::string& path) {
+    FileRead read;
     const DataLayout layout = LayoutForReading(path);
-    if (layout == DataLayout::None) return false;
-    auto file = std::make_shared<clsFile>();
-    file->File_Name = path;
-    file->DataSaved = true;
-    file->FileId = UniqueFileId(state);
-    file->IsQuadrix = layout == DataLayout::A8;
-    if (layout == DataLayout::A8) return OpenA8File(state, prompts, window, file);
-    file->IsOldStyle = layout == DataLayout::OldLinear;
-    return ReadInto(state, prompts, window, file, layout);
+    if (layout == DataLayout::None) return read;
+    read.file = std::make_shared<clsFile>();
+    read.file->File_Name = path;
+    read.file->DataSaved = true;
+    read.file->IsQuadrix = layout == DataLayout::A8;
+    read.file->IsOldStyle = layout == DataLayout::OldLinear;
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(path);
+    } catch (const std::exception&) {
+        return read;
+    }
+    read.readable = true;
+    read.result = layout == DataLayout::A8 ? ReadA8Layout(bytes, read.file)
+                                           : ReadLinearLayout(bytes, read.file, layout == DataLayout::OldLinear);
+    return read;
+}
+
+bool AddFileRead(AppState& state, Prompts& prompts, MainWindowServices& window, FileRead read) {
+    if (!read.readable) return false;
+    read.file->FileId = UniqueFileId(state);
+    return AddReadFolders(state, prompts, window, std::move(read.result));
+}
+
+bool OpenLinearFile(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& path) {
+    return AddFileRead(state, prompts, window, ReadFileForOpening(path));
 }
 
 bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<clsFile>& file) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "state/app_state.h"
+#include "files/data_file_io.h"
 #include "model/file.h"
 #include "model/folder.h"
 #include "platform/file_system.h"
@@ -19,6 +20,16 @@ namespace jx {
 // before the failure stay open). Shows no message.
 bool OpenLinearFile(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& path);
 bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<clsFile>& file);
+
+// OpenLinearFile in two halves, so that a window can read a large file on a worker thread: the read
+// touches no program state; adding gives the file its id and puts its folders into gFolders and the tree.
+struct FileRead {
+    std::shared_ptr<clsFile> file;
+    FolderReadResult result;
+    bool readable = false;  // the name is a data file's and its bytes could be read
+};
+FileRead ReadFileForOpening(const std::string& path);
+bool AddFileRead(AppState& state, Prompts& prompts, MainWindowServices& window, FileRead read);
 
 // Writes the folder at gFolders position `folderIndex` with every folder of its file.
 bool SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int folderIndex);

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFileInfo>
 #include <QFont>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -9,6 +8,7 @@
 #include "state/app_state.h"
 #include "shell/startup.h"
 #include "files/file_manager.h"
+#include "ui/file_open_task.h"
 #include "ui/frm_main.h"
 #include "ui/frm_splash.h"
 #include "qt_platform/qt_locale.h"
@@ -82,9 +82,12 @@ int main(int argc, char** argv) {
     QtStartupHost host(state, services);
     Main(state, host);
     owner = host.mainWindow();
-    // Files named on the command line open as File > Open would open them.
-    for (int k = 1; k < argc; ++k)
-        OpenLinearFile(state, prompts, host.mainWindow()->logic(),
-                       QFileInfo(QString::fromLocal8Bit(argv[k])).absoluteFilePath().toStdString());
+    // Files named on the command line open as File > Open would open them, once the window is painted.
+    QStringList paths;
+    for (int k = 1; k < argc; ++k) paths << QString::fromLocal8Bit(argv[k]);
+    if (!paths.isEmpty()) {
+        auto* opening = new FileOpenTask(*host.mainWindow(), state, prompts, paths);
+        QTimer::singleShot(0, opening, &FileOpenTask::Start);
+    }
     return app.exec();
 }

@@ -13,6 +13,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
@@ -25,6 +27,7 @@
 #include "platform/posix_file_system.h"
 #include "support/memory_settings_store.h"
 #include "support/view_fixture_folder.h"
+#include "ui/file_open_task.h"
 #include "ui/frm_main.h"
 #include "ui/grid_widget.h"
 #include "ui/home_page.h"
@@ -94,6 +97,26 @@ private slots:
         QCOMPARE(w.tvTreeView->nodeCount(), state.tree.tvTreeView.Count());
         QVERIFY(w.tvTreeView->itemOf(GroupKey("Smith, J")));
         QCOMPARE(w.tvTreeView->itemOf(GroupKey("Smith, J"))->text(0), QString("Smith, J"));
+    }
+
+    void filesOfTheCommandLineOpenAfterTheWindowWithABusyBar() {
+        LoadedWindow other(prompts, {});
+        frmMain& w = *other.window;
+        w.show();
+        auto* opening = new FileOpenTask(w, other.state, prompts, {QString::fromStdString(prompts.path)});
+        QSignalSpy done(opening, &FileOpenTask::finished);
+        opening->Start();
+        // Nothing of the file is in the program yet: the read runs beside the window.
+        QCOMPARE(other.state.gFolders.Count(), 0);
+        QVERIFY(w.statusBar()->currentMessage().startsWith("Opening "));
+        QVERIFY(w.findChild<QProgressBar*>("openProgress"));
+        QVERIFY(done.wait(10000));
+        QCOMPARE(other.state.gFolders.Count(), 1);
+        QCOMPARE(w.tvTreeView->nodeCount(), other.state.tree.tvTreeView.Count());
+        QVERIFY(w.windowTitle().endsWith("survey.cd5"));
+        QVERIFY(w.statusBar()->currentMessage().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w.findChild<QProgressBar*>("openProgress"));
     }
 
     void clickingAGroupShowsItsGridsAndSummary() {
