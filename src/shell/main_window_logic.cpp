@@ -1,5 +1,7 @@
 #include "shell/main_window_logic.h"
 
+#include "analysis/history_view.h"
+#include "analysis/octave_view.h"
 #include "state/app_state.h"
 #include "tree/tree_manager.h"
 
@@ -21,8 +23,7 @@ void MainWindowLogic::RefreshMenuState() {
     view_.SetFileCommandsEnabled(nodes);
     state_.view.CurrentViewKind = 9;
     const std::string& kind = state_.gCurrentNodeKind;
-    // Location and octave nodes have no view in this version: they show the home page.
-    if (kind != "E") showPage(RightPanePage::Home);
+    if (kind != "E" && kind != "R" && kind != "S") showPage(RightPanePage::Home);
     jx::ShowEditMenus(state_, *this);
     view_.SizeControls();
 }
@@ -50,10 +51,26 @@ void MainWindowLogic::ShowEditMenus(const EditMenus& menus) {
 }
 
 void MainWindowLogic::ShowNodeView(NodeView view) {
-    if (view == NodeView::Measurement) {
-        SetupMeasurementDisplay(state_, services_, 0, 0);
-        showPage(RightPanePage::Measurement);
-    } else {
+    Prompts& prompts = services_.prompts;
+    switch (view) {
+        case NodeView::Measurement:
+            SetupMeasurementDisplay(state_, services_, 0, 0);
+            showPage(RightPanePage::Measurement);
+            break;
+        case NodeView::Location: ShowPane(ShowLocationTable(state_, prompts), RightPanePage::LocationTable); return;
+        case NodeView::Octave: ShowPane(ShowOctave(state_), RightPanePage::Chart); return;
+        case NodeView::SnapshotComparison: ShowPane(CompareOctaves(state_, prompts), RightPanePage::Chart); return;
+        case NodeView::None: showPage(RightPanePage::Home); break;
+    }
+    view_.SizeControls();
+}
+
+void MainWindowLogic::ShowPane(PaneOutcome outcome, RightPanePage page) {
+    if (outcome == PaneOutcome::Shown) {
+        showPage(page);
+        view_.UpdateStatusText(" ");
+    } else if (outcome == PaneOutcome::Home) {
+        state_.view.CurrentViewKind = 9;
         showPage(RightPanePage::Home);
     }
     view_.SizeControls();
@@ -61,6 +78,7 @@ void MainWindowLogic::ShowNodeView(NodeView view) {
 
 void MainWindowLogic::TabChosen(int tab) {
     state_.view.Display.SelectedTab = tab;
+    PrepareHistoryTab(state_, services_.prompts, tab);
     view_.SizeControls();
 }
 

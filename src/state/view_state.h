@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include <string>
+
+#include "controls/chart_model.h"
 #include "state/measurement_view_model.h"
 
 namespace jx {
@@ -29,6 +32,13 @@ struct ViewState {
     int16_t CurrentViewKind = 0;
     // The measurement view's tabs, summary and tool picture.
     MeasurementViewModel Display;
+    // The chart area of the location chart, the octave chart and the snapshot comparison.
+    ChartModel Chart1;
+    // The first snapshot of Compare with Snapshot: folder position, octave position and node.
+    int CompareFolderIndex = 0;
+    int CompareOctaveIndex = 0;
+    std::string CompareNodeKey;
+    std::string CompareNodeText;
 };
 
 }  // namespace jx
