@@ -57,9 +57,9 @@ std::string LocationValueText(const AppState& state, double value) {
 PaneOutcome ShowLocationTable(AppState& state, Prompts& prompts) {
     clsLocation* location = CurrentLocation(state);
     if (!location) return PaneOutcome::Unchanged;
-    state.view.CurrentViewKind = 10;
     const auto& readings = location->LocationDatas;
     if (readings.Count() == 0) return OfferToDeleteEmpty(state, prompts, *location) ? PaneOutcome::Home : PaneOutcome::Unchanged;
+    state.view.CurrentViewKind = 10;
 
     GridModel& grid = state.view.Display.gridCalculator[0];
     grid.Clear();
@@ -88,7 +88,6 @@ PaneOutcome ShowLocationTable(AppState& state, Prompts& prompts) {
 PaneOutcome ShowLocationChart(AppState& state, Prompts& prompts) {
     clsLocation* location = CurrentLocation(state);
     if (!location) return PaneOutcome::Unchanged;
-    state.view.CurrentViewKind = 1;
     const auto& readings = location->LocationDatas;
     if (readings.Count() == 0) return OfferToDeleteEmpty(state, prompts, *location) ? PaneOutcome::Home : PaneOutcome::Unchanged;
     if (state.prefs.Use3D && readings.Count() > 200 &&
@@ -97,6 +96,8 @@ PaneOutcome ShowLocationChart(AppState& state, Prompts& prompts) {
                        vbYesNo | vbQuestion, "") != vbYes)
         return PaneOutcome::Unchanged;
 
+    // The view kind changes only with the picture: a "No" leaves the table and its menu as they were.
+    state.view.CurrentViewKind = 1;
     ChartModel& chart = state.view.Chart1;
     chart.Clear();
     chart.type = ChartModel::Type::Line;
@@ -108,7 +109,7 @@ PaneOutcome ShowLocationChart(AppState& state, Prompts& prompts) {
     for (const clsLocationData& d : readings) {
         if (d.Include == "N") continue;
         chart.series.push_back({d.SampleDate.FormDate() + " " + d.SampleTime.FormTime(false), std::nullopt,
-                                {static_cast<double>(d.Value)}});
+                                {ShortestDouble(d.Value)}});
     }
     // Fewer than ten readings: every one is labelled.
     chart.x.labelEvery = chart.x.tickEvery = std::max(1, readings.Count() / 10);

@@ -74,7 +74,7 @@ PaneOutcome ShowOctave(AppState& state) {
     ChartModel& chart = state.view.Chart1;
     StartBarChart(state, chart);
     chart.rowLabels = {""};
-    for (const Band& b : kBands) chart.series.push_back({b.label, std::nullopt, {static_cast<double>(o->*b.level)}});
+    for (const Band& b : kBands) chart.series.push_back({b.label, std::nullopt, {ShortestDouble(o->*b.level)}});
     chart.title = CurrentNodeText(state);
     chart.footnote = "Type: " + o->xType + "    Filter: " + o->Filter + "   Range: " + o->Range + "\r\n" +
                      OctaveBandLine(state, *o, false) + "\r\n" + OctaveBandLine(state, *o, true) + "\r\n" +
@@ -102,7 +102,7 @@ PaneOutcome CompareOctaves(AppState& state, Prompts& prompts) {
     chart.title = "Comparison  " + CurrentNodeText(state) + " / (" + state.view.CompareNodeText + ")";
     chart.rowLabels = {cur->Name, other->Name};
     for (const Band& b : kBands)
-        chart.series.push_back({b.label, std::nullopt, {static_cast<double>(cur->*b.level), static_cast<double>(other->*b.level)}});
+        chart.series.push_back({b.label, std::nullopt, {ShortestDouble(cur->*b.level), ShortestDouble(other->*b.level)}});
     std::string foot = "Type: " + cur->xType + "   Filter: " + cur->Filter;
     if (filtersDiffer) foot += " (" + other->Filter + ")";
     foot += "   Range: " + cur->Range;

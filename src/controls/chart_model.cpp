@@ -23,13 +23,19 @@ void ChartModel::Clear() {
 std::string ChartModel::DataText() const {
     std::string text;
     for (const ChartSeries& s : series) text += "\t" + s.name;
-    text += "\r\n";
     for (std::size_t r = 0; r < rowLabels.size(); ++r) {
-        text += rowLabels[r];
+        text += "\r\n" + rowLabels[r];
         for (const ChartSeries& s : series) text += "\t" + (r < s.values.size() ? NumberText(s.values[r]) : std::string());
-        text += "\r\n";
     }
     return text;
+}
+
+double ShortestDouble(float value) {
+    char buf[32];
+    const auto w = std::to_chars(buf, buf + sizeof buf, value);
+    double wide = value;
+    std::from_chars(buf, w.ptr, wide);
+    return wide;
 }
 
 int ChartSpacing(int count, int divisor) {

@@ -48,10 +48,14 @@ public:
     void Clear();
     int RowCount() const { return static_cast<int>(rowLabels.size()); }
     // The chart's data as text: a heading line with the series names, then one line per row with
-    // its label and values; tab between cells, CR LF after every line.
+    // its label and values; tab between cells, CR LF between lines.
     std::string DataText() const;
     bool operator==(const ChartModel&) const = default;
 };
+
+// The double a single-precision reading was written as (12.3456f gives 12.3456, not
+// 12.345600128...), so charts and their copied data show the stored figure.
+double ShortestDouble(float value);
 
 // Rows per label or tick: count / divisor rounded to the nearest whole number, halves to even;
 // never below 1.
