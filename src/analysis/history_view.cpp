@@ -121,6 +121,7 @@ void FillTable(AppState& state, int windowStart) {
         if (vectorSum) grid.SetTextMatrix(r, 4, text(s.vectorSum));
     }
     view.HistoryHeadingCollapsed = windowStart > 0;
+    view.HistorySampleCount = samples;
     view.HistoryWindowStart = windowStart;
 }
 
@@ -266,8 +267,7 @@ void PrepareHistoryTab(AppState& state, Prompts& prompts, int tab) {
     }
 }
 
-HistoryScroll HistoryTablePlacement(const AppState& state, int value) {
-    const MeasurementViewModel& view = state.view.Display;
+HistoryScroll HistoryTablePlacement(const MeasurementViewModel& view, int value) {
     HistoryScroll p;
     p.windowStart = view.HistoryWindowStart;
     p.upperControlsShown = p.windowStart == 0;
@@ -286,16 +286,11 @@ HistoryScroll HistoryTableScrolled(AppState& state, Prompts& prompts, int value)
         FillHistoryTable(state, prompts, b / kHistoryWindowStep * kHistoryWindowStep);
         refilled = true;
     }
-    HistoryScroll p = HistoryTablePlacement(state, value);
+    HistoryScroll p = HistoryTablePlacement(state.view.Display, value);
     p.refilled = refilled;
     return p;
 }
 
-int HistoryScrollMaximum(const AppState& state) {
-    if (!state.gCurrentGroup || state.gCurrentMeasurementIndex < 1 ||
-        state.gCurrentMeasurementIndex > state.gCurrentGroup->Measurements.Count())
-        return 0;
-    return std::max(0, state.gCurrentGroup->Measurements(state.gCurrentMeasurementIndex).SampleCount() + 9);
-}
+int HistoryScrollMaximum(const MeasurementViewModel& view) { return view.HistorySampleCount + 9; }
 
 }  // namespace jx

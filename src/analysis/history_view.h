@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/measurement_view.h"
+#include "state/measurement_view_model.h"
 
 namespace jx {
 
@@ -43,9 +44,9 @@ struct HistoryScroll {
 // leaves the current window.
 HistoryScroll HistoryTableScrolled(AppState& state, Prompts& prompts, int value);
 // The table's placement for the current window without moving it.
-HistoryScroll HistoryTablePlacement(const AppState& state, int value);
+HistoryScroll HistoryTablePlacement(const MeasurementViewModel& view, int value);
 // The largest scroll value: one step per sample, plus the rows above the table.
-int HistoryScrollMaximum(const AppState& state);
+int HistoryScrollMaximum(const MeasurementViewModel& view);
 
 // Time label of sample n (1-based) of a record: start time plus (n − 1) intervals, hh:mm:ss.
 std::string SampleTimeLabel(const clsMeasurementBase& record, int n);

@@ -48,6 +48,7 @@ struct MeasurementViewModel {
     // multiple of 600); the heading row is collapsed in every window but the first.
     GridModel gridHistory;
     int HistoryWindowStart = 0;
+    int HistorySampleCount = 0;  // of the record the table shows
     bool HistoryHeadingCollapsed = false;
     // Tab 4's history chart and tab 5's trend chart.
     ChartModel chartHistory;

@@ -20,6 +20,7 @@
 #include "app/caption.h"
 #include "files/file_manager.h"
 #include "tree/tree_manager.h"
+#include "ui/chart_widget.h"
 #include "ui/download_command.h"
 #include "ui/frm_tool_image.h"
 #include "ui/grid_widget.h"
@@ -62,6 +63,7 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
     rightPane->addWidget(LogoBox);
     measurementView = new MeasurementViewWidget(state.view.Display, rightPane);
     rightPane->addWidget(measurementView);
+    buildChartViews();
     splitter->addWidget(tvTreeView);
     splitter->addWidget(rightPane);
     splitter->setStretchFactor(1, 1);
@@ -193,7 +195,8 @@ void frmMain::buildEditMenus() {
     mnuPopupTreeNewGroup = mnuPopupTreeGroup->addAction("&New Group");
     mnuPopupTreeNewGroup->setEnabled(false);  // disabled: the command is not available in this version
 
-    // Empty in this version: the editing, location and octave commands are not available.
+    // Empty in this version: the editing commands are not available. The location and octave
+    // menus are filled by buildChartViews.
     mnuPopupGroup = edit("mnuPopupGroup");
     mnuPopupLocation = edit("mnuPopupLocation");
     mnuPopupOctave = edit("mnuPopupOctave");
@@ -295,6 +298,7 @@ void frmMain::connectView() {
         frmToolImage window(this);
         if (window.SetPicture(QString::fromStdString(*path))) window.exec();
     });
+    connectHistoryTabs();
     connect(measurementView, &MeasurementViewWidget::summaryRightClicked, this, [this] {
         if (!mnuPopupGroup->isEmpty()) mnuPopupGroup->popup(QCursor::pos());
     });
@@ -335,8 +339,14 @@ QString frmMain::StatusText() const { return statusText_->text(); }
 void frmMain::UpdateStatusText(const std::string& text) { UpdateStatusText(QString::fromStdString(text)); }
 
 void frmMain::ShowPage(RightPanePage page) {
-    rightPane->setCurrentWidget(page == RightPanePage::Measurement ? static_cast<QWidget*>(measurementView)
-                                                                   : static_cast<QWidget*>(LogoBox));
+    QWidget* shown = LogoBox;
+    switch (page) {
+        case RightPanePage::Measurement: shown = measurementView; break;
+        case RightPanePage::LocationTable: shown = gridLocation; break;
+        case RightPanePage::Chart: shown = Chart1; break;
+        case RightPanePage::Home: break;
+    }
+    rightPane->setCurrentWidget(shown);
 }
 
 void frmMain::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
@@ -367,6 +377,8 @@ void frmMain::ShowEditMenus(const EditMenus& menus) {
 void frmMain::SizeControls() {
     if (isMinimized()) return;
     if (rightPane->currentWidget() == measurementView) measurementView->refresh();
+    if (rightPane->currentWidget() == gridLocation) gridLocation->refresh();
+    if (rightPane->currentWidget() == Chart1) Chart1->refresh();
 }
 
 void frmMain::SetConversationEntryPointsEnabled(bool enabled) {

@@ -15,7 +15,10 @@ class QTextEdit;
 
 namespace jx {
 
+class ChartWidget;
 class GridWidget;
+class HistoryGraphPage;
+class HistoryTablePage;
 
 class MeasurementViewWidget : public QWidget {
     Q_OBJECT
@@ -40,6 +43,9 @@ public:
     std::array<QLabel*, 4> lblLegend{};
     // Placed markers per grade, in placing order.
     std::array<std::vector<QLabel*>, 4> rtbMarkers;
+    HistoryTablePage* historyTable = nullptr;
+    HistoryGraphPage* historyGraph = nullptr;
+    ChartWidget* chartTrend = nullptr;
     QWidget* frameRTB = nullptr;
     QTextEdit* rtfSummary = nullptr;
     QLabel* toolPic = nullptr;
@@ -48,6 +54,11 @@ signals:
     void tabChosen(int tab);
     void summaryRightClicked();
     void toolPictureClicked();
+    // Either history tab's "Display" list chose a position.
+    void historyDisplayChosen(int tab, int position);
+    void historyScrolled(int value);
+    // The history table, the history chart or the trend chart.
+    void historyRightClicked();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -55,6 +66,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void buildHistoryPages();
     void refreshSummary();
     void refreshToolPicture();
     void rebuildMarkers();

@@ -93,14 +93,14 @@ TEST_F(HistoryView, ThousandSamplesPageInWindowsOf726StartingEvery600) {
     EXPECT_TRUE(s.refilled);
     EXPECT_EQ(s.windowStart, 0);
     EXPECT_TRUE(s.upperControlsShown);
-    EXPECT_EQ(HistoryScrollMaximum(state), 1009);
+    EXPECT_EQ(HistoryScrollMaximum(state.view.Display), 1009);
 }
 
 TEST_F(HistoryView, LastSampleOfALongRecordIsReachedWithoutABlankWindow) {
     AddHistory(kTypeSingleAxis, 100000);
     ShowGroup();
     FillHistoryTable(state, prompts, 0);
-    const int maximum = HistoryScrollMaximum(state);
+    const int maximum = HistoryScrollMaximum(state.view.Display);
     const HistoryScroll s = HistoryTableScrolled(state, prompts, maximum);
     EXPECT_EQ(s.windowStart, 99600);
     const GridModel& t = Table();
