@@ -47,6 +47,10 @@ void MainWindowLogic::SetCaption(const std::string& caption) {
 
 void MainWindowLogic::ShowEditMenus(const EditMenus& menus) {
     menus_ = menus;
+    // Every node kind without a view of its own (folder, grouping, type, the Locations and Octave
+    // Bands nodes) shows the home page, so no other node's view stays under it.
+    const std::string& kind = menus.kind;
+    if (kind != "E" && kind != "R" && kind != "S") showPage(RightPanePage::Home);
     view_.ShowEditMenus(menus);
 }
 

@@ -55,7 +55,10 @@ QCategoryAxis* RowAxis(const std::vector<std::string>& labels, int every, int ro
         axis->append(label, r);
     }
     axis->setRange(0, std::max(1, rows - 1));
-    axis->setLabelsAngle(rows > 1 ? -45 : 0);
+    axis->setLabelsAngle(rows > 1 ? -90 : 0);
+    QFont font = axis->labelsFont();
+    font.setPointSizeF(7);
+    axis->setLabelsFont(font);
     return axis;
 }
 
@@ -182,7 +185,6 @@ void ChartWidget::drawLines() {
             thinned_ = thinned_ || points.size() < static_cast<qsizetype>(s.values.size());
             for (const QPointF& p : points) extend(p.y());
             line->replace(points);
-            if (s.colour) line->setColor(ToQColor(*s.colour));
             lines.push_back(line);
         }
         xAxis = RowAxis(m.rowLabels, m.x.labelEvery, m.RowCount());
@@ -192,12 +194,16 @@ void ChartWidget::drawLines() {
     StyleAxis(yAxis, m.y);
     chart_->addAxis(xAxis, Qt::AlignBottom);
     chart_->addAxis(yAxis, Qt::AlignLeft);
-    for (QLineSeries* line : lines) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        QLineSeries* line = lines[k];
+        // The theme colours a series as it is added; the width and the model's colour go on top.
+        chart_->addSeries(line);
         QPen pen = line->pen();
         pen.setWidthF(width);
+        if (k < m.series.size() && m.series[k].colour && lines.size() == m.series.size())
+            pen.setColor(ToQColor(*m.series[k].colour));
         line->setPen(pen);
         line->setPointsVisible(line->count() == 1);
-        chart_->addSeries(line);
         line->attachAxis(xAxis);
         line->attachAxis(yAxis);
     }

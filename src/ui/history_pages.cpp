@@ -33,6 +33,8 @@ DisplayChoice::DisplayChoice(QWidget* parent) : QWidget(parent) {
 }
 
 void DisplayChoice::refresh(const MeasurementViewModel& model) {
+    // The window's texts are filled from string ids when it loads; this label has none.
+    label_->setText("Display");
     const QSignalBlocker block(list_);
     QStringList items;
     for (const std::string& c : model.HistoryDisplayChoices) items.append(QString::fromStdString(c));
