@@ -136,10 +136,11 @@ void DrawHistory(AppState& state) {
     chart.legend = true;
     const bool single = rec.iMeasurementType == kTypeSingleAxis;
     const bool vectorSum = VectorSumShown(rec, position);
-    chart.series.push_back({"x-axis", std::nullopt, {}});
+    // Axis colours apart from the vector sum's orange.
+    chart.series.push_back({"x-axis", Rgb{0, 90, 200}, {}});
     if (!single) {
-        chart.series.push_back({"y-axis", std::nullopt, {}});
-        chart.series.push_back({"z-axis", std::nullopt, {}});
+        chart.series.push_back({"y-axis", Rgb{0, 150, 60}, {}});
+        chart.series.push_back({"z-axis", Rgb{160, 0, 140}, {}});
     }
     if (vectorSum) chart.series.push_back({"vector sum", kVectorSumColour, {}});
 

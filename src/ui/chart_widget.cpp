@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMouseEvent>
@@ -99,7 +100,10 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
     view_->viewport()->installEventFilter(this);
     footnote_ = new QLabel(this);
     footnote_->setObjectName("ChartFootnote");
-    footnote_->setFont(QFont("Arial", 8));
+    // Fixed pitch: the octave footnote sets its band entries in columns of characters.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(8);
+    footnote_->setFont(fixed);
     footnote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     footnote_->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
