@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <system_error>
 
@@ -24,27 +25,50 @@ struct Sample {
 };
 
 // The chosen parameter per axis of sample n: 0 equivalent level, 1 maximum or peak, 2 crest factor.
-Sample SampleAt(const clsMeasurementBase& rec, int n, int position) {
+Sample SampleOf(const clsA8TimeHistory& h, int position) {
+    const auto& v = position == 0 ? h.AEq : position == 1 ? h.Peak : h.CrestFactor;
+    return {v[0], v[1], v[2], h.VectorSum};
+}
+
+Sample SampleOf(const clsTimeHistory& h, int position) {
     Sample s;
-    if (const auto* a8 = AsA8(&rec)) {
-        const clsA8TimeHistory& h = a8->TimeHistory(n);
-        const auto& v = position == 0 ? h.AEq : position == 1 ? h.Peak : h.CrestFactor;
-        s = {v[0], v[1], v[2], h.VectorSum};
-    } else {
-        const clsTimeHistory& h = AsLinear(&rec)->TimeHistory(n);
-        if (position == 0)
-            s = {h.AEqAverageX, h.AEqAverageY, h.AEqAverageZ, 0};
-        else
-            s = {h.AmaxX, h.AmaxY, h.AmaxZ, 0};
-        const double ax = h.AEqAverageX, ay = h.AEqAverageY, az = h.AEqAverageZ;
-        s.vectorSum = std::sqrt(ax * ax + ay * ay + az * az);
-    }
+    if (position == 0)
+        s = {h.AEqAverageX, h.AEqAverageY, h.AEqAverageZ, 0};
+    else
+        s = {h.AmaxX, h.AmaxY, h.AmaxZ, 0};
+    const double ax = h.AEqAverageX, ay = h.AEqAverageY, az = h.AEqAverageZ;
+    s.vectorSum = std::sqrt(ax * ax + ay * ay + az * az);
     return s;
+}
+
+// Every sample of a record in order, from either record class.
+template <class F>
+void ForEachSample(const clsMeasurementBase& rec, int first, int last, int position, F&& f) {
+    if (const auto* a8 = AsA8(&rec)) {
+        const auto& list = a8->TimeHistory.raw();
+        for (int n = first; n <= last; ++n) f(n, SampleOf(list[static_cast<std::size_t>(n - 1)], position));
+    } else {
+        const auto& list = AsLinear(&rec)->TimeHistory.raw();
+        for (int n = first; n <= last; ++n) f(n, SampleOf(list[static_cast<std::size_t>(n - 1)], position));
+    }
 }
 
 int IntervalSeconds(const clsMeasurementBase& rec) {
     if (const auto* a8 = AsA8(&rec)) return a8->Interval;
     return AsLinear(&rec)->HistoryInterval;
+}
+
+std::string TimeLabel(const clsTime& start, int n, int interval) {
+    const int64_t first = static_cast<int64_t>(start.Hour) * 3600 + start.Minute * 60 + start.Second;
+    int64_t t = (first + static_cast<int64_t>(n - 1) * interval) % 86400;
+    if (t < 0) t += 86400;
+    const int parts[3] = {static_cast<int>(t / 3600), static_cast<int>(t / 60 % 60), static_cast<int>(t % 60)};
+    std::string label = "00:00:00";
+    for (int k = 0; k < 3; ++k) {
+        label[static_cast<std::size_t>(3 * k)] = static_cast<char>('0' + parts[k] / 10);
+        label[static_cast<std::size_t>(3 * k + 1)] = static_cast<char>('0' + parts[k] % 10);
+    }
+    return label;
 }
 
 // The value as the views show it, and the number the charts plot: the shown text read back.
@@ -55,7 +79,28 @@ struct ValueText {
     std::string operator()(double v) const {
         return FormatMeasurementValue(format, v, 2, rec.Metric, static_cast<int>(rec.Units), rec.Instrument);
     }
-    double plotted(double v) const { return LocaleVal(state.edition, (*this)(v)); }
+    // Reads the shown text back: the user's separators taken out, then the invariant number. This
+    // runs once per sample and axis, so it avoids the general locale reader.
+    double plotted(double v) const {
+        const std::string text = (*this)(v);
+        const std::string& thousands = state.edition.ThousandsSeparator;
+        const std::string& decimal = state.edition.DecimalSeparator;
+        char buf[64];
+        std::size_t n = 0;
+        for (std::size_t k = 0; k < text.size() && n < sizeof buf;) {
+            if (!thousands.empty() && text.compare(k, thousands.size(), thousands) == 0) {
+                k += thousands.size();
+            } else if (!decimal.empty() && text.compare(k, decimal.size(), decimal) == 0) {
+                buf[n++] = '.';
+                k += decimal.size();
+            } else {
+                buf[n++] = text[k++];
+            }
+        }
+        double value = 0;
+        std::from_chars(buf, buf + n, value);
+        return value;
+    }
 };
 
 bool VectorSumShown(const clsMeasurementBase& rec, int position) {
@@ -110,8 +155,8 @@ void FillTable(AppState& state, int windowStart) {
 
     const ValueText text{state, rec, CurrentNumberFormat(state)};
     const bool threeAxes = type == kTypeHAV || type == kTypeWBV || type == kTypeCustom;
-    for (int n = first, r = 1; n <= last; ++n, ++r) {
-        const Sample s = SampleAt(rec, n, position);
+    ForEachSample(rec, first, last, position, [&](int n, const Sample& s) {
+        const int r = n - first + 1;
         grid.SetTextMatrix(r, 0, SampleTimeLabel(rec, n));
         grid.SetTextMatrix(r, 1, text(s.x));
         if (threeAxes) {
@@ -119,7 +164,7 @@ void FillTable(AppState& state, int windowStart) {
             grid.SetTextMatrix(r, 3, text(s.z));
         }
         if (vectorSum) grid.SetTextMatrix(r, 4, text(s.vectorSum));
-    }
+    });
     view.HistoryHeadingCollapsed = windowStart > 0;
     view.HistorySampleCount = samples;
     view.HistoryWindowStart = windowStart;
@@ -148,16 +193,16 @@ void DrawHistory(AppState& state) {
     const ValueText text{state, rec, CurrentNumberFormat(state)};
     chart.rowLabels.reserve(static_cast<std::size_t>(samples));
     for (ChartSeries& s : chart.series) s.values.reserve(static_cast<std::size_t>(samples));
-    for (int n = 1; n <= samples; ++n) {
-        const Sample s = SampleAt(rec, n, position);
-        chart.rowLabels.push_back(SampleTimeLabel(rec, n));
+    const int interval = IntervalSeconds(rec);
+    ForEachSample(rec, 1, samples, position, [&](int n, const Sample& s) {
+        chart.rowLabels.push_back(TimeLabel(rec.StartTime, n, interval));
         chart.series[0].values.push_back(text.plotted(s.x));
         if (!single) {
             chart.series[1].values.push_back(text.plotted(s.y));
             chart.series[2].values.push_back(text.plotted(s.z));
         }
         if (vectorSum) chart.series[3].values.push_back(text.plotted(s.vectorSum));
-    }
+    });
     chart.x.title = "Time";
     chart.x.labelEvery = chart.x.tickEvery = HistorySpacing(samples);
     chart.x.majorGrid = true;
@@ -211,12 +256,7 @@ void DrawTrend(AppState& state) {
 }  // namespace
 
 std::string SampleTimeLabel(const clsMeasurementBase& record, int n) {
-    const int64_t start = static_cast<int64_t>(record.StartTime.Hour) * 3600 + record.StartTime.Minute * 60 +
-                          record.StartTime.Second;
-    int64_t t = (start + static_cast<int64_t>(n - 1) * IntervalSeconds(record)) % 86400;
-    if (t < 0) t += 86400;
-    return TwoDigits(static_cast<long>(t / 3600)) + ":" + TwoDigits(static_cast<long>(t / 60 % 60)) + ":" +
-           TwoDigits(static_cast<long>(t % 60));
+    return TimeLabel(record.StartTime, n, IntervalSeconds(record));
 }
 
 void FillHistoryTable(AppState& state, Prompts& prompts, int windowStart) {
