@@ -6,7 +6,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEBS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev \
         qt6-serialport-dev qt6-svg-dev libqt6svg6 libgl-dev googletest libgtest-dev libgmock-dev \
         libbenchmark-dev libftdi1-dev xvfb xauth poppler-utils socat python3 openssl \
-        openbox xdotool imagemagick
+        openbox xdotool imagemagick qt6-datavisualization-dev qt6-declarative-dev
 
 .PHONY: deps configure build run test bench clean
 

@@ -1,5 +1,7 @@
 #include "ui/chart_widget.h"
 
+#include "ui/chart_3d.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -146,6 +148,15 @@ void ChartWidget::draw() {
     foot.replace("\r\n", "\n");
     footnote_->setText(foot);
     footnote_->setVisible(!foot.isEmpty());
+    delete graph3D_;
+    graph3D_ = nullptr;
+    const bool threeD = model_->threeD && ThreeDimensionalChartsBuilt() && OpenGlUsable() && !model_->series.empty();
+    view_->setVisible(!threeD);
+    if (threeD) {
+        graph3D_ = MakeBars3D(*model_, this);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, graph3D_, 1);
+        return;
+    }
     if (model_->series.empty() && model_->rowLabels.empty()) return;
     if (model_->type == ChartModel::Type::Bar)
         drawBars();
@@ -248,7 +259,11 @@ void ChartWidget::drawBars() {
     chart_->legend()->setAlignment(Qt::AlignTop);
 }
 
-QImage ChartWidget::picture() { return view_->grab().toImage(); }
+QImage ChartWidget::picture() {
+    // Grabbing a 3D graph's window container gives a blank picture: the graph renders itself.
+    if (graph3D_) return Render3D(graph3D_);
+    return view_->grab().toImage();
+}
 
 void ChartWidget::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);

@@ -22,6 +22,8 @@ public:
     QChart* chart() const { return chart_; }
     QChartView* view() const { return view_; }
     QLabel* footnote() const { return footnote_; }
+    // The 3D graph's container while the model asks for 3D and OpenGL serves; else nullptr.
+    QWidget* graph3D() const { return graph3D_; }
     // The drawn chart as a picture, at the widget's size.
     QImage picture();
 
@@ -45,6 +47,7 @@ private:
     QChart* chart_ = nullptr;
     QChartView* view_ = nullptr;
     QLabel* footnote_ = nullptr;
+    QWidget* graph3D_ = nullptr;
     int drawnRevision_ = -1;
     int drawnWidth_ = -1;
     bool thinned_ = false;

@@ -27,6 +27,7 @@
 #include "support/history_fixture_folder.h"
 #include "support/memory_settings_store.h"
 #include "tree/tree_manager.h"
+#include "ui/chart_3d.h"
 #include "ui/chart_widget.h"
 #include "ui/frm_main.h"
 #include "ui/grid_widget.h"
@@ -128,6 +129,20 @@ private slots:
         QCOMPARE(bottom, -5.0);
         for (qsizetype i = 1; i < points.size(); ++i) QVERIFY(points[i].x() > points[i - 1].x());
         QCOMPARE(ThinnedPoints(std::vector<double>(900, 1.0), 500).size(), qsizetype(900));
+    }
+
+    void threeDimensionalChartIsDrawnFlatWithoutOpenGl() {
+        ChartModel model;
+        model.type = ChartModel::Type::Bar;
+        model.threeD = true;
+        model.rowLabels = {""};
+        for (const char* band : {"16Hz", "31Hz"}) model.series.push_back({band, std::nullopt, {1.5}});
+        ChartWidget w;
+        w.setChart(&model);
+        QVERIFY(!OpenGlUsable());  // the offscreen platform
+        QVERIFY(!w.graph3D());
+        QCOMPARE(w.chart()->series().size(), 1);
+        QVERIFY(!w.picture().isNull());
     }
 
     void groupShowsItsHistoryTabs() {
