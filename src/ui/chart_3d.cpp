@@ -9,6 +9,8 @@
 #ifdef JENTRIX_HAVE_3D
 #include <Q3DBars>
 #include <QBar3DSeries>
+#include <Q3DCamera>
+#include <Q3DScene>
 #include <QBarDataProxy>
 #include <QCategory3DAxis>
 #include <QValue3DAxis>
@@ -58,6 +60,10 @@ QWidget* MakeBars3D(const ChartModel& model, QWidget* parent) {
     graph->columnAxis()->setTitleVisible(false);
     graph->rowAxis()->setTitleVisible(false);
     graph->setTitle(QString::fromStdString(model.title));
+    graph->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricLeftHigh);
+    graph->scene()->activeCamera()->setZoomLevel(75);
+    graph->setBarThickness(1.0f);
+    graph->setBarSpacing(QSizeF(0.4, 0.4));
     QWidget* container = QWidget::createWindowContainer(graph, parent);
     container->setObjectName("Chart3D");
     container->setProperty("graph", QVariant::fromValue<QObject*>(graph));
@@ -68,6 +74,8 @@ QWidget* MakeBars3D(const ChartModel& model, QWidget* parent) {
     return nullptr;
 #endif
 }
+
+QObject* Graph3DWindow(QWidget* container) { return container->property("graph").value<QObject*>(); }
 
 QImage Render3D(QWidget* container) {
 #ifdef JENTRIX_HAVE_3D

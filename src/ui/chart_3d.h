@@ -17,6 +17,9 @@ bool ThreeDimensionalChartsBuilt();
 // A window container holding a 3D bar graph of `model`: the rows are the bar rows, the series the
 // columns (bands, or readings). nullptr when 3D charts are not built.
 QWidget* MakeBars3D(const ChartModel& model, QWidget* parent);
+// The graph (a window) inside a container from MakeBars3D; its mouse events go to the window,
+// not to the container.
+QObject* Graph3DWindow(QWidget* container);
 // The graph in a container from MakeBars3D as a picture at the container's size.
 QImage Render3D(QWidget* container);
 

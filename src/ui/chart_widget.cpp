@@ -154,6 +154,7 @@ void ChartWidget::draw() {
     view_->setVisible(!threeD);
     if (threeD) {
         graph3D_ = MakeBars3D(*model_, this);
+        Graph3DWindow(graph3D_)->installEventFilter(this);
         static_cast<QVBoxLayout*>(layout())->insertWidget(0, graph3D_, 1);
         return;
     }
@@ -271,7 +272,8 @@ void ChartWidget::resizeEvent(QResizeEvent* e) {
 }
 
 bool ChartWidget::eventFilter(QObject* watched, QEvent* e) {
-    if ((watched == view_->viewport() || watched == footnote_) && e->type() == QEvent::MouseButtonRelease &&
+    const bool graph = graph3D_ && watched == Graph3DWindow(graph3D_);
+    if ((watched == view_->viewport() || watched == footnote_ || graph) && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
         emit rightClicked();
     return QWidget::eventFilter(watched, e);
