@@ -219,7 +219,8 @@ void ChartWidget::drawLines() {
         if (k < m.series.size() && m.series[k].colour && lines.size() == m.series.size())
             pen.setColor(ToQColor(*m.series[k].colour));
         line->setPen(pen);
-        line->setPointsVisible(line->count() == 1);
+        // Few points (a trend, a location) are marked; a history is a plain line.
+        line->setPointsVisible(line->count() <= 60);
         line->attachAxis(xAxis);
         line->attachAxis(yAxis);
     }
