@@ -87,14 +87,23 @@ struct ValueText {
         const std::string& decimal = state.edition.DecimalSeparator;
         char buf[64];
         std::size_t n = 0;
-        for (std::size_t k = 0; k < text.size() && n < sizeof buf;) {
-            if (!thousands.empty() && text.compare(k, thousands.size(), thousands) == 0) {
-                k += thousands.size();
-            } else if (!decimal.empty() && text.compare(k, decimal.size(), decimal) == 0) {
-                buf[n++] = '.';
-                k += decimal.size();
-            } else {
-                buf[n++] = text[k++];
+        if (thousands.size() == 1 && decimal.size() == 1) {
+            for (const char c : text) {
+                if (c == thousands[0]) continue;
+                if (n == sizeof buf) break;
+                buf[n++] = c == decimal[0] ? '.' : c;
+            }
+        } else {
+            // Separators of several bytes (a no-break space groups French digits).
+            for (std::size_t k = 0; k < text.size() && n < sizeof buf;) {
+                if (!thousands.empty() && text.compare(k, thousands.size(), thousands) == 0) {
+                    k += thousands.size();
+                } else if (!decimal.empty() && text.compare(k, decimal.size(), decimal) == 0) {
+                    buf[n++] = '.';
+                    k += decimal.size();
+                } else {
+                    buf[n++] = text[k++];
+                }
             }
         }
         double value = 0;

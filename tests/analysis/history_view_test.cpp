@@ -1,6 +1,8 @@
 // The time-history table windows, the history and trend charts as chart models.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "analysis/history_view.h"
 #include "analysis/measurement_view.h"
 #include "cell_fixture.h"
@@ -154,6 +156,24 @@ TEST_F(HistoryView, HandArmChartHasAVectorSumSeriesOnlyForTheEquivalentLevel) {
     FillHistoryTable(state, prompts, 0);
     EXPECT_EQ(Table().FormatString(), "^Time|^X|^Y|^Z");
     EXPECT_EQ(Table().ColWidth(0), 1500);
+}
+
+TEST_F(HistoryView, ChartPlotsTheShownValueInAnyNotation) {
+    auto& r = AddHistory(kTypeHAV, 1);
+    r.TimeHistory(1).AEqAverageX = 1234.567f;
+    ShowGroup();
+    for (const auto& [decimal, thousands, shown] :
+         {std::tuple{",", ".", "1.234,57"}, std::tuple{",", "\u00a0", "1\u00a0234,57"}, std::tuple{".", ",", "1,234.57"}}) {
+        state.edition.DecimalSeparator = decimal;
+        state.edition.ThousandsSeparator = thousands;
+        FillHistoryTable(state, prompts, 0);
+        DrawHistoryChart(state, prompts);
+        EXPECT_DOUBLE_EQ(History().series[0].values[0], 1234.57) << shown;
+    }
+    // The table shows sample 1 of no window; its text is checked through a second sample.
+    r.TimeHistory.Add(r.TimeHistory(1));
+    FillHistoryTable(state, prompts, 0);
+    EXPECT_EQ(Table().TextMatrix(1, 1), "1,234.57");
 }
 
 TEST_F(HistoryView, LabelSpacingRoundsHalvesToEven) {
