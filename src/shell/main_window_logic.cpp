@@ -21,9 +21,13 @@ void MainWindowLogic::RefreshMenuState() {
     }
     fileCommands_ = nodes;
     view_.SetFileCommandsEnabled(nodes);
+    const int16_t shownKind = state_.view.CurrentViewKind;
     state_.view.CurrentViewKind = 9;
     const std::string& kind = state_.gCurrentNodeKind;
     if (kind != "E" && kind != "R" && kind != "S") showPage(RightPanePage::Home);
+    // A location or octave view still on screen keeps its kind, so its menu reads as it shows.
+    else if ((page_ == RightPanePage::LocationTable || page_ == RightPanePage::Chart) && shownKind != 20)
+        state_.view.CurrentViewKind = shownKind;
     jx::ShowEditMenus(state_, *this);
     view_.SizeControls();
 }

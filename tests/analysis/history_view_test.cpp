@@ -176,6 +176,30 @@ TEST_F(HistoryView, ChartPlotsTheShownValueInAnyNotation) {
     EXPECT_EQ(Table().TextMatrix(1, 1), "1,234.57");
 }
 
+TEST_F(HistoryView, A8RecordOffersTheCrestFactorAndChartsItsOwnVectorSum) {
+    auto& r = AddA8(kTypeHAV);
+    r.EnableCrestFactor = 1;
+    r.Interval = 60;
+    r.StartTime = {23, 59, 30, 0};
+    r.HistoryLength = 3;
+    for (int n = 1; n <= 3; ++n) {
+        clsA8TimeHistory& h = r.TimeHistory.Add();
+        h.AEq = {1, 2, 2};
+        h.Peak = {7, 8, 9};
+        h.CrestFactor = {3.25, 4, 5};
+        h.VectorSum = 9.5;  // the meter's own figure, not √(1 + 4 + 4)
+    }
+    ShowGroup();
+    EXPECT_EQ(state.view.Display.HistoryDisplayChoices.back(), "Crest Factor");
+    FillHistoryTable(state, prompts, 0);
+    EXPECT_EQ(Table().TextMatrix(1, 0), "00:00:30");  // past midnight
+    EXPECT_EQ(Table().TextMatrix(1, 4), "9.50");
+    HistoryDisplayChanged(state, prompts, kTabHistoryGraph, 2);
+    ASSERT_EQ(History().series.size(), 3u);  // no vector sum but for the equivalent level
+    EXPECT_DOUBLE_EQ(History().series[0].values[0], 3.25);
+    EXPECT_EQ(History().rowLabels[2], "00:01:30");
+}
+
 TEST_F(HistoryView, LabelSpacingRoundsHalvesToEven) {
     struct Case { int samples, every; };
     for (const Case c : {Case{10, 1}, Case{11, 1}, Case{25, 2}, Case{35, 4}, Case{200, 20}, Case{210, 10},

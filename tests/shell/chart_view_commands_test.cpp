@@ -129,6 +129,20 @@ TEST_F(ChartViews, LocationTableListsEveryReadingAndTheChartTheIncludedOnes) {
     EXPECT_EQ(state.view.CurrentViewKind, 10);
 }
 
+TEST_F(ChartViews, ALayoutPassKeepsTheShownLocationView) {
+    Click(LocationKey(Id(), 1));
+    logic.RefreshMenuState();  // as after opening another file
+    EXPECT_EQ(state.view.CurrentViewKind, 10);
+    EXPECT_EQ(PrepareLocationMenu(state).chartCaption, "Show as Chart");
+    LocationShowAsChart(state, prompts, logic);
+    logic.RefreshMenuState();
+    EXPECT_EQ(state.view.CurrentViewKind, 1);
+    Click(FolderKey(Id()));
+    EXPECT_EQ(logic.Page(), RightPanePage::Home);
+    logic.RefreshMenuState();
+    EXPECT_EQ(state.view.CurrentViewKind, 9);
+}
+
 TEST_F(ChartViews, IncludingAndDeletingReadings) {
     Click(LocationKey(Id(), 1));
     Table().Select(2, 0, 2, 7);
