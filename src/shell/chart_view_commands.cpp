@@ -128,9 +128,22 @@ void DeleteOctave(AppState& state, Prompts& prompts, MainWindowLogic& window) {
     if (prompts.MsgBox("Are you sure you wish to delete '" + CurrentNodeText(state) + "' ?", vbOKCancel | vbQuestion,
                        "Delete") != vbOK)
         return;
-    RemoveNodeAndLoneParent(state, state.gCurrentNodeKey);
     clsFolder& folder = *state.gCurrentFolder;
-    folder.Octaves->Remove(state.gCurrentGroupIndex);
+    const int k = state.gCurrentGroupIndex;
+    if (k < 1 || k > folder.Octaves->Count()) return;
+    RemoveNodeAndLoneParent(state, state.gCurrentNodeKey);
+    folder.Octaves->Remove(k);
+    // A comparison waiting for its second snapshot ends with its first one, and otherwise keeps
+    // pointing at the same snapshot.
+    ViewState& v = state.view;
+    if (v.CompareFolderIndex == state.gCurrentFolderIndex) {
+        if (v.CompareOctaveIndex == k) {
+            state.tree.gCompareSnapshotPending = false;
+            v.CompareOctaveIndex = 0;
+        } else if (v.CompareOctaveIndex > k) {
+            --v.CompareOctaveIndex;
+        }
+    }
     state.gCurrentOctave = nullptr;
     MarkUnsaved(state);
     // Later snapshots moved up one position: their nodes are named anew.

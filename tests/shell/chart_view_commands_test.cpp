@@ -324,5 +324,16 @@ TEST_F(ChartViews, DeletingASnapshotGoesHome) {
     EXPECT_EQ(state.gCurrentOctave, nullptr);
 }
 
+TEST_F(ChartViews, DeletingTheSnapshotAwaitingComparisonEndsTheComparison) {
+    Click(OctaveKey(Id(), 2));
+    prompts.ExpectMsgBox("Click OK");
+    CompareWithSnapshot(state, prompts);
+    prompts.ExpectMsgBox("Are you sure you wish to delete 'Pump' ?", vbOK);
+    DeleteOctave(state, prompts, logic);
+    EXPECT_FALSE(state.tree.gCompareSnapshotPending);
+    Click(OctaveKey(Id(), 1));
+    EXPECT_EQ(state.view.CurrentViewKind, 2);  // the plain view, not a comparison
+}
+
 }  // namespace
 }  // namespace jx::test
