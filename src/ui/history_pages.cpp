@@ -68,6 +68,10 @@ HistoryTablePage::HistoryTablePage(const MeasurementViewModel& model, GridWidget
     settle_->setInterval(0);
     connect(VScroll1, &QScrollBar::valueChanged, settle_, qOverload<>(&QTimer::start));
     connect(settle_, &QTimer::timeout, this, [this] { emit scrolled(VScroll1->value()); });
+    // The horizontal bar shifts the panel left by its value.
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setObjectName("HScroll1");
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int x) { panel_->move(-x, -shiftPx_); });
     connect(display, &DisplayChoice::chosen, this, &HistoryTablePage::displayChosen);
 }
 
@@ -98,14 +102,25 @@ void HistoryTablePage::place(const HistoryScroll& p) {
     gridHistory->move(0, TwipsToPx(p.tableTop));
     const int panelWidth = std::max({width, recordGrid_->width(), display->width()}) + TwipsToPx(200);
     panel_->resize(panelWidth, TwipsToPx(p.panelHeight));
-    panel_->move(0, -p.shiftRows * TwipsToPx(GridModel::kRowHeight));
+    shiftPx_ = p.shiftRows * TwipsToPx(GridModel::kRowHeight);
+    layOutBars();
+    panel_->move(-HScroll1->value(), -shiftPx_);
+}
+
+void HistoryTablePage::layOutBars() {
+    const int v = VScroll1->sizeHint().width();
+    const int h = HScroll1->sizeHint().height();
+    VScroll1->setGeometry(width() - v, 0, v, height() - h);
+    HScroll1->setGeometry(0, height() - h, width() - v, h);
+    HScroll1->setRange(0, std::max(0, panel_->width() - (width() - v)));
+    HScroll1->setPageStep(std::max(1, width() - v));
+    VScroll1->raise();
+    HScroll1->raise();
 }
 
 void HistoryTablePage::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    const int w = VScroll1->sizeHint().width();
-    VScroll1->setGeometry(width() - w, 0, w, height());
-    VScroll1->raise();
+    layOutBars();
 }
 
 HistoryGraphPage::HistoryGraphPage(const MeasurementViewModel& model, GridWidget* recordGrid, QWidget* parent)

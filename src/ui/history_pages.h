@@ -42,6 +42,7 @@ public:
 
     GridWidget* gridHistory = nullptr;
     QScrollBar* VScroll1 = nullptr;
+    QScrollBar* HScroll1 = nullptr;
     DisplayChoice* display = nullptr;
     QWidget* panel() const { return panel_; }
 
@@ -54,10 +55,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void layOutBars();
     const MeasurementViewModel& model_;
     GridWidget* recordGrid_;
     QWidget* panel_;
     QTimer* settle_;
+    int shiftPx_ = 0;
 };
 
 class HistoryGraphPage : public QWidget {

@@ -170,7 +170,8 @@ void MeasurementViewWidget::refresh() {
 }
 
 void MeasurementViewWidget::buildHistoryPages() {
-    // The pages fill their tabs; tab 3 scrolls with its own bar, which pages through the samples.
+    // The pages fill their tabs; tab 3 scrolls with its own bars, the vertical one paging through
+    // the samples.
     historyTable = new HistoryTablePage(model_, gridCalculator[kTabHistoryTable]);
     historyGraph = new HistoryGraphPage(model_, gridCalculator[kTabHistoryGraph]);
     auto* trend = new QWidget;
@@ -190,7 +191,7 @@ void MeasurementViewWidget::buildHistoryPages() {
         area->setWidget(page);
         area->setWidgetResizable(true);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        if (tab != kTabHistoryTable) area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     connect(historyTable, &HistoryTablePage::displayChosen, this,
             [this](int position) { emit historyDisplayChosen(kTabHistoryTable, position); });

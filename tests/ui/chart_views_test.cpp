@@ -180,6 +180,11 @@ private slots:
         QTRY_COMPARE(state.view.Display.HistoryWindowStart, 600);
         QCOMPARE(table->model()->index(table->model()->rowCount() - 1, 0).data().toString(), QString("10:16:39"));
 
+        page->HScroll1->setRange(0, 100);
+        page->HScroll1->setValue(40);
+        QCOMPARE(page->panel()->x(), -40);
+        page->HScroll1->setValue(0);
+
         page->VScroll1->setValue(0);
         QTRY_COMPARE(state.view.Display.HistoryWindowStart, 0);
         QVERIFY(window->measurementView->gridCalculator[kTabHistoryTable]->isVisible());
