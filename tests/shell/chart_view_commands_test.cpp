@@ -274,6 +274,13 @@ TEST_F(ChartViews, OctaveSnapshotChartAndFootnote) {
     EXPECT_NE(Chart().footnote.find("\r\nnew note"), std::string::npos);
 }
 
+TEST_F(ChartViews, OctaveBandEntryLongerThanItsColumnIsWrittenWhole) {
+    clsOctave o = Snapshot("Big", "ACC", "Lin");
+    o.Oct500 = 123456.7f;
+    state.edition.DecimalSeparator = ",";
+    EXPECT_EQ(OctaveBandLine(state, o, true), "500Hz: 123456,7 1kHz:  7,0    2kHz:  8,0    4kHz:  9,0    8kHz:  1234,5 ");
+}
+
 TEST_F(ChartViews, ComparingSnapshots) {
     Click(OctaveKey(Id(), 1));
     prompts.ExpectMsgBox("Click OK, then select the snapshot you wish to compare with.");
