@@ -7,6 +7,7 @@
 #include "analysis/alarm_view.h"
 #include "analysis/cumulative_view.h"
 #include "analysis/field_values.h"
+#include "analysis/history_view.h"
 #include "analysis/measurement_value_format.h"
 #include "analysis/selected_record.h"
 #include "analysis/summary_view.h"
@@ -202,6 +203,7 @@ void Build(AppState& state, ViewServices& s, int tabToShow, int keepFlag) {
         if (auto* a8 = AsA8(&rec); a8 && a8->EnableCrestFactor) view.HistoryDisplayChoices.push_back("Crest Factor");
         view.HistoryDisplayIndex = 0;
     }
+    if (shown[kTabTrend]) DrawTrendChart(state, s.prompts);
 
     view.SelectedTab = tabToShow;
     DisplaySummaryText(state);

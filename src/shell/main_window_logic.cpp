@@ -1,5 +1,7 @@
 #include "shell/main_window_logic.h"
 
+#include "analysis/history_view.h"
+#include "analysis/octave_view.h"
 #include "state/app_state.h"
 #include "tree/tree_manager.h"
 
@@ -19,10 +21,13 @@ void MainWindowLogic::RefreshMenuState() {
     }
     fileCommands_ = nodes;
     view_.SetFileCommandsEnabled(nodes);
+    const int16_t shownKind = state_.view.CurrentViewKind;
     state_.view.CurrentViewKind = 9;
     const std::string& kind = state_.gCurrentNodeKind;
-    // Location and octave nodes have no view in this version: they show the home page.
-    if (kind != "E") showPage(RightPanePage::Home);
+    if (kind != "E" && kind != "R" && kind != "S") showPage(RightPanePage::Home);
+    // A location or octave view still on screen keeps its kind, so its menu reads as it shows.
+    else if ((page_ == RightPanePage::LocationTable || page_ == RightPanePage::Chart) && shownKind != 20)
+        state_.view.CurrentViewKind = shownKind;
     jx::ShowEditMenus(state_, *this);
     view_.SizeControls();
 }
@@ -46,14 +51,34 @@ void MainWindowLogic::SetCaption(const std::string& caption) {
 
 void MainWindowLogic::ShowEditMenus(const EditMenus& menus) {
     menus_ = menus;
+    // Every node kind without a view of its own (folder, grouping, type, the Locations and Octave
+    // Bands nodes) shows the home page, so no other node's view stays under it.
+    const std::string& kind = menus.kind;
+    if (kind != "E" && kind != "R" && kind != "S") showPage(RightPanePage::Home);
     view_.ShowEditMenus(menus);
 }
 
 void MainWindowLogic::ShowNodeView(NodeView view) {
-    if (view == NodeView::Measurement) {
-        SetupMeasurementDisplay(state_, services_, 0, 0);
-        showPage(RightPanePage::Measurement);
-    } else {
+    Prompts& prompts = services_.prompts;
+    switch (view) {
+        case NodeView::Measurement:
+            SetupMeasurementDisplay(state_, services_, 0, 0);
+            showPage(RightPanePage::Measurement);
+            break;
+        case NodeView::Location: ShowPane(ShowLocationTable(state_, prompts), RightPanePage::LocationTable); return;
+        case NodeView::Octave: ShowPane(ShowOctave(state_), RightPanePage::Chart); return;
+        case NodeView::SnapshotComparison: ShowPane(CompareOctaves(state_, prompts), RightPanePage::Chart); return;
+        case NodeView::None: showPage(RightPanePage::Home); break;
+    }
+    view_.SizeControls();
+}
+
+void MainWindowLogic::ShowPane(PaneOutcome outcome, RightPanePage page) {
+    if (outcome == PaneOutcome::Shown) {
+        showPage(page);
+        view_.UpdateStatusText(" ");
+    } else if (outcome == PaneOutcome::Home) {
+        state_.view.CurrentViewKind = 9;
         showPage(RightPanePage::Home);
     }
     view_.SizeControls();
@@ -72,6 +97,7 @@ void MainWindowLogic::ViewOptions(SettingsDialogRunner& runner, const SettingsSe
 
 void MainWindowLogic::TabChosen(int tab) {
     state_.view.Display.SelectedTab = tab;
+    PrepareHistoryTab(state_, services_.prompts, tab);
     view_.SizeControls();
 }
 

@@ -4,6 +4,7 @@
 // flows (open, click a node, close) run without a window.
 #include <string>
 
+#include "analysis/location_view.h"
 #include "analysis/measurement_view.h"
 #include "platform/main_window_services.h"
 #include "settings/settings_dialog.h"
@@ -12,7 +13,9 @@ namespace jx {
 
 struct AppState;
 
-enum class RightPanePage { Home, Measurement };
+// The location table and the chart area (location chart, octave chart, comparison) have pages
+// of their own.
+enum class RightPanePage { Home, Measurement, LocationTable, Chart };
 
 // What the logic asks the window to draw.
 class MainWindowView {
@@ -25,6 +28,7 @@ public:
     virtual void ShowEditMenus(const EditMenus& menus) = 0;
     // Redraws the right-hand pane from the models and lays the window out.
     virtual void SizeControls() = 0;
+    virtual void UpdateStatusText(const std::string& text) = 0;
 };
 
 class MainWindowLogic final : public MainWindowServices {
@@ -43,6 +47,8 @@ public:
     // View > "&Settings" and the home page's settings picture. Whatever the user answered, a
     // shown group is rebuilt afterwards, since its columns, units or limits may have changed.
     void ViewOptions(SettingsDialogRunner& runner, const SettingsServices& settings);
+    // A location or octave command finished: show its page, or the home page when its node went.
+    void ShowPane(PaneOutcome outcome, RightPanePage page);
 
     RightPanePage Page() const { return page_; }
     bool FileCommandsEnabled() const { return fileCommands_; }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/chart_model.h"
 #include "controls/grid_model.h"
 #include "controls/rich_text.h"
 
@@ -42,6 +43,16 @@ struct MeasurementViewModel {
     // The "Display" choices of the history tabs and the chosen entry.
     std::vector<std::string> HistoryDisplayChoices;
     int HistoryDisplayIndex = 0;
+
+    // Tab 3's time-history table: the window of samples it holds, counted from its start (0 or a
+    // multiple of 600); the heading row is collapsed in every window but the first.
+    GridModel gridHistory;
+    int HistoryWindowStart = 0;
+    int HistorySampleCount = 0;  // of the record the table shows
+    bool HistoryHeadingCollapsed = false;
+    // Tab 4's history chart and tab 5's trend chart.
+    ChartModel chartHistory;
+    ChartModel chartTrend;
 
     // True while the logic moves a grid selection itself.
     bool SelectionSuppressed = false;

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "controls/chart_model.h"
 #include "state/measurement_view_model.h"
 
 namespace jx {
@@ -34,6 +35,13 @@ struct ViewState {
     MeasurementViewModel Display;
     // Engaged for one redisplay or copy: the fields whose cell failure was already reported.
     std::optional<std::set<std::string>> CellFailuresReported;
+    // The chart area of the location chart, the octave chart and the snapshot comparison.
+    ChartModel Chart1;
+    // The first snapshot of Compare with Snapshot: folder position, octave position and node.
+    int CompareFolderIndex = 0;
+    int CompareOctaveIndex = 0;
+    std::string CompareNodeKey;
+    std::string CompareNodeText;
 };
 
 }  // namespace jx

@@ -24,6 +24,7 @@
 #include "tree/tree_manager.h"
 #include "shell/about_box.h"
 #include "editing/measurement_editing.h"
+#include "ui/chart_widget.h"
 #include "ui/download_command.h"
 #include "ui/firmware_command.h"
 #include "ui/frm_about.h"
@@ -74,6 +75,7 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
     rightPane->addWidget(LogoBox);
     measurementView = new MeasurementViewWidget(state.view.Display, rightPane);
     rightPane->addWidget(measurementView);
+    buildChartViews();
     splitter->addWidget(tvTreeView);
     splitter->addWidget(rightPane);
     splitter->setStretchFactor(1, 1);
@@ -221,7 +223,7 @@ void frmMain::buildEditMenus() {
 
     mnuPopupGroup = edit("mnuPopupGroup");
     buildGroupMenu();
-    // Empty in this version: the location and octave commands are not available.
+    // The location and octave menus are filled by buildChartViews.
     mnuPopupLocation = edit("mnuPopupLocation");
     mnuPopupOctave = edit("mnuPopupOctave");
 
@@ -328,6 +330,7 @@ void frmMain::connectView() {
     connect(measurementView, &MeasurementViewWidget::toolPictureClicked, this, &frmMain::toolPictureClicked);
     connect(measurementView, &MeasurementViewWidget::toolPictureRightClicked, this,
             [this] { mnuPopupGroup->popup(QCursor::pos()); });
+    connectHistoryTabs();
     connect(measurementView, &MeasurementViewWidget::summaryRightClicked, this, [this] {
         if (!mnuPopupGroup->isEmpty()) mnuPopupGroup->popup(QCursor::pos());
     });
@@ -379,8 +382,14 @@ QString frmMain::StatusText() const { return statusText_->text(); }
 void frmMain::UpdateStatusText(const std::string& text) { UpdateStatusText(QString::fromStdString(text)); }
 
 void frmMain::ShowPage(RightPanePage page) {
-    rightPane->setCurrentWidget(page == RightPanePage::Measurement ? static_cast<QWidget*>(measurementView)
-                                                                   : static_cast<QWidget*>(LogoBox));
+    QWidget* shown = LogoBox;
+    switch (page) {
+        case RightPanePage::Measurement: shown = measurementView; break;
+        case RightPanePage::LocationTable: shown = gridLocation; break;
+        case RightPanePage::Chart: shown = Chart1; break;
+        case RightPanePage::Home: break;
+    }
+    rightPane->setCurrentWidget(shown);
 }
 
 void frmMain::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
@@ -416,6 +425,8 @@ void frmMain::ShowEditMenus(const EditMenus& menus) {
 void frmMain::SizeControls() {
     if (isMinimized()) return;
     if (rightPane->currentWidget() == measurementView) measurementView->refresh();
+    if (rightPane->currentWidget() == gridLocation) gridLocation->refresh();
+    if (rightPane->currentWidget() == Chart1) Chart1->refresh();
 }
 
 void frmMain::SetConversationEntryPointsEnabled(bool enabled) {

@@ -26,8 +26,10 @@ class QToolBar;
 
 namespace jx {
 
+class ChartWidget;
 class DownloadCommand;
 class FirmwareCommand;
+class GridWidget;
 class HomePage;
 class MeasurementViewWidget;
 class ReportCommands;
@@ -91,9 +93,19 @@ public:
     QStackedWidget* rightPane = nullptr;
     HomePage* LogoBox = nullptr;
     MeasurementViewWidget* measurementView = nullptr;
+    // The location table and the chart area of the location, octave and comparison views.
+    GridWidget* gridLocation = nullptr;
+    ChartWidget* Chart1 = nullptr;
+    QAction *mnuLocationCopy = nullptr, *mnuLocationDelete = nullptr, *mnuLocationPrint = nullptr,
+            *mnuLocationDeleteMeasurement = nullptr, *mnuLocationEditNote = nullptr,
+            *mnuLocationInclude = nullptr, *mnuLocationShowAsChart = nullptr;
+    QAction *mnuOctaveCopy = nullptr, *mnuOctaveDelete = nullptr, *mnuOctavePrint = nullptr,
+            *mnuOctaveCompare = nullptr, *mnuOctaveEditNote = nullptr;
     QMenu* VisibleEditMenu() const;
     DownloadCommand& download() { return *download_; }
     ReportCommands* reports = nullptr;
+    // Chart copy: the chart's picture and its data text with the footnote, together.
+    void CopyChartToClipboard();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -103,6 +115,9 @@ private:
     void buildEditMenus();
     void buildToolbar();
     void connectView();
+    // frm_main_views.cpp: the location and chart pages, their menus and the history tabs' events.
+    void buildChartViews();
+    void connectHistoryTabs();
     void Form_Unload();
     void refreshGroupByChecks();
     void buildGroupMenu();

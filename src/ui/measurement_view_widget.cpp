@@ -11,10 +11,13 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include "analysis/alarm_view.h"
 #include "shell/home_page_layout.h"
+#include "ui/chart_widget.h"
 #include "ui/grid_widget.h"
+#include "ui/history_pages.h"
 #include "ui/twips.h"
 
 namespace jx {
@@ -22,9 +25,6 @@ namespace {
 
 const char* const kTabCaptions[kTabCount] = {"Calculator", "VDV Calculator", "Cumulative Data", "History (Table)",
                                              "History (Graph)", "Trend Analysis", "Alarms"};
-// The history and trend tabs are not available in this version: hidden whatever the group's type.
-bool TabAvailable(int tab) { return tab != kTabHistoryTable && tab != kTabHistoryGraph && tab != kTabTrend; }
-
 // Marker symbols: check boxes for the good grades, a cross for warning and danger.
 const char* const kGradeSymbols[4] = {"\u2611", "\u2611", "\u2716", "\u2612"};
 
@@ -103,6 +103,7 @@ MeasurementViewWidget::MeasurementViewWidget(const MeasurementViewModel& model, 
         gridCalculator[static_cast<std::size_t>(t)] = grid;
         tabMeasurement->addTab(area, kTabCaptions[t]);
     }
+    buildHistoryPages();
     gridCumulative2 = new GridWidget(kTabCumulative, content(kTabCumulative));
     gridCumulative2->setObjectName("gridCumulative2");
     gridCumulative2->setGrid(&model_.gridCumulative[kTabCumulative]);
@@ -156,7 +157,7 @@ QWidget* MeasurementViewWidget::content(int tab) const { return picBox[static_ca
 void MeasurementViewWidget::refresh() {
     updatingTabs_ = true;
     for (int t = 0; t < kTabCount; ++t) {
-        const bool shown = model_.TabVisible[static_cast<std::size_t>(t)] && TabAvailable(t);
+        const bool shown = model_.TabVisible[static_cast<std::size_t>(t)];
         tabMeasurement->setTabVisible(t, shown);
         // Qt 6.4's arrow keys and wheel skip disabled tabs but not hidden ones.
         tabMeasurement->setTabEnabled(t, shown);
@@ -164,6 +165,9 @@ void MeasurementViewWidget::refresh() {
     if (model_.SelectedTab >= 0 && model_.SelectedTab < kTabCount) tabMeasurement->setCurrentIndex(model_.SelectedTab);
     updatingTabs_ = false;
     for (GridWidget* g : gridCalculator) g->refresh();
+    historyTable->refresh();
+    historyGraph->refresh();
+    chartTrend->refresh();
     for (GridWidget* g : {gridCumulative2, gridCumulative6, gridAlarms}) g->refresh();
     lblAlarmCaption->setText(QString::fromStdString(model_.AlarmCaption));
     for (int g = 0; g < 4; ++g) {
@@ -175,6 +179,42 @@ void MeasurementViewWidget::refresh() {
     refreshSummary();
     refreshToolPicture();
     SizeControls();
+}
+
+void MeasurementViewWidget::buildHistoryPages() {
+    // The pages fill their tabs; tab 3 scrolls with its own bars, the vertical one paging through
+    // the samples.
+    historyTable = new HistoryTablePage(model_, gridCalculator[kTabHistoryTable]);
+    historyGraph = new HistoryGraphPage(model_, gridCalculator[kTabHistoryGraph]);
+    auto* trend = new QWidget;
+    trend->setObjectName("picContent5");
+    gridCalculator[kTabTrend]->setParent(trend);
+    gridCalculator[kTabTrend]->hide();
+    chartTrend = new ChartWidget(trend);
+    chartTrend->setObjectName("chartTrend");
+    chartTrend->setChart(&model_.chartTrend);
+    auto* trendLayout = new QVBoxLayout(trend);
+    trendLayout->setContentsMargins(0, 0, 0, 0);
+    trendLayout->addWidget(chartTrend);
+    const std::pair<int, QWidget*> pages[] = {
+        {kTabHistoryTable, historyTable}, {kTabHistoryGraph, historyGraph}, {kTabTrend, trend}};
+    for (auto [tab, page] : pages) {
+        QScrollArea* area = picBox[static_cast<std::size_t>(tab)];
+        area->setWidget(page);
+        area->setWidgetResizable(true);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    connect(historyTable, &HistoryTablePage::displayChosen, this,
+            [this](int position) { emit historyDisplayChosen(kTabHistoryTable, position); });
+    connect(historyGraph, &HistoryGraphPage::displayChosen, this,
+            [this](int position) { emit historyDisplayChosen(kTabHistoryGraph, position); });
+    connect(historyTable, &HistoryTablePage::scrolled, this, &MeasurementViewWidget::historyScrolled);
+    connect(historyTable->gridHistory, &GridWidget::mouseReleased, this, [this](Qt::MouseButton b) {
+        if (b == Qt::RightButton) emit historyRightClicked();
+    });
+    connect(historyGraph->chartHistory, &ChartWidget::rightClicked, this, &MeasurementViewWidget::historyRightClicked);
+    connect(chartTrend, &ChartWidget::rightClicked, this, &MeasurementViewWidget::historyRightClicked);
 }
 
 void MeasurementViewWidget::refreshSummary() { ApplyRichText(rtfSummary, model_.rtfSummary); }
@@ -240,7 +280,7 @@ void MeasurementViewWidget::SizeControls() {
     if (total > bottom + 50) splitterHorizontal->setSizes({total - bottom - splitterHorizontal->handleWidth(), bottom});
 
     const int t = tabMeasurement->currentIndex();
-    if (t < 0) return;
+    if (t < 0 || (t >= kTabHistoryTable && t <= kTabTrend)) return;  // the history pages lay themselves out
     QWidget* box = content(t);
     GridWidget* grid = gridCalculator[static_cast<std::size_t>(t)];
     grid->move(0, 0);

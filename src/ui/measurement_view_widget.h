@@ -15,7 +15,10 @@ class QTabWidget;
 
 namespace jx {
 
+class ChartWidget;
 class GridWidget;
+class HistoryGraphPage;
+class HistoryTablePage;
 
 // The summary text box, whose text stops short of the tool picture at its right.
 class SummaryTextEdit : public QTextEdit {
@@ -49,6 +52,9 @@ public:
     std::array<QLabel*, 4> lblLegend{};
     // Placed markers per grade, in placing order.
     std::array<std::vector<QLabel*>, 4> rtbMarkers;
+    HistoryTablePage* historyTable = nullptr;
+    HistoryGraphPage* historyGraph = nullptr;
+    ChartWidget* chartTrend = nullptr;
     QWidget* frameRTB = nullptr;
     SummaryTextEdit* rtfSummary = nullptr;
     QLabel* toolPic = nullptr;
@@ -58,6 +64,11 @@ signals:
     void summaryRightClicked();
     void toolPictureClicked();
     void toolPictureRightClicked();
+    // Either history tab's "Display" list chose a position.
+    void historyDisplayChosen(int tab, int position);
+    void historyScrolled(int value);
+    // The history table, the history chart or the trend chart.
+    void historyRightClicked();
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -65,6 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void buildHistoryPages();
     void refreshSummary();
     void refreshToolPicture();
     void rebuildMarkers();

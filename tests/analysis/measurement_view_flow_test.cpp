@@ -12,6 +12,7 @@
 #include "platform/posix_file_system.h"
 #include "support/memory_settings_store.h"
 #include "support/scripted_prompts.h"
+#include "support/recording_main_window_view.h"
 #include "support/view_fixture_folder.h"
 #include "tree/tree_manager.h"
 
@@ -19,20 +20,6 @@ namespace jx::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class RecordingView : public MainWindowView {
-public:
-    void ShowPage(RightPanePage p) override { pages.push_back(p); }
-    void SetCaption(const std::string& c) override { caption = c; }
-    void SetFileCommandsEnabled(bool e) override { fileCommands = e; }
-    void ShowEditMenus(const EditMenus& m) override { menus = m; }
-    void SizeControls() override { ++layouts; }
-    std::vector<RightPanePage> pages;
-    std::string caption;
-    bool fileCommands = false;
-    EditMenus menus;
-    int layouts = 0;
-};
 
 class NoPictures : public PictureProbe {
 public:

@@ -120,7 +120,8 @@ def resolve_quoted(src_root, including_file, target):
 
 
 def is_qt(header):
-    return re.match(r"Q[A-Za-z]", header) is not None
+    # Q3DBars and the other Data Visualization classes start with a digit after the Q.
+    return re.match(r"Q[A-Za-z0-9]", header) is not None
 
 
 def is_adapter(rel_path):

@@ -30,6 +30,7 @@ public:
     void SetFileCommandsEnabled(bool) override {}
     void ShowEditMenus(const EditMenus&) override {}
     void SizeControls() override {}
+    void UpdateStatusText(const std::string&) override {}
 };
 
 class AnyPicture : public PictureProbe {

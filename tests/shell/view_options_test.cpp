@@ -26,6 +26,7 @@ public:
     void SetFileCommandsEnabled(bool) override {}
     void ShowEditMenus(const EditMenus&) override {}
     void SizeControls() override { ++layouts; }
+    void UpdateStatusText(const std::string&) override {}
     int layouts = 0;
 };
 

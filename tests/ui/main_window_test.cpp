@@ -144,7 +144,7 @@ private slots:
         QVERIFY(tabs->isTabVisible(0));
         QVERIFY(!tabs->isTabVisible(1));
         QVERIFY(tabs->isTabVisible(2));
-        QVERIFY(!tabs->isTabVisible(4));  // the history views are not available in this version
+        QVERIFY(!tabs->isTabVisible(4));  // no record of the survey has a time history
         QVERIFY(w.measurementView->rtfSummary->toPlainText().contains("Employee: Smith, J"));
         QTextCursor c(w.measurementView->rtfSummary->document());
         c.setPosition(3);

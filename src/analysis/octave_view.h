@@ -1,0 +1,23 @@
+#pragma once
+// An octave-band snapshot as a bar chart (view kind 2) and two snapshots compared (view kind 3).
+#include <string>
+
+#include "analysis/location_view.h"
+
+namespace jx {
+
+struct AppState;
+struct clsOctave;
+
+PaneOutcome ShowOctave(AppState& state);
+// The current snapshot against the one remembered by "Compare with &Snapshot".
+PaneOutcome CompareOctaves(AppState& state, Prompts& prompts);
+
+// The band entries of one footnote line: label and "##0.0" level, each padded to 14 characters;
+// a longer entry is written whole and followed by one blank.
+std::string OctaveBandLine(const AppState& state, const clsOctave& octave, bool upperBands);
+
+// The snapshot remembered for a comparison; nullptr when it no longer exists.
+clsOctave* RememberedOctave(AppState& state);
+
+}  // namespace jx

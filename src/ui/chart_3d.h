@@ -1,0 +1,26 @@
+#pragma once
+// Three-dimensional bars of a ChartModel with Qt Data Visualization. It crashes wherever OpenGL
+// is unusable (always under the offscreen platform), so the caller asks OpenGlUsable() first and
+// draws the flat chart otherwise.
+#include <QWidget>
+
+#include "controls/chart_model.h"
+
+namespace jx {
+
+// True when the platform is neither "offscreen" nor "minimal" and an OpenGL context can be made
+// current on an offscreen surface. Decided once per run.
+bool OpenGlUsable();
+// Whether this build has the three-dimensional graphs at all.
+bool ThreeDimensionalChartsBuilt();
+
+// A window container holding a 3D bar graph of `model`: the rows are the bar rows, the series the
+// columns (bands, or readings). nullptr when 3D charts are not built.
+QWidget* MakeBars3D(const ChartModel& model, QWidget* parent);
+// The graph (a window) inside a container from MakeBars3D; its mouse events go to the window,
+// not to the container.
+QObject* Graph3DWindow(QWidget* container);
+// The graph in a container from MakeBars3D as a picture at the container's size.
+QImage Render3D(QWidget* container);
+
+}  // namespace jx

@@ -1,0 +1,116 @@
+// The main window's location table, chart area and their menus, and the events of the history tabs.
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCursor>
+#include <QMenu>
+#include <QMimeData>
+#include <QStackedWidget>
+
+#include "analysis/history_view.h"
+#include "shell/chart_view_commands.h"
+#include "ui/chart_widget.h"
+#include "ui/frm_main.h"
+#include "ui/grid_widget.h"
+#include "ui/history_pages.h"
+#include "ui/measurement_view_widget.h"
+
+namespace jx {
+
+void frmMain::buildChartViews() {
+    Prompts& prompts = services_.prompts;
+    gridLocation = new GridWidget(kTabCalculator, rightPane);
+    gridLocation->setObjectName("gridLocation");
+    gridLocation->setGrid(&state_.view.Display.gridCalculator[kTabCalculator]);
+    rightPane->addWidget(gridLocation);
+    Chart1 = new ChartWidget(rightPane);
+    Chart1->setObjectName("Chart1");
+    Chart1->setChart(&state_.view.Chart1);
+    rightPane->addWidget(Chart1);
+
+    connect(gridLocation, &GridWidget::selectionMoved, this, [this](int row, int rowSel) {
+        GridModel& grid = state_.view.Display.gridCalculator[kTabCalculator];
+        grid.Select(row, 0, rowSel, std::max(0, grid.Cols() - 1));
+    });
+    connect(gridLocation, &GridWidget::mouseReleased, this, [this](Qt::MouseButton b) {
+        if (b == Qt::RightButton && state_.gCurrentNodeKind == "R") mnuPopupLocation->popup(QCursor::pos());
+    });
+    connect(Chart1, &ChartWidget::rightClicked, this, [this] {
+        const int kind = state_.view.CurrentViewKind;
+        QMenu* menu = kind == 1 || kind == 10 ? mnuPopupLocation : kind == 2 || kind == 3 ? mnuPopupOctave : nullptr;
+        if (kind == 20) menu = mnuPopupGroup;
+        if (menu && !menu->isEmpty()) menu->popup(QCursor::pos());
+    });
+
+    mnuLocationCopy = mnuPopupLocation->addAction("Copy to Clipboard");
+    mnuLocationDelete = mnuPopupLocation->addAction("Delete Location");
+    mnuLocationPrint = mnuPopupLocation->addAction("Print Current View");
+    mnuLocationDeleteMeasurement = mnuPopupLocation->addAction("Delete Measurement");
+    mnuLocationEditNote = mnuPopupLocation->addAction("Edit Note");
+    mnuLocationInclude = mnuPopupLocation->addAction("Include Measurement");
+    mnuLocationShowAsChart = mnuPopupLocation->addAction("Show As Chart");
+    // Printing comes with the printed reports.
+    mnuLocationPrint->setEnabled(false);
+    connect(mnuPopupLocation, &QMenu::aboutToShow, this, [this] {
+        const LocationMenuState m = PrepareLocationMenu(state_);
+        mnuLocationShowAsChart->setText(QString::fromStdString(m.chartCaption));
+        mnuLocationInclude->setText(QString::fromStdString(m.includeCaption));
+        mnuLocationInclude->setEnabled(m.rowCommandsEnabled);
+        mnuLocationDeleteMeasurement->setEnabled(m.rowCommandsEnabled);
+        // The table's copy is the clipboard export's; the chart's is here.
+        mnuLocationCopy->setEnabled(state_.view.CurrentViewKind == 1);
+    });
+    connect(mnuLocationCopy, &QAction::triggered, this, &frmMain::CopyChartToClipboard);
+    connect(mnuLocationDelete, &QAction::triggered, this, [this, &prompts] { DeleteLocation(state_, prompts, logic_); });
+    connect(mnuLocationDeleteMeasurement, &QAction::triggered, this,
+            [this, &prompts] { DeleteLocationMeasurement(state_, prompts, logic_); });
+    connect(mnuLocationEditNote, &QAction::triggered, this, [this, &prompts] { EditLocationNote(state_, prompts); });
+    connect(mnuLocationInclude, &QAction::triggered, this,
+            [this, &prompts] { IncludeLocationMeasurement(state_, prompts, logic_); });
+    connect(mnuLocationShowAsChart, &QAction::triggered, this,
+            [this, &prompts] { LocationShowAsChart(state_, prompts, logic_); });
+
+    mnuOctaveCopy = mnuPopupOctave->addAction("&Copy To Clipboard");
+    mnuOctaveDelete = mnuPopupOctave->addAction("&Delete Octave Measurement");
+    mnuOctavePrint = mnuPopupOctave->addAction("&Print Current View");
+    mnuOctaveCompare = mnuPopupOctave->addAction("Compare with &Snapshot");
+    mnuOctaveEditNote = mnuPopupOctave->addAction("&Edit Note");
+    mnuOctavePrint->setEnabled(false);
+    connect(mnuOctaveCopy, &QAction::triggered, this, &frmMain::CopyChartToClipboard);
+    connect(mnuOctaveDelete, &QAction::triggered, this, [this, &prompts] { DeleteOctave(state_, prompts, logic_); });
+    connect(mnuOctaveCompare, &QAction::triggered, this, [this, &prompts] { CompareWithSnapshot(state_, prompts); });
+    connect(mnuOctaveEditNote, &QAction::triggered, this, [this, &prompts] { EditOctaveNote(state_, prompts, logic_); });
+}
+
+void frmMain::connectHistoryTabs() {
+    Prompts& prompts = services_.prompts;
+    connect(measurementView, &MeasurementViewWidget::historyDisplayChosen, this, [this, &prompts](int tab, int position) {
+        HistoryDisplayChanged(state_, prompts, tab, position);
+        SizeControls();
+    });
+    connect(measurementView, &MeasurementViewWidget::historyScrolled, this, [this, &prompts](int value) {
+        measurementView->historyTable->place(HistoryTableScrolled(state_, prompts, value));
+    });
+    connect(measurementView, &MeasurementViewWidget::historyRightClicked, this, [this] {
+        if (!mnuPopupGroup->isEmpty()) mnuPopupGroup->popup(QCursor::pos());
+    });
+}
+
+void frmMain::CopyChartToClipboard() {
+    const int kind = state_.view.CurrentViewKind;
+    if (kind != 1 && kind != 2 && kind != 3) return;
+    Chart1->refresh();
+    auto* mime = new QMimeData;
+    const QImage picture = Chart1->picture();
+    mime->setImageData(picture);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    mime->setData("image/png", png);
+    mime->setText(QString::fromStdString(ChartCopyText(state_.view.Chart1)));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+}  // namespace jx

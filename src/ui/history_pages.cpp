@@ -1,0 +1,156 @@
+#include "ui/history_pages.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "ui/chart_widget.h"
+#include "ui/grid_widget.h"
+#include "ui/twips.h"
+
+namespace jx {
+namespace {
+
+constexpr int kDisplayTop = 1700;  // twips: the "Display" choice sits just above the table
+
+}  // namespace
+
+DisplayChoice::DisplayChoice(QWidget* parent) : QWidget(parent) {
+    label_ = new QLabel("Display", this);
+    label_->setObjectName("lblDisplay");
+    list_ = new QComboBox(this);
+    list_->setObjectName("cbDisplay");
+    list_->setMinimumWidth(TwipsToPx(1500));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(label_);
+    row->addWidget(list_);
+    row->addStretch();
+    connect(list_, &QComboBox::activated, this, &DisplayChoice::chosen);
+}
+
+void DisplayChoice::refresh(const MeasurementViewModel& model) {
+    // The window's texts are filled from string ids when it loads; this label has none.
+    label_->setText("Display");
+    const QSignalBlocker block(list_);
+    QStringList items;
+    for (const std::string& c : model.HistoryDisplayChoices) items.append(QString::fromStdString(c));
+    QStringList shown;
+    for (int i = 0; i < list_->count(); ++i) shown.append(list_->itemText(i));
+    if (shown != items) {
+        list_->clear();
+        list_->addItems(items);
+    }
+    list_->setCurrentIndex(model.HistoryDisplayIndex);
+    adjustSize();
+}
+
+HistoryTablePage::HistoryTablePage(const MeasurementViewModel& model, GridWidget* recordGrid, QWidget* parent)
+    : QWidget(parent), model_(model), recordGrid_(recordGrid) {
+    setObjectName("HistoryTablePage");
+    panel_ = new QWidget(this);
+    panel_->setObjectName("picContent3");
+    recordGrid_->setParent(panel_);
+    display = new DisplayChoice(panel_);
+    gridHistory = new GridWidget(kTabHistoryTable, panel_);
+    gridHistory->setObjectName("gridHistory");
+    gridHistory->setGrid(&model_.gridHistory);
+    gridHistory->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    gridHistory->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName("VScroll1");
+    // One step a sample; the table is refilled once the bar has settled, not on every pixel of a drag.
+    settle_ = new QTimer(this);
+    settle_->setSingleShot(true);
+    settle_->setInterval(0);
+    connect(VScroll1, &QScrollBar::valueChanged, settle_, qOverload<>(&QTimer::start));
+    connect(settle_, &QTimer::timeout, this, [this] { emit scrolled(VScroll1->value()); });
+    // The horizontal bar shifts the panel left by its value.
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setObjectName("HScroll1");
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this](int x) { panel_->move(-x, -shiftPx_); });
+    connect(display, &DisplayChoice::chosen, this, &HistoryTablePage::displayChosen);
+}
+
+void HistoryTablePage::refresh() {
+    recordGrid_->refresh();
+    display->refresh(model_);
+    gridHistory->refresh();
+    const QSignalBlocker block(VScroll1);
+    VScroll1->setRange(0, HistoryScrollMaximum(model_));
+    VScroll1->setPageStep(20);
+    // A table refilled from its first window (another record, another choice) starts at the top.
+    const int v = VScroll1->value();
+    const int b = v > 8 ? v - 9 : 0;
+    const int start = model_.HistoryWindowStart;
+    if (b < start || b >= start + kHistoryWindowStep) VScroll1->setValue(start == 0 ? 0 : start + 9);
+    place(HistoryTablePlacement(model_, VScroll1->value()));
+}
+
+void HistoryTablePage::place(const HistoryScroll& p) {
+    recordGrid_->move(0, 0);
+    recordGrid_->setVisible(p.upperControlsShown);
+    display->setVisible(p.upperControlsShown);
+    display->move(0, TwipsToPx(kDisplayTop));
+    gridHistory->refresh();
+    gridHistory->horizontalHeader()->setVisible(!model_.HistoryHeadingCollapsed);
+    const int width = TwipsToPx(model_.gridHistory.TotalWidth() + 80);
+    gridHistory->setFixedSize(width, TwipsToPx(p.tableHeight));
+    gridHistory->move(0, TwipsToPx(p.tableTop));
+    const int panelWidth = std::max({width, recordGrid_->width(), display->width()}) + TwipsToPx(200);
+    panel_->resize(panelWidth, TwipsToPx(p.panelHeight));
+    shiftPx_ = p.shiftRows * TwipsToPx(GridModel::kRowHeight);
+    layOutBars();
+    panel_->move(-HScroll1->value(), -shiftPx_);
+}
+
+void HistoryTablePage::layOutBars() {
+    const int v = VScroll1->sizeHint().width();
+    const int h = HScroll1->sizeHint().height();
+    VScroll1->setGeometry(width() - v, 0, v, height() - h);
+    HScroll1->setGeometry(0, height() - h, width() - v, h);
+    HScroll1->setRange(0, std::max(0, panel_->width() - (width() - v)));
+    HScroll1->setPageStep(std::max(1, width() - v));
+    VScroll1->raise();
+    HScroll1->raise();
+}
+
+void HistoryTablePage::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    layOutBars();
+}
+
+HistoryGraphPage::HistoryGraphPage(const MeasurementViewModel& model, GridWidget* recordGrid, QWidget* parent)
+    : QWidget(parent), model_(model), recordGrid_(recordGrid) {
+    setObjectName("HistoryGraphPage");
+    recordGrid_->setParent(this);
+    display = new DisplayChoice(this);
+    chartHistory = new ChartWidget(this);
+    chartHistory->setObjectName("chartHistory");
+    chartHistory->setChart(&model_.chartHistory);
+    connect(display, &DisplayChoice::chosen, this, &HistoryGraphPage::displayChosen);
+}
+
+void HistoryGraphPage::refresh() {
+    recordGrid_->refresh();
+    display->refresh(model_);
+    layOut();
+    chartHistory->refresh();
+}
+
+void HistoryGraphPage::layOut() {
+    recordGrid_->move(0, 0);
+    display->move(0, TwipsToPx(kDisplayTop));
+    const int top = TwipsToPx(2200);
+    chartHistory->setGeometry(0, top, width(), std::max(TwipsToPx(2000), height() - top));
+}
+
+void HistoryGraphPage::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    layOut();
+}
+
+}  // namespace jx

@@ -1,0 +1,294 @@
+// Charts and the history, location and octave views under the offscreen platform: what the chart
+// models hold reaches Qt Charts, and the history table pages with its scroll bar.
+#include <QAbstractBarSeries>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QValueAxis>
+
+#include "app/edition.h"
+#include "files/data_file_io.h"
+#include "platform/posix_file_system.h"
+#include "support/history_fixture_folder.h"
+#include "support/memory_settings_store.h"
+#include "tree/tree_manager.h"
+#include "ui/chart_3d.h"
+#include "ui/chart_widget.h"
+#include "ui/frm_main.h"
+#include "ui/grid_widget.h"
+#include "ui/history_pages.h"
+#include "ui/measurement_view_widget.h"
+#include "ui/tree_widget.h"
+#include "ui/twips.h"
+#include "ui_test_prompts.h"
+
+using namespace jx;
+
+namespace {
+
+QList<QLineSeries*> Lines(QChart* chart) {
+    QList<QLineSeries*> lines;
+    for (QAbstractSeries* s : chart->series())
+        if (auto* l = qobject_cast<QLineSeries*>(s)) lines.append(l);
+    return lines;
+}
+
+QString AxisTitle(QChart* chart, Qt::Orientation o) {
+    const auto axes = chart->axes(o);
+    return axes.isEmpty() ? QString() : axes.first()->titleText();
+}
+
+ChartModel HistoryModel(int rows) {
+    ChartModel m;
+    m.lineWidth = 30;
+    m.legend = true;
+    for (const char* name : {"x-axis", "y-axis", "z-axis"}) m.series.push_back({name, std::nullopt, {}});
+    m.series.push_back({"vector sum", Rgb{234, 117, 0}, {}});
+    for (int r = 0; r < rows; ++r) {
+        m.rowLabels.push_back("t" + std::to_string(r));
+        for (auto& s : m.series) s.values.push_back(r % 7 + (r == rows / 3 ? 100 : 0));
+    }
+    m.x = {"Time", true, kChartGridGrey, 15, 15};
+    m.y = {"ms-2", true, kChartGridGrey, 1, 1};
+    return m;
+}
+
+}  // namespace
+
+class ChartViewsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        Q_INIT_RESOURCE(resources);
+        QVERIFY(dir.isValid());
+        prompts.path = (dir.path() + "/foundry.cd5").toStdString();
+        jx::test::WriteHistoryFile(prompts.path);
+        state.edition = MakeEditionContext("Jentrix");
+        window = std::make_unique<frmMain>(state, services);
+        window->Form_Load();
+        window->RefreshMenuState();
+        window->resize(1400, 900);
+        window->show();
+        window->mnuFileOpen->trigger();
+    }
+    void cleanup() { jx::test::VerifyNoUnexpectedPrompts(prompts); }
+
+    void lineChartFollowsTheModel() {
+        ChartModel model = HistoryModel(150);
+        ChartWidget w;
+        w.resize(800, 500);
+        w.setChart(&model);
+        const auto lines = Lines(w.chart());
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[3]->name(), QString("vector sum"));
+        QCOMPARE(lines[0]->count(), 150);
+        QCOMPARE(lines[3]->color(), QColor(234, 117, 0));
+        QCOMPARE(lines[0]->pen().widthF(), 3.0);
+        QCOMPARE(AxisTitle(w.chart(), Qt::Horizontal), QString("Time"));
+        QCOMPARE(AxisTitle(w.chart(), Qt::Vertical), QString("ms-2"));
+        QAbstractAxis* y = w.chart()->axes(Qt::Vertical).first();
+        QVERIFY(y->isGridLineVisible());
+        QCOMPARE(y->gridLinePen().color(), QColor(190, 190, 190));
+        QVERIFY(w.chart()->legend()->isVisible());
+        auto* x = qobject_cast<QCategoryAxis*>(w.chart()->axes(Qt::Horizontal).first());
+        QVERIFY(x);
+        QCOMPARE(x->count(), 10);  // a label every 15 of 150 rows
+        QVERIFY(w.footnote()->isHidden());
+
+        // A new revision is drawn; the same one is not drawn again.
+        model.series.pop_back();
+        ++model.revision;
+        w.refresh();
+        QCOMPARE(Lines(w.chart()).size(), 3);
+    }
+
+    void longHistoryIsThinnedButKeepsItsPeaks() {
+        std::vector<double> values(1000000, 1.0);
+        values[654321] = 42;
+        values[100] = -5;
+        const QList<QPointF> points = ThinnedPoints(values, 500);
+        QVERIFY(points.size() <= 1000);
+        double top = 0, bottom = 0;
+        for (const QPointF& p : points) top = std::max(top, p.y()), bottom = std::min(bottom, p.y());
+        QCOMPARE(top, 42.0);
+        QCOMPARE(bottom, -5.0);
+        for (qsizetype i = 1; i < points.size(); ++i) QVERIFY(points[i].x() > points[i - 1].x());
+        QCOMPARE(ThinnedPoints(std::vector<double>(900, 1.0), 500).size(), qsizetype(900));
+    }
+
+    void threeDimensionalChartIsDrawnFlatWithoutOpenGl() {
+        ChartModel model;
+        model.type = ChartModel::Type::Bar;
+        model.threeD = true;
+        model.rowLabels = {""};
+        for (const char* band : {"16Hz", "31Hz"}) model.series.push_back({band, std::nullopt, {1.5}});
+        ChartWidget w;
+        w.setChart(&model);
+        QVERIFY(!OpenGlUsable());  // the offscreen platform
+        QVERIFY(!w.graph3D());
+        QCOMPARE(w.chart()->series().size(), 1);
+        QVERIFY(!w.picture().isNull());
+    }
+
+    void groupShowsItsHistoryTabs() {
+        Click(GroupNode());
+        QTabWidget* tabs = window->measurementView->tabMeasurement;
+        QVERIFY(tabs->isTabVisible(kTabHistoryTable));
+        QVERIFY(tabs->isTabVisible(kTabHistoryGraph));
+        QVERIFY(tabs->isTabVisible(kTabTrend));
+        tabs->setCurrentIndex(kTabTrend);
+        ChartWidget* trend = window->measurementView->chartTrend;
+        QCOMPARE(Lines(trend->chart()).size(), 1);
+        QCOMPARE(Lines(trend->chart())[0]->count(), 2);
+        QCOMPARE(AxisTitle(trend->chart(), Qt::Horizontal), QString("Time and Date"));
+    }
+
+    void historyTableFollowsTheScrollBar() {
+        Click(GroupNode());
+        window->measurementView->tabMeasurement->setCurrentIndex(kTabHistoryTable);
+        HistoryTablePage* page = window->measurementView->historyTable;
+        GridWidget* table = page->gridHistory;
+        QVERIFY(table->isVisibleTo(window.get()));
+        QCOMPARE(table->model()->rowCount(), 725);
+        QCOMPARE(table->model()->index(0, 0).data().toString(), QString("10:00:01"));
+        QCOMPARE(page->VScroll1->maximum(), 1009);
+        QVERIFY(table->horizontalHeader()->isVisible());
+
+        page->VScroll1->setValue(700);
+        QTRY_COMPARE(state.view.Display.HistoryWindowStart, 600);
+        QCOMPARE(table->model()->index(0, 0).data().toString(), QString("10:09:59"));
+        QVERIFY(!table->horizontalHeader()->isVisible());
+        QVERIFY(!window->measurementView->gridCalculator[kTabHistoryTable]->isVisible());
+        QCOMPARE(page->panel()->y(), -91 * TwipsToPx(GridModel::kRowHeight));
+
+        page->VScroll1->setValue(page->VScroll1->maximum());
+        QTRY_COMPARE(state.view.Display.HistoryWindowStart, 600);
+        QCOMPARE(table->model()->index(table->model()->rowCount() - 1, 0).data().toString(), QString("10:16:39"));
+
+        page->HScroll1->setRange(0, 100);
+        page->HScroll1->setValue(40);
+        QCOMPARE(page->panel()->x(), -40);
+        page->HScroll1->setValue(0);
+
+        page->VScroll1->setValue(0);
+        QTRY_COMPARE(state.view.Display.HistoryWindowStart, 0);
+        QVERIFY(window->measurementView->gridCalculator[kTabHistoryTable]->isVisible());
+        QCOMPARE(page->panel()->y(), 0);
+    }
+
+    void historyChartAndItsDisplayChoice() {
+        Click(GroupNode());
+        window->measurementView->tabMeasurement->setCurrentIndex(kTabHistoryGraph);
+        HistoryGraphPage* page = window->measurementView->historyGraph;
+        QVERIFY(state.view.Display.HistoryChartDrawn);
+        QCOMPARE(Lines(page->chartHistory->chart()).size(), 4);
+        QCOMPARE(Lines(page->chartHistory->chart())[0]->name(), QString("x-axis"));
+        QCOMPARE(page->display->list()->count(), 2);
+        QCOMPARE(page->display->list()->itemText(1), QString("Amax"));
+
+        QComboBox* tableList = window->measurementView->historyTable->display->list();
+        page->display->list()->setCurrentIndex(1);
+        emit page->display->list()->activated(1);
+        QCOMPARE(Lines(page->chartHistory->chart()).size(), 3);
+        QCOMPARE(tableList->currentIndex(), 1);  // the lists are linked
+    }
+
+    void locationTableAndChart() {
+        Click(LocationKey(FolderId(), 1));
+        QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->gridLocation));
+        QCOMPARE(window->gridLocation->model()->rowCount(), 12);
+        QCOMPARE(window->gridLocation->model()->index(2, 7).data().toString(), QString("No"));
+        QCOMPARE(window->VisibleEditMenu(), window->mnuPopupLocation);
+
+        emit window->mnuPopupLocation->aboutToShow();
+        QCOMPARE(window->mnuLocationShowAsChart->text(), QString("Show as Chart"));
+        window->mnuLocationShowAsChart->trigger();
+        QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->Chart1));
+        const auto lines = Lines(window->Chart1->chart());
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines[0]->count(), 11);  // reading 3 is excluded
+        QCOMPARE(AxisTitle(window->Chart1->chart(), Qt::Vertical), QString("Acceleration / ms-2"));
+        QVERIFY(window->Chart1->footnote()->text().startsWith("Type: ACC    Detector: RMS"));
+
+        window->CopyChartToClipboard();
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        QVERIFY(copied->hasImage());
+        QVERIFY(copied->hasFormat("image/png"));
+        QVERIFY(copied->text().endsWith("\r\n\r\n" + QString::fromStdString(state.view.Chart1.footnote)));
+        QVERIFY(copied->text().startsWith("\t14/03/25 "));
+
+        emit window->mnuPopupLocation->aboutToShow();
+        QCOMPARE(window->mnuLocationShowAsChart->text(), QString("Show as Table"));
+        QVERIFY(!window->mnuLocationInclude->isEnabled());
+        window->mnuLocationShowAsChart->trigger();
+        QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->gridLocation));
+    }
+
+    void octaveBarsAndComparison() {
+        Click(OctaveKey(FolderId(), 1));
+        QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->Chart1));
+        QChart* chart = window->Chart1->chart();
+        QCOMPARE(chart->series().size(), 1);
+        auto* bars = qobject_cast<QBarSeries*>(chart->series().first());
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), 1);
+        QCOMPARE(bars->barSets().first()->count(), 10);
+        auto* categories = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+        QCOMPARE(categories->categories().first(), QString("16Hz"));
+        QCOMPARE(categories->categories().last(), QString("8kHz"));
+        QCOMPARE(AxisTitle(chart, Qt::Vertical), QString("Acceleration (ms-2)"));
+        QCOMPARE(chart->title(), QString("1"));
+
+        prompts.ExpectMsgBox("Click OK, then select the snapshot you wish to compare with.", "Compare Snapshots");
+        window->mnuOctaveCompare->trigger();
+        Click(OctaveKey(FolderId(), 2));
+        bars = qobject_cast<QBarSeries*>(window->Chart1->chart()->series().first());
+        QCOMPARE(bars->count(), 2);
+        QCOMPARE(bars->barSets()[0]->label(), QString("2"));
+        QCOMPARE(bars->barSets()[1]->label(), QString("1"));
+        QVERIFY(window->Chart1->footnote()->text().contains("Range: 100 (10)"));
+        QCOMPARE(state.view.CurrentViewKind, 3);
+    }
+
+private:
+    int FolderId() const { return state.gFolders(1).iTreeID; }
+    std::string GroupNode() const {
+        for (const TreeNode* n : state.tree.tvTreeView.InTreeOrder())
+            if (n->Key.rfind("E/", 0) == 0) return n->Key;
+        return "";
+    }
+    void Click(const std::string& key) {
+        TreeWidget* tree = window->tvTreeView;
+        QTreeWidgetItem* item = tree->itemOf(key);
+        QVERIFY(item);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        QCOMPARE(state.gCurrentNodeKey, key);
+    }
+
+    QTemporaryDir dir;
+    jx::test::MemorySettingsStore store;
+    jx::test::UiTestPrompts prompts;
+    AppState state;
+    PosixFileSystem files;
+    AppServices services{store, prompts, "/opt/jentrix", files};
+    std::unique_ptr<frmMain> window;
+};
+
+QTEST_MAIN(ChartViewsTest)
+#include "chart_views_test.moc"
