@@ -248,12 +248,15 @@ void ReadGroupBlock(FieldReader& r, clsFolder& f, const std::string& GroupBy, in
                            &m->EnableTimeInterval, &m->Interval})
             *v = r.Int<int32_t>();
         m->iMeasurementType = TypeFromRecordField(r.Int<int16_t>());
+        // A deleted group is never written again: records merged into it, or out of it into a live
+        // group, would be lost or brought back at the next save.
         clsGroup* target = nullptr;
-        for (auto& g : f.Groups)
-            if (g.Name == block.Name && g.iMeasurementType == m->iMeasurementType) {
-                target = &g;
-                break;
-            }
+        if (block.Delete != "D")
+            for (auto& g : f.Groups)
+                if (g.Delete != "D" && g.Name == block.Name && g.iMeasurementType == m->iMeasurementType) {
+                    target = &g;
+                    break;
+                }
         int32_t offset = 0;
         if (target) {
             H = std::max(H, MaxNumber(*target));
