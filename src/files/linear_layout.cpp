@@ -200,7 +200,7 @@ std::unique_ptr<clsMeasurementData> ReadMeasurement(FieldReader& r, clsGroup& gr
     m->CalibrationDue = r.Item();
     m->Record = r.Item();
     ReadLogInformation(r, *m);
-    m->Range = r.Int<int32_t>();
+    m->Range = r.Int<int16_t>();  // 16 bits in this family; 32 in the A(8) one
     m->Units = r.Int<int32_t>();
     m->Metric = r.Int<int16_t>();
     group.iIntegration = m->Metric;

@@ -677,3 +677,31 @@ TEST(DataFileLayout, NonFiniteValuesAreWrittenAsTheZeroTheyReadBackAs) {
 
 }  // namespace
 }  // namespace jx
+
+namespace jx {
+namespace {
+
+TEST(DataFileLayout, LinearRangeIsSixteenBitsAndTheAOf8OneThirtyTwo) {
+    auto lines = OneRecordLines([](clsFolder&, clsMeasurementData& m) { m.Range = 32767; });
+    const auto at = std::find(lines.begin(), lines.end(), "32767");
+    ASSERT_NE(at, lines.end());
+    auto file = NewFile(false);
+    for (const auto& [text, readable] : std::vector<std::pair<std::string, bool>>{
+             {"32767", true}, {"-32768", true}, {"32768", false}, {"-32769", false}, {"70000", false}}) {
+        *at = text;
+        const auto r = ReadLinearLayout(Join(lines), file, false);
+        EXPECT_EQ(r.complete, readable) << text;
+        if (readable) {
+            ASSERT_EQ(r.folders.size(), 1u);
+            EXPECT_EQ(std::to_string(r.folders[0]->Groups(1).Measurements(1).Range), text);
+        }
+    }
+    A8File f;
+    f.AddGroup("Tool", 1, 1).Measurements(1).Range = 70000;
+    const auto r = f.Read();
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.folders[0]->Groups(1).Measurements(1).Range, 70000);
+}
+
+}  // namespace
+}  // namespace jx
