@@ -150,8 +150,10 @@ TEST_F(ComTest, InvokeRefusesMalformedCalls) {
         EXPECT_EQ(invoke(comm.get(), 5, {number(2), arg}).result, DISP_E_TYPEMISMATCH);
     }
     // One reference is followed as before.
-    EXPECT_EQ(invoke(comm.get(), 4, {number(0), text(empty), toFive}).result, DISP_E_EXCEPTION)
-        << "taken as 5, then refused only because the adapter is not open";
+    Call followed = invoke(comm.get(), 4, {number(0), text(empty), toFive});
+    EXPECT_EQ(followed.result, DISP_E_EXCEPTION) << "taken as 5, then refused only because the adapter is not open";
+    SysFreeString(followed.ex.bstrSource);
+    SysFreeString(followed.ex.bstrDescription);
     UINT count = 7;
     EXPECT_EQ(comm->GetTypeInfoCount(&count), S_OK);
     EXPECT_EQ(count, 0u);
