@@ -705,3 +705,34 @@ TEST(DataFileLayout, LinearRangeIsSixteenBitsAndTheAOf8OneThirtyTwo) {
 
 }  // namespace
 }  // namespace jx
+
+namespace jx {
+namespace {
+
+TEST(DataFileLayout, LongMeasuringPeriodsKeepTheirHours) {
+    // A meter's 32-bit period in seconds can run past 99 hours; the six-digit item then grows.
+    struct Case {
+        int32_t hour;
+        int16_t minute, second;
+        const char* written;
+    };
+    const Case cases[] = {{1, 15, 30, "011530"}, {99, 59, 59, "995959"}, {100, 0, 0, "1000000"},
+                          {1193046, 28, 15, "11930462815"}};
+    for (const Case& c : cases) {
+        const auto lines = OneRecordLines([&](clsFolder&, clsMeasurementData& m) {
+            m.MeasurePeriod.Hour = c.hour;
+            m.MeasurePeriod.Minute = c.minute;
+            m.MeasurePeriod.Second = c.second;
+        });
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.written), lines.end()) << c.written;
+        const auto r = ReadLinearLayout(Join(lines), NewFile(false), false);
+        ASSERT_TRUE(r.complete);
+        const auto& p = AsLinear(&r.folders[0]->Groups(1).Measurements(1))->MeasurePeriod;
+        EXPECT_EQ(p.Hour, c.hour) << c.written;
+        EXPECT_EQ(p.Minute, c.minute) << c.written;
+        EXPECT_EQ(p.Second, c.second) << c.written;
+    }
+}
+
+}  // namespace
+}  // namespace jx

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!again.complete) fuzz::Fault("a file we wrote does not read back whole");
     if (again.folders.size() != read.folders.size()) fuzz::Fault("folders lost in a write and read");
     const std::string second = fuzz::Write(again.folders, *file);
-    if (first != second) fuzz::Fault("the second write differs from the first");
+    if (first != second) fuzz::Fault("the second write differs from the first, " + fuzz::FirstDifference(first, second));
 
     fuzz::ViewEverything(std::move(read.folders));
     return 0;

@@ -117,7 +117,7 @@ void SaveAndReopen(const clsFolder& folder) {
     if (records != readRecords) Fault("records lost between download and file");
     const std::vector<const clsFolder*> reread{again.folders[0].get()};
     const std::string second = a8 ? WriteA8Layout(reread, *file, "Date") : WriteLinearLayout(reread, "Date", false);
-    if (first != second) Fault("a downloaded folder is written differently the second time");
+    if (first != second) Fault("a downloaded folder is written differently the second time, " + FirstDifference(first, second));
 }
 
 }  // namespace

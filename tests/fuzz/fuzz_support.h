@@ -42,4 +42,13 @@ public:
     std::abort();
 }
 
+// Where two files first differ, by line, for the fault's message.
+inline std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::size_t line = 1, start = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i)
+        if (a[i] == '\n') ++line, start = i + 1;
+    const auto rest = [start](const std::string& s) { return s.substr(start, s.find('\r', start) - start); };
+    return "line " + std::to_string(line) + ": \"" + rest(a) + "\" then \"" + rest(b) + "\"";
+}
+
 }  // namespace jx::fuzz
