@@ -31,10 +31,19 @@ FolderReadResult Read(std::string_view bytes, const std::shared_ptr<clsFile>& fi
     return kA8 ? ReadA8Layout(bytes, file) : ReadLinearLayout(bytes, file, kOld);
 }
 
+// As Save does: the folders' shared GroupBy goes into the header.
 std::string Write(const std::vector<std::unique_ptr<clsFolder>>& folders, const clsFile& file) {
     std::vector<const clsFolder*> list;
     for (const auto& f : folders) list.push_back(f.get());
-    return kA8 ? WriteA8Layout(list, file, "Tool") : WriteLinearLayout(list, "Employee", kOld);
+    const std::string& groupBy = folders.front()->GroupBy;
+    return kA8 ? WriteA8Layout(list, file, groupBy) : WriteLinearLayout(list, groupBy, kOld);
+}
+
+// Save refuses a file whose folders are grouped differently.
+bool Savable(const std::vector<std::unique_ptr<clsFolder>>& folders) {
+    for (const auto& f : folders)
+        if (f->GroupBy != folders.front()->GroupBy) return false;
+    return true;
 }
 
 void ViewEverything(std::vector<std::unique_ptr<clsFolder>> folders) {
@@ -82,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     file->File_Name = fuzz::kA8 ? "/fuzz/f.cd8" : fuzz::kOld ? "/fuzz/f.cd3" : "/fuzz/f.cd5";
     FolderReadResult read = fuzz::Read(bytes, file);
     if (read.folders.empty()) return 0;
+    if (!fuzz::Savable(read.folders)) {
+        fuzz::ViewEverything(std::move(read.folders));
+        return 0;
+    }
 
     const std::string first = fuzz::Write(read.folders, *file);
     FolderReadResult again = fuzz::Read(first, file);

@@ -107,7 +107,8 @@ private:
 void SaveAndReopen(const clsFolder& folder) {
     const bool a8 = folder.IsQuadrix;
     const std::vector<const clsFolder*> list{&folder};
-    const std::string first = a8 ? WriteA8Layout(list, *folder.File, "Date") : WriteLinearLayout(list, "Date", false);
+    const std::string& groupBy = folder.GroupBy;
+    const std::string first = a8 ? WriteA8Layout(list, *folder.File, groupBy) : WriteLinearLayout(list, groupBy, false);
     auto file = std::make_shared<clsFile>(*folder.File);
     const FolderReadResult again = a8 ? ReadA8Layout(first, file) : ReadLinearLayout(first, file, false);
     if (!again.complete || again.folders.size() != 1) Fault("a downloaded folder does not read back whole");
@@ -116,7 +117,8 @@ void SaveAndReopen(const clsFolder& folder) {
     for (const auto& g : again.folders[0]->Groups) readRecords += g.Measurements.Count();
     if (records != readRecords) Fault("records lost between download and file");
     const std::vector<const clsFolder*> reread{again.folders[0].get()};
-    const std::string second = a8 ? WriteA8Layout(reread, *file, "Date") : WriteLinearLayout(reread, "Date", false);
+    const std::string second =
+        a8 ? WriteA8Layout(reread, *file, groupBy) : WriteLinearLayout(reread, groupBy, false);
     if (first != second) Fault("a downloaded folder is written differently the second time, " + FirstDifference(first, second));
 }
 
