@@ -61,13 +61,18 @@ bool sameName(const OLECHAR* a, const char16_t* b) {
     return *a == *b;
 }
 
-// Arguments arrive by value or by reference, possibly through a VARIANT reference.
-const VARIANT& deref(const VARIANT& v) {
-    return v.vt == (VT_VARIANT | VT_BYREF) && v.pvarVal ? deref(*v.pvarVal) : v;
+// Arguments arrive by value or by reference, possibly through one VARIANT reference. As in OLE, a
+// VARIANT reference to another VARIANT reference is refused (nullptr): followed, a cycle would
+// never end.
+const VARIANT* deref(const VARIANT& v) {
+    if (v.vt != (VT_VARIANT | VT_BYREF) || !v.pvarVal) return &v;
+    return v.pvarVal->vt == (VT_VARIANT | VT_BYREF) ? nullptr : v.pvarVal;
 }
 
 HRESULT toBstr(const VARIANT& in, BSTR& out) {
-    const VARIANT& v = deref(in);
+    const VARIANT* p = deref(in);
+    if (!p) return DISP_E_TYPEMISMATCH;
+    const VARIANT& v = *p;
     if (v.vt == VT_BSTR) out = v.bstrVal;
     else if (v.vt == (VT_BSTR | VT_BYREF) && v.pbstrVal) out = *v.pbstrVal;
     else return DISP_E_TYPEMISMATCH;
@@ -75,7 +80,9 @@ HRESULT toBstr(const VARIANT& in, BSTR& out) {
 }
 
 HRESULT toLong(const VARIANT& in, LONG& out) {
-    const VARIANT& v = deref(in);
+    const VARIANT* p = deref(in);
+    if (!p) return DISP_E_TYPEMISMATCH;
+    const VARIANT& v = *p;
     const bool ref = v.vt & VT_BYREF;
     if (ref && !v.byref) return DISP_E_TYPEMISMATCH;
     long double value;
@@ -99,7 +106,9 @@ HRESULT toLong(const VARIANT& in, LONG& out) {
 }
 
 HRESULT toByteArray(VARIANT& in, SAFEARRAY**& out) {
-    VARIANT& v = const_cast<VARIANT&>(deref(in));
+    const VARIANT* p = deref(in);
+    if (!p) return DISP_E_TYPEMISMATCH;
+    VARIANT& v = const_cast<VARIANT&>(*p);
     if (v.vt == (VT_ARRAY | VT_UI1 | VT_BYREF) && v.pparray) out = v.pparray;
     else if (v.vt == (VT_ARRAY | VT_UI1)) out = &v.parray;
     else return DISP_E_TYPEMISMATCH;

@@ -130,6 +130,30 @@ TEST_F(ComTest, InvokeRefusesMalformedCalls) {
     EXPECT_EQ(mismatch.argErr, 1u);  // bstrIndex, the middle argument
     const VARIANT big = variant(VT_I8, [](VARIANT& v) { v.llVal = 1LL << 40; });
     EXPECT_EQ(invoke(comm.get(), 4, {big, text(empty), number(5)}).result, DISP_E_OVERFLOW);
+    // A VARIANT reference to a VARIANT reference, in a cycle or a chain, is refused, not followed.
+    VARIANT a, b;
+    VariantInit(&a);
+    VariantInit(&b);
+    a.vt = b.vt = VT_VARIANT | VT_BYREF;
+    a.pvarVal = &b;
+    b.pvarVal = &a;
+    VARIANT self = variant(VT_VARIANT | VT_BYREF, [](VARIANT& v) { v.pvarVal = &v; });
+    self.pvarVal = &self;
+    VARIANT five = number(5);
+    VARIANT toFive = variant(VT_VARIANT | VT_BYREF, [&](VARIANT& v) { v.pvarVal = &five; });
+    const VARIANT chain = variant(VT_VARIANT | VT_BYREF, [&](VARIANT& v) { v.pvarVal = &toFive; });
+    for (const VARIANT& arg : {a, self, chain}) {
+        Call refused = invoke(comm.get(), 4, {number(0), text(empty), arg});
+        EXPECT_EQ(refused.result, DISP_E_TYPEMISMATCH);
+        EXPECT_EQ(refused.argErr, 2u);  // lInstruction, the first argument
+        EXPECT_EQ(invoke(comm.get(), 3, {arg}).result, DISP_E_TYPEMISMATCH);
+        EXPECT_EQ(invoke(comm.get(), 5, {number(2), arg}).result, DISP_E_TYPEMISMATCH);
+    }
+    // One reference is followed as before.
+    Call followed = invoke(comm.get(), 4, {number(0), text(empty), toFive});
+    EXPECT_EQ(followed.result, DISP_E_EXCEPTION) << "taken as 5, then refused only because the adapter is not open";
+    SysFreeString(followed.ex.bstrSource);
+    SysFreeString(followed.ex.bstrDescription);
     UINT count = 7;
     EXPECT_EQ(comm->GetTypeInfoCount(&count), S_OK);
     EXPECT_EQ(count, 0u);

@@ -57,21 +57,35 @@ bool ReadLogHeader(DownloadServices& s, int logIndex, int32_t expected, std::siz
     return true;
 }
 
-std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t offset, int32_t remaining, std::string& body,
-                        bool showProgress) {
+std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t reportedLength, int32_t bodyOffset,
+                        std::string& body, bool showProgress) {
+    body.clear();
+    const int logNumber = logIndex + 1;
+    // 64 bits: a claimed length near either end of the 32-bit range must neither wrap nor run for ever.
+    const int64_t claimed = reportedLength;
+    if (claimed > kMaxLogLength)
+        return "ERROR Log " + std::to_string(logNumber) + " claims a length of " + std::to_string(claimed) +
+               " bytes, more than any meter holds: the line may be noisy. Nothing was saved.";
+    int64_t offset = bodyOffset;
+    int64_t remaining = std::max<int64_t>(0, claimed - offset);
     clsStringBuffer buffer;
     buffer.initialise();
-    if (showProgress) s.progress.ShowBar(remaining);
+    if (showProgress) s.progress.ShowBar(static_cast<int32_t>(remaining));
     while (remaining > 0) {
-        const int32_t chunk = std::min<int32_t>(255, remaining);
-        const std::string reply =
-            SendCommand(s.link, MakeFrame(kCmdLogData, LongToBytes(logIndex) + LongToBytes(offset)), chunk + 4);
+        const int64_t chunk = std::min<int64_t>(255, remaining);
+        const std::string reply = SendCommand(
+            s.link, MakeFrame(kCmdLogData, LongToBytes(logIndex) + LongToBytes(static_cast<int32_t>(offset))),
+            static_cast<int32_t>(chunk + 4));
         if (s.state.download.bCancelDownload) return "";
         if (IsErrorReply(reply)) return reply;
+        // The reply's frame is waited for by its length alone: anything beyond it is not the log.
+        if (static_cast<int64_t>(reply.size()) > chunk + 4)
+            return "ERROR The meter's reply to log " + std::to_string(logNumber) + " at offset " +
+                   std::to_string(offset) + " was longer than asked for: the line may be noisy. Nothing was saved.";
+        buffer.append(std::string(ReplyPayload(reply)));
         offset += chunk;
         remaining -= chunk;
-        buffer.append(std::string(ReplyPayload(reply)));
-        if (showProgress) s.progress.UpdateProgress(buffer.getLength());
+        if (showProgress) s.progress.UpdateProgress(static_cast<int32_t>(buffer.getLength()));
     }
     if (showProgress) s.progress.HideBar();
     body = buffer.getString();

@@ -30,7 +30,7 @@ std::string clsQuadrix::ReadLogs() {
         auto log = std::make_unique<Log>();
         log->header = ParseA8Header(header);
         const A8Header& h = log->header;
-        result = ReadLogBody(s_, i - 1, kA8BodyOffset, h.ReportedLength - kA8BodyOffset, log->bodyBytes, true);
+        result = ReadLogBody(s_, i - 1, h.ReportedLength, kA8BodyOffset, log->bodyBytes, true);
         if (!result.empty() || s_.state.download.bCancelDownload) return result;
         log->body = SplitA8Body(log->bodyBytes, h.EnableTimeInterval > 0);
         if (log->body.lengthFault) {

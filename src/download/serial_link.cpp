@@ -118,7 +118,8 @@ std::string GetUsbInfo(SerialLink& link) {
                 const int64_t now = link.clock.nowMs();
                 if (count != lastCount) lastChange = now;
                 lastCount = count;
-                if (count == 20 || now - lastChange > kUsbInfoSilenceMs) break;
+                // More than 20 bytes is no identity, however long the line keeps talking.
+                if (count >= 20 || now - lastChange > kUsbInfoSilenceMs) break;
             }
             if (comm.InBufferCount() > 0) {
                 std::string reply = comm.Input();

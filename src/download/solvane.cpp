@@ -40,7 +40,7 @@ std::string clsSolvane::ReadLogs() {
         Log log;
         log.header = ParseLinearHeader(header);
         std::string body;
-        result = ReadLogBody(s_, i - 1, kLinearBodyOffset, log.header.ReportedLength - kLinearBodyOffset, body, false);
+        result = ReadLogBody(s_, i - 1, log.header.ReportedLength, kLinearBodyOffset, body, false);
         if (!result.empty() || s_.state.download.bCancelDownload) return result;
         log.result = PaddedRecord(body, kLinearResultBytes);
         log.model = LinearModel(log.header.Model);

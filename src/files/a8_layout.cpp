@@ -222,7 +222,7 @@ int32_t MaxNumber(const clsGroup& g) {
     return n;
 }
 
-// The folder's groups by name and type, the first of each, with the highest Number each holds, so
+// The folder's live groups by name and type, the first of each, with the highest Number each holds, so
 // a record finds the group it merges into without searching every group: a folder grouped by
 // Record or Date may hold a hundred thousand of them.
 class GroupIndex {
@@ -232,7 +232,7 @@ public:
         return it == first_.end() ? nullptr : it->second;
     }
     void Added(clsGroup& g) {
-        first_.try_emplace({g.Name, g.iMeasurementType}, &g);
+        if (g.Delete != "D") first_.try_emplace({g.Name, g.iMeasurementType}, &g);
         highest_[&g] = MaxNumber(g);
     }
     int32_t& Highest(clsGroup& g) { return highest_[&g]; }
@@ -274,7 +274,9 @@ void ReadGroupBlock(FieldReader& r, clsFolder& f, GroupIndex& index, const std::
                            &m->EnableTimeInterval, &m->Interval})
             *v = r.Int<int32_t>();
         m->iMeasurementType = TypeFromRecordField(r.Int<int16_t>());
-        clsGroup* target = index.Find(block.Name, m->iMeasurementType);
+        // A deleted group is never written again: records merged into it, or out of it into a live
+        // group, would be lost or brought back at the next save.
+        clsGroup* target = block.Delete == "D" ? nullptr : index.Find(block.Name, m->iMeasurementType);
         const bool merged = target != nullptr;
         int32_t offset = 0;
         if (merged) {

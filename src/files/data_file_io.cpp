@@ -105,6 +105,18 @@ std::string ReadFileBytes(const std::string& path) {
     return ReadFileBytes(files, path);
 }
 
+bool IsLeftoverOf(const std::string& name, const std::string& targetName) {
+    // targetName + ".~" + digits + "-" + digits, as CreateBeside and NameTemporary make them.
+    const std::string prefix = targetName + ".~";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const auto dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return false;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return false;
+    return true;
+}
+
 void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_view bytes) {
     namespace fs = std::filesystem;
     if (fs::path(path).filename().empty()) Fail(static_cast<int>(std::errc::is_a_directory), path);
@@ -114,8 +126,18 @@ void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_
     FileSystem::Status status;
     Check(files.GetStatus(target, status), path);
     const bool existing = status.exists && status.regular;
+    // A file the user may not write is not replaced behind its back, whatever its folder allows.
+    if (existing && status.writeError != 0) Fail(status.writeError, path);
     // A rename would part the file from its other names, which would go on showing the old bytes.
     if (existing && status.links > 1) return OverwriteInPlace(files, target, bytes, path, 0);
+
+    const fs::path t(target);
+    const std::string folder = t.has_parent_path() ? t.parent_path().string() : std::string(".");
+    // A save killed between naming its new file and the rename left that file here.
+    std::vector<std::string> names;
+    if (files.ListFolder(folder, names) == 0)
+        for (const auto& name : names)
+            if (IsLeftoverOf(name, t.filename().string())) files.Remove((fs::path(folder) / name).string());
 
     OpenFile tmp(files);
     if (const int error = files.CreateBeside(target, tmp.handle, tmp.removeOnExit)) {
@@ -125,17 +147,27 @@ void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_
         Fail(error, path);
     }
     tmp.open = true;
-    // A file saved again keeps its permissions.
-    if (status.exists) files.SetMode(tmp.handle, status.mode);
+    if (existing) {
+        // The file keeps its owner. Where only the system may hand a file to another user, it is
+        // written in place, as the owner's own program would.
+        if (files.SetOwner(tmp.handle, status.owner, status.group) != 0) {
+            tmp.Close();
+            if (!tmp.removeOnExit.empty()) files.Remove(tmp.removeOnExit);
+            tmp.removeOnExit.clear();
+            return OverwriteInPlace(files, target, bytes, path, 0);
+        }
+        // A file saved again keeps its permissions.
+        files.SetMode(tmp.handle, status.mode);
+    }
     Check(WriteAll(files, tmp.handle, bytes), path);
     Check(files.Sync(tmp.handle), path);
+    Check(files.NameTemporary(tmp.handle, target, tmp.removeOnExit), path);
     Check(tmp.Close(), path);
     Check(files.Rename(tmp.removeOnExit, target), path);
     tmp.removeOnExit.clear();
     // The rename reaches the disk with the folder's entry. A folder we may not open, or a file
     // system that cannot sync folders, leaves nothing more to do.
-    const fs::path t(target);
-    const int error = files.SyncFolder(t.has_parent_path() ? t.parent_path().string() : std::string("."));
+    const int error = files.SyncFolder(folder);
     if (error != 0 && !Is(error, std::errc::permission_denied) && !Is(error, std::errc::invalid_argument))
         Fail(error, path);
 }

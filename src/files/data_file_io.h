@@ -47,7 +47,11 @@ std::string ReadFileBytes(const std::string& path);
 // Writes beside the target, flushes, syncs and renames over it: the earlier file survives a failure.
 // A symbolic link is saved through to the file it names. A file with other hard links, or in a
 // folder that takes no new file, is overwritten in place, its old bytes put back if that fails.
+// A file the user may not write is refused in the system's words. A save killed part-way leaves no
+// file where the system offers unnamed files, else one that the next save of that file removes.
 void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_view bytes);
+// A new file a save of `targetName` (a bare name) left behind.
+bool IsLeftoverOf(const std::string& name, const std::string& targetName);
 void WriteFileReplacing(const std::string& path, std::string_view bytes);
 // Reads by the name's layout; a name of no layout gives no folders and complete false.
 FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<clsFile>& file);

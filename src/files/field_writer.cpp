@@ -10,6 +10,8 @@ namespace jx {
 namespace {
 
 void AppendFixed(std::string& out, double v, int decimals, bool trimZeros) {
+    // "inf" and "nan" would read back as 0, so 0 is what is written: the second save equals the first.
+    if (!std::isfinite(v)) v = 0;
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     char* begin = buf;
@@ -34,6 +36,7 @@ void AppendFixed(std::string& out, double v, int decimals, bool trimZeros) {
 // decimals: then the value rounded to fourteen.
 template <class T>
 void AppendShortest(std::string& out, T v) {
+    if (!std::isfinite(v)) v = 0;
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     const char* dot = static_cast<const char*>(std::memchr(buf, '.', static_cast<std::size_t>(r.ptr - buf)));
@@ -90,18 +93,38 @@ void FieldWriter::appendText(std::string_view s) {
     }
 }
 
+namespace {
+
+bool NeedsQuotes(std::string_view s) {
+    return s.find(',') != std::string_view::npos || (!s.empty() && (s.front() == ' ' || s.front() == '\t'));
+}
+
+}  // namespace
+
 void FieldWriter::Item(std::string_view s) {
-    const bool quote = s.find(',') != std::string_view::npos ||
-                       (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '"'));
-    if (!quote) {
-        appendText(s);
-    } else {
-        std::string inner(s);
-        for (char& c : inner)
+    // Decided on the text as it will stand in the file (line breaks already blanks, double quotes
+    // single), so that what is read back is written again with the same bytes.
+    std::string text;
+    text.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\r' || s[i] == '\n') {
+            text += ' ';
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+        } else {
+            text += s[i];
+        }
+    }
+    const bool quote = NeedsQuotes(text) || (!text.empty() && text.front() == '"');
+    if (quote) {
+        for (char& c : text)
             if (c == '"') c = '\'';
+    }
+    if (NeedsQuotes(text)) {
         out_ += '"';
-        appendText(inner);
+        AppendCp1252(out_, text);
         out_ += '"';
+    } else {
+        AppendCp1252(out_, text);
     }
     out_ += "\r\n";
 }

@@ -1,5 +1,7 @@
 // The linear data file (.cd5, and the legacy .cd3 without the second part of each record).
 #include <array>
+#include <charconv>
+#include <limits>
 #include <vector>
 
 #include "files/data_file_io.h"
@@ -36,6 +38,25 @@ int16_t TypeFromCode(double code) {
 
 std::string PeriodText(const clsTime& t) {
     return TwoDigits(t.Hour) + TwoDigits(t.Minute) + TwoDigits(t.Second);
+}
+
+// hhmmss. A period of 100 hours or more is written with more hour digits; it is read back from them
+// rather than dropped, so a long measurement keeps its duration.
+void ReadPeriod(std::string_view period, clsTime& t) {
+    if (period.size() == 6) {
+        t.Hour = FieldReader::ToInt<int32_t>(NumberRule(period.substr(0, 2)));
+        t.Minute = FieldReader::ToInt<int16_t>(NumberRule(period.substr(2, 2)));
+        t.Second = FieldReader::ToInt<int16_t>(NumberRule(period.substr(4, 2)));
+        return;
+    }
+    if (period.size() < 6 || period.size() > 14 || period.find_first_not_of("0123456789") != std::string_view::npos)
+        return;
+    int64_t hours = 0;
+    std::from_chars(period.data(), period.data() + period.size() - 4, hours);
+    if (hours > std::numeric_limits<int32_t>::max()) return;
+    t.Hour = static_cast<int32_t>(hours);
+    t.Minute = static_cast<int16_t>((period[period.size() - 4] - '0') * 10 + (period[period.size() - 3] - '0'));
+    t.Second = static_cast<int16_t>((period[period.size() - 2] - '0') * 10 + (period[period.size() - 1] - '0'));
 }
 
 void WriteHistory(FieldWriter& w, const clsMeasurementData& m) {
@@ -163,11 +184,7 @@ std::unique_ptr<clsMeasurementData> ReadMeasurement(FieldReader& r, clsGroup& gr
     m->OverZ = r.Item();
     m->ExpTime.Hour = r.Int<int32_t>();
     m->ExpTime.Minute = r.Int<int16_t>();
-    if (const std::string_view period = r.RawItem(); period.size() == 6) {
-        m->MeasurePeriod.Hour = FieldReader::ToInt<int32_t>(NumberRule(period.substr(0, 2)));
-        m->MeasurePeriod.Minute = FieldReader::ToInt<int16_t>(NumberRule(period.substr(2, 2)));
-        m->MeasurePeriod.Second = FieldReader::ToInt<int16_t>(NumberRule(period.substr(4, 2)));
-    }
+    ReadPeriod(r.RawItem(), m->MeasurePeriod);
     m->HistoryLength = r.Int<int32_t>();
     {
         const std::string_view vdv = r.RawItem();
@@ -200,7 +217,7 @@ std::unique_ptr<clsMeasurementData> ReadMeasurement(FieldReader& r, clsGroup& gr
     m->CalibrationDue = r.Item();
     m->Record = r.Item();
     ReadLogInformation(r, *m);
-    m->Range = r.Int<int32_t>();
+    m->Range = r.Int<int16_t>();  // 16 bits in this family; 32 in the A(8) one
     m->Units = r.Int<int32_t>();
     m->Metric = r.Int<int16_t>();
     group.iIntegration = m->Metric;

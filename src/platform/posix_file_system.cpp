@@ -74,12 +74,36 @@ int PosixFileSystem::GetStatus(const std::string& path, Status& status) {
     status.regular = S_ISREG(st.st_mode);
     status.mode = static_cast<unsigned>(st.st_mode & 07777);
     status.links = static_cast<std::uint64_t>(st.st_nlink);
+    status.owner = static_cast<unsigned>(st.st_uid);
+    status.group = static_cast<unsigned>(st.st_gid);
+    // The check a plain open for writing would make, in the same words.
+    status.writeError = ::access(path.c_str(), W_OK) == 0 ? 0 : Errno();
     return 0;
 }
 
+namespace {
+
+std::string TemporaryName(const std::string& target, int attempt) {
+    return target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+}
+
+std::string FolderOf(const std::string& target) {
+    const std::filesystem::path t(target);
+    return t.has_parent_path() ? t.parent_path().string() : std::string(".");
+}
+
+}  // namespace
+
 int PosixFileSystem::CreateBeside(const std::string& target, Handle& handle, std::string& created) {
+    created.clear();
+    // An unnamed file disappears with the process that made it, whenever that is killed.
+    const int unnamed = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamed >= 0) {
+        handle = unnamed;
+        return 0;
+    }
     for (int attempt = 0;; ++attempt) {
-        const std::string candidate = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const std::string candidate = TemporaryName(target, attempt);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             handle = fd;
@@ -88,6 +112,29 @@ int PosixFileSystem::CreateBeside(const std::string& target, Handle& handle, std
         }
         if (errno != EEXIST || attempt > 100) return Errno();
     }
+}
+
+int PosixFileSystem::NameTemporary(Handle handle, const std::string& target, std::string& created) {
+    if (!created.empty()) return 0;
+    // The /proc form needs no capability, unlike AT_EMPTY_PATH on older kernels.
+    const std::string self = "/proc/self/fd/" + std::to_string(handle);
+    for (int attempt = 0;; ++attempt) {
+        const std::string candidate = TemporaryName(target, attempt);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            created = candidate;
+            return 0;
+        }
+        if (errno != EEXIST || attempt > 100) return Errno();
+    }
+}
+
+int PosixFileSystem::ListFolder(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    if (error) names.clear();
+    return error ? error.value() : 0;
 }
 
 int PosixFileSystem::OpenForOverwrite(const std::string& path, Handle& handle) {
@@ -99,6 +146,10 @@ int PosixFileSystem::OpenForOverwrite(const std::string& path, Handle& handle) {
 
 int PosixFileSystem::SetMode(Handle handle, unsigned mode) {
     return ::fchmod(handle, static_cast<mode_t>(mode)) == 0 ? 0 : Errno();
+}
+
+int PosixFileSystem::SetOwner(Handle handle, unsigned owner, unsigned group) {
+    return ::fchown(handle, static_cast<uid_t>(owner), static_cast<gid_t>(group)) == 0 ? 0 : Errno();
 }
 
 int PosixFileSystem::WriteAt(Handle handle, std::uint64_t offset, std::string_view bytes, std::size_t& written) {

@@ -10,8 +10,11 @@ public:
     int ResolveLinks(const std::string& path, std::string& resolved) override;
     int GetStatus(const std::string& path, Status& status) override;
     int CreateBeside(const std::string& target, Handle& handle, std::string& created) override;
+    int NameTemporary(Handle handle, const std::string& target, std::string& created) override;
+    int ListFolder(const std::string& folder, std::vector<std::string>& names) override;
     int OpenForOverwrite(const std::string& path, Handle& handle) override;
     int SetMode(Handle handle, unsigned mode) override;
+    int SetOwner(Handle handle, unsigned owner, unsigned group) override;
     int WriteAt(Handle handle, std::uint64_t offset, std::string_view bytes, std::size_t& written) override;
     int Truncate(Handle handle, std::uint64_t size) override;
     int Sync(Handle handle) override;

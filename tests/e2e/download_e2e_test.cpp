@@ -209,6 +209,32 @@ TEST(DownloadEndToEnd, LineClosedInTheMiddleOfALogWritesNothing) {
     fs::remove_all(out.parent_path());
 }
 
+TEST(DownloadEndToEnd, HostileMetersGetNothingSaved) {
+    struct Case {
+        const char* meter;
+        std::string misbehave;
+        std::string shown;
+    };
+    // A 16-byte identity is taken only after silence, so a flood behind it is what keeps the wait going.
+    const Case cases[] = {
+        {"a8_meter.txt", "endless-reply", "was longer than asked for: the line may be noisy. Nothing was saved."},
+        {"a8_meter.txt", "claim-length 2 2147483647", "Log 2 claims a length of 2147483647 bytes"},
+        {"linear_hav.txt", "flood-identify 4096 10", "Unexpected USB_INFO length returned"},
+        // Trickling past 16 bytes it may be caught at exactly 20 and taken for an A(8) identity: the
+        // download then fails on its first reply instead.
+        {"linear_hav.txt", "flood-identify 1 20", "Error"},
+    };
+    for (const Case& c : cases) {
+        sim::MeterSimProcess sim(METER_SIM_PATH, Example(c.meter), {"--misbehave", c.misbehave});
+        const fs::path out = TempFile(std::string(c.meter).rfind("a8", 0) == 0 ? "hostile.cd8" : "hostile.cd5");
+        const auto r = e2e::RunCli({"download", "--port", sim.device(), "--out", out.string()});
+        EXPECT_NE(r.status, 0) << c.misbehave;
+        EXPECT_NE(r.err.find(c.shown), std::string::npos) << c.misbehave << ": " << r.err;
+        EXPECT_FALSE(fs::exists(out)) << c.misbehave;
+        fs::remove_all(out.parent_path());
+    }
+}
+
 TEST(DownloadEndToEnd, NoMeterOnThePort) {
     const auto r = e2e::RunCli({"download", "--port", "/nonexistent/tty", "--out", TempFile("none.cd8").string()});
     EXPECT_EQ(r.status, 1);

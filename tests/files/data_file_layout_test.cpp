@@ -1,10 +1,13 @@
 // The two data-file layouts: round trips and the edge cases of writing and reading them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <limits>
 #include <sstream>
 
 #include "files/data_file_io.h"
+#include "files/field_reader.h"
 #include "files/field_writer.h"
 #include "support/folder_fixture.h"
 
@@ -561,6 +564,176 @@ TEST(DataFileLayout, StoredFilesReadAndWriteBackUnchanged) {
                                       ? WriteA8Layout(list, *file, list[0]->GroupBy)
                                       : WriteLinearLayout(list, list[0]->GroupBy, LayoutForWriting(path, false) == DataLayout::OldLinear);
         ExpectSameBytes(bytes, again);
+    }
+}
+
+}  // namespace
+}  // namespace jx
+
+namespace jx {
+namespace {
+
+TEST(DataFileLayout, A8DeletedGroupsTakeNoPartInTheMerge) {
+    // A "D" group Saw with one record, then a live Saw with two: the live records stay live.
+    A8File f;
+    f.AddGroup("Saw", 1, 1);
+    f.AddGroup("Saw", 1, 2);
+    auto lines = Lines(f.Bytes());
+    ASSERT_EQ(lines[kA8Group + 6], "");
+    lines[kA8Group + 6] = "D";
+    const auto r = ReadA8Layout(Join(lines), f.file);
+    ASSERT_TRUE(r.complete);
+    const clsFolder& folder = *r.folders[0];
+    ASSERT_EQ(folder.Groups.Count(), 2);
+    EXPECT_EQ(folder.Groups(1).Delete, "D");
+    EXPECT_EQ(folder.Groups(1).Measurements.Count(), 1);
+    EXPECT_EQ(folder.Groups(2).Delete, "");
+    EXPECT_EQ(folder.Groups(2).Measurements.Count(), 2);
+    const auto again = ReadA8Layout(WriteA8Layout({&folder}, *f.file, "Tool"), f.file);
+    ASSERT_TRUE(again.complete);
+    ASSERT_EQ(again.folders[0]->Groups.Count(), 1);
+    EXPECT_EQ(again.folders[0]->Groups(1).Measurements.Count(), 2);
+
+    // A deleted block after a live one stays apart too: its records are not brought back.
+    A8File g;
+    g.AddGroup("Saw", 1, 2);
+    g.AddGroup("Saw", 1, 1);
+    lines = Lines(g.Bytes());
+    ASSERT_EQ(lines[kA8Group], "Saw");
+    const auto second = std::find(lines.begin() + kA8Group + 1, lines.end(), "Saw");
+    ASSERT_NE(second, lines.end());
+    ASSERT_EQ(second[6], "");
+    second[6] = "D";
+    const auto r2 = ReadA8Layout(Join(lines), g.file);
+    ASSERT_TRUE(r2.complete);
+    ASSERT_EQ(r2.folders[0]->Groups.Count(), 2);
+    EXPECT_EQ(r2.folders[0]->Groups(1).Measurements.Count(), 2);
+    EXPECT_EQ(r2.folders[0]->Groups(2).Delete, "D");
+}
+
+TEST(DataFileLayout, EveryTextIsWrittenAgainWithTheSameBytes) {
+    struct Case {
+        std::string text;
+        std::string firstRead;  // what the first save gives back
+    };
+    const Case cases[] = {
+        {"\nabc", " abc"},      {"\r\nabc", " abc"},   {"\rabc", " abc"},    {"\"Q\"", "'Q'"},
+        {"'Q'", "'Q'"},         {"a\"b", "a\"b"},      {"a,\"b", "a,'b"},    {" \"x", " 'x"},
+        {"\"", "'"},            {"x\r\ny", "x y"},     {"end\n", "end "},    {"\tTab", "\tTab"},
+        {"a,b", "a,b"},         {"", ""},              {"\"a,b\"", "'a,b'"}, {"Zürich, €", "Zürich, €"},
+    };
+    for (const Case& c : cases) {
+        FieldWriter first;
+        first.Item(c.text);
+        FieldReader r1(first.str());
+        const std::string read = r1.Item();
+        EXPECT_EQ(read, c.firstRead) << c.text;
+        FieldWriter second;
+        second.Item(read);
+        EXPECT_EQ(second.str(), first.str()) << c.text;
+        FieldReader r2(second.str());
+        EXPECT_EQ(r2.Item(), read) << c.text;
+    }
+}
+
+TEST(DataFileLayout, NonFiniteValuesAreWrittenAsTheZeroTheyReadBackAs) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double v : {inf, -inf, nan}) {
+        std::string real, r4, single;
+        AppendReal(real, v);
+        AppendR4(r4, v);
+        AppendSingle(single, static_cast<float>(v));
+        EXPECT_EQ(real, "0.0") << v;
+        EXPECT_EQ(r4, "0.0000") << v;
+        EXPECT_EQ(single, "0.0") << v;
+    }
+    // A value too large for its single-precision field reads as infinity, a meter's NaN stays NaN:
+    // the next save writes 0, and the save after that the same.
+    A8File f;
+    auto* m = AsA8(&f.AddGroup("Tool", 1, 1).Measurements(1));
+    m->sHarm = 12345.5f;
+    m->sShiftVDV = 678.25f;
+    auto lines = Lines(f.Bytes());
+    const auto harm = std::find(lines.begin(), lines.end(), "12345.5");
+    const auto vdv = std::find(lines.begin(), lines.end(), "678.25");
+    ASSERT_NE(harm, lines.end());
+    ASSERT_NE(vdv, lines.end());
+    *harm = std::string(40, '9') + ".0";
+    *vdv = "nan.0";
+    const auto r1 = ReadA8Layout(Join(lines), f.file);
+    ASSERT_TRUE(r1.complete);
+    const std::string first = WriteA8Layout({r1.folders[0].get()}, *f.file, "Tool");
+    const auto r2 = ReadA8Layout(first, f.file);
+    ASSERT_TRUE(r2.complete);
+    ExpectSameBytes(first, WriteA8Layout({r2.folders[0].get()}, *f.file, "Tool"));
+    const auto written = Lines(first);
+    EXPECT_EQ(written[static_cast<std::size_t>(harm - lines.begin())], "0.0");
+    EXPECT_EQ(written[static_cast<std::size_t>(vdv - lines.begin())], "0.0");
+
+    m->sHarm = static_cast<float>(inf);
+    m->sShiftVDV = static_cast<float>(nan);
+    const auto r3 = ReadA8Layout(f.Bytes(), f.file);
+    ASSERT_TRUE(r3.complete);
+    ExpectSameBytes(f.Bytes(), WriteA8Layout({r3.folders[0].get()}, *f.file, "Tool"));
+}
+
+}  // namespace
+}  // namespace jx
+
+namespace jx {
+namespace {
+
+TEST(DataFileLayout, LinearRangeIsSixteenBitsAndTheAOf8OneThirtyTwo) {
+    auto lines = OneRecordLines([](clsFolder&, clsMeasurementData& m) { m.Range = 32767; });
+    const auto at = std::find(lines.begin(), lines.end(), "32767");
+    ASSERT_NE(at, lines.end());
+    auto file = NewFile(false);
+    for (const auto& [text, readable] : std::vector<std::pair<std::string, bool>>{
+             {"32767", true}, {"-32768", true}, {"32768", false}, {"-32769", false}, {"70000", false}}) {
+        *at = text;
+        const auto r = ReadLinearLayout(Join(lines), file, false);
+        EXPECT_EQ(r.complete, readable) << text;
+        if (readable) {
+            ASSERT_EQ(r.folders.size(), 1u);
+            EXPECT_EQ(std::to_string(r.folders[0]->Groups(1).Measurements(1).Range), text);
+        }
+    }
+    A8File f;
+    f.AddGroup("Tool", 1, 1).Measurements(1).Range = 70000;
+    const auto r = f.Read();
+    ASSERT_TRUE(r.complete);
+    EXPECT_EQ(r.folders[0]->Groups(1).Measurements(1).Range, 70000);
+}
+
+}  // namespace
+}  // namespace jx
+
+namespace jx {
+namespace {
+
+TEST(DataFileLayout, LongMeasuringPeriodsKeepTheirHours) {
+    // A meter's 32-bit period in seconds can run past 99 hours; the six-digit item then grows.
+    struct Case {
+        int32_t hour;
+        int16_t minute, second;
+        const char* written;
+    };
+    const Case cases[] = {{1, 15, 30, "011530"}, {99, 59, 59, "995959"}, {100, 0, 0, "1000000"},
+                          {1193046, 28, 15, "11930462815"}};
+    for (const Case& c : cases) {
+        const auto lines = OneRecordLines([&](clsFolder&, clsMeasurementData& m) {
+            m.MeasurePeriod.Hour = c.hour;
+            m.MeasurePeriod.Minute = c.minute;
+            m.MeasurePeriod.Second = c.second;
+        });
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.written), lines.end()) << c.written;
+        const auto r = ReadLinearLayout(Join(lines), NewFile(false), false);
+        ASSERT_TRUE(r.complete);
+        const auto& p = AsLinear(&r.folders[0]->Groups(1).Measurements(1))->MeasurePeriod;
+        EXPECT_EQ(p.Hour, c.hour) << c.written;
+        EXPECT_EQ(p.Minute, c.minute) << c.written;
+        EXPECT_EQ(p.Second, c.second) << c.written;
     }
 }
 

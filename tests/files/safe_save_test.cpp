@@ -2,9 +2,13 @@
 // naming the saved file.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <system_error>
@@ -68,6 +72,7 @@ TEST_F(SafeSave, EveryFailedStepKeepsTheEarlierFileAndLeavesNothingBehind) {
         {FsStep::ShortWrite, ENOSPC, ENOSPC},
         {FsStep::NoProgress, EIO, ENOSPC},
         {FsStep::Sync, EIO, EIO},
+        {FsStep::NameTemporary, EIO, EIO},
         {FsStep::Close, EIO, EIO},
         {FsStep::Rename, EXDEV, EXDEV},
     };
@@ -187,6 +192,124 @@ TEST_F(SafeSave, ASymbolicLinkIsSavedThroughAndStays) {
     EXPECT_EQ(SaveError(files, (dir / "dangling.cd5").string(), kOld), 0);
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.cd5"));
     EXPECT_EQ(ReadFileBytes((dir / "real" / "later.cd5").string()), kOld);
+}
+
+// Runs `save` as an ordinary user (nobody, when the tests run as root) and returns its result.
+int AsOrdinaryUser(const std::function<int()>& save) {
+    if (::geteuid() != 0) return save();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(200);
+        ::_exit(save());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 201;
+}
+
+// Hands the test folder and file to the user AsOrdinaryUser runs as.
+void GiveToOrdinaryUser(const fs::path& p) {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0) << p;
+    }
+}
+
+struct stat Stat(const std::string& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st;
+}
+
+TEST_F(SafeSave, AReadOnlyFileIsRefusedAndKeptAsItIs) {
+    GiveToOrdinaryUser(dir);
+    GiveToOrdinaryUser(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const uid_t owner = Stat(path).st_uid;
+    EXPECT_EQ(AsOrdinaryUser([&] {
+                  PosixFileSystem files;
+                  return SaveError(files, path, kNew);
+              }),
+              EACCES);
+    EXPECT_EQ(ReadFileBytes(path), kOld);
+    EXPECT_EQ(Stat(path).st_uid, owner);
+    EXPECT_EQ(Stat(path).st_mode & 07777, 0444u);
+    EXPECT_EQ(Entries(), std::set<std::string>{"data.cd5"});
+}
+
+TEST_F(SafeSave, AWritableFileInAFolderTheUserCannotWriteIsOverwrittenInPlace) {
+    GiveToOrdinaryUser(dir);
+    GiveToOrdinaryUser(path);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    EXPECT_EQ(AsOrdinaryUser([&] {
+                  PosixFileSystem files;
+                  return SaveError(files, path, kNew);
+              }),
+              0);
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(ReadFileBytes(path), kNew);
+    EXPECT_EQ(Entries(), std::set<std::string>{"data.cd5"});
+}
+
+TEST_F(SafeSave, ASavedFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+    // Root saving the user's file: the file stays the user's.
+    GiveToOrdinaryUser(path);
+    PosixFileSystem files;
+    EXPECT_EQ(SaveError(files, path, kNew), 0);
+    EXPECT_EQ(Stat(path).st_uid, 65534u);
+    EXPECT_EQ(Stat(path).st_gid, 65534u);
+    // The user saving root's file that everyone may write: the system will not hand a new file to
+    // root, so the file is written in place and stays root's.
+    GiveToOrdinaryUser(dir);
+    ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
+    fs::permissions(path, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    EXPECT_EQ(AsOrdinaryUser([&] {
+                  PosixFileSystem real;
+                  return SaveError(real, path, kOld);
+              }),
+              0);
+    EXPECT_EQ(ReadFileBytes(path), kOld);
+    EXPECT_EQ(Stat(path).st_uid, 0u);
+    EXPECT_EQ(Entries(), std::set<std::string>{"data.cd5"});
+}
+
+TEST_F(SafeSave, AnOwnerTheSystemWillNotGiveFallsBackToWritingInPlace) {
+    FailingFileSystem files(FsStep::SetOwner, EPERM);
+    EXPECT_EQ(SaveError(files, path, kNew), 0);
+    EXPECT_EQ(ReadFileBytes(path), kNew);
+    EXPECT_FALSE(files.Called(FsStep::Rename));
+    EXPECT_TRUE(files.Called(FsStep::OpenForOverwrite));
+    EXPECT_EQ(Entries(), std::set<std::string>{"data.cd5"});
+}
+
+TEST_F(SafeSave, TheNextSaveRemovesWhatAKilledSaveLeft) {
+    for (const char* name : {"data.cd5.~123-0", "data.cd5.~9-17", "data.cd5.~x-1", "data.cd5.~12", "other.cd5.~1-1"})
+        std::ofstream(dir / name) << "left over";
+    PosixFileSystem files;
+    EXPECT_EQ(SaveError(files, path, kNew), 0);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"data.cd5", "data.cd5.~x-1", "data.cd5.~12", "other.cd5.~1-1"}));
+}
+
+TEST_F(SafeSave, KilledSavesLeaveTheFileWholeAndNothingBehind) {
+    // Big enough that a kill usually lands inside the write.
+    const std::string a(16 << 20, 'a');
+    const std::string b(16 << 20, 'b');
+    WriteFileReplacing(path, a);
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (int i = 0;; ++i) WriteFileReplacing(path, i % 2 ? a : b);
+        }
+        ::usleep(static_cast<useconds_t>(5000 + round * 7000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::string bytes = ReadFileBytes(path);
+        EXPECT_TRUE(bytes == a || bytes == b) << "round " << round << ": " << bytes.size() << " bytes";
+    }
+    PosixFileSystem files;
+    EXPECT_EQ(SaveError(files, path, kNew), 0);
+    EXPECT_EQ(Entries(), std::set<std::string>{"data.cd5"});
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 namespace jx::test {
 
 enum class FsStep {
-    None, Read, Resolve, Status, Create, OpenForOverwrite, SetMode, Write, Truncate, Sync, Close, Rename, Remove,
-    SyncFolder,
+    None, Read, Resolve, Status, Create, NameTemporary, List, OpenForOverwrite, SetMode, SetOwner, Write, Truncate,
+    Sync, Close, Rename, Remove, SyncFolder,
     ShortWrite,  // a write takes half its bytes, the next write fails with the error
     NoProgress,  // a write takes nothing and reports no error
 };
@@ -41,6 +41,15 @@ public:
     }
     int CreateBeside(const std::string& target, Handle& handle, std::string& created) override {
         return Fails(FsStep::Create) ? error_ : real_.CreateBeside(target, handle, created);
+    }
+    int NameTemporary(Handle handle, const std::string& target, std::string& created) override {
+        return Fails(FsStep::NameTemporary) ? error_ : real_.NameTemporary(handle, target, created);
+    }
+    int ListFolder(const std::string& folder, std::vector<std::string>& names) override {
+        return Fails(FsStep::List) ? error_ : real_.ListFolder(folder, names);
+    }
+    int SetOwner(Handle handle, unsigned owner, unsigned group) override {
+        return Fails(FsStep::SetOwner) ? error_ : real_.SetOwner(handle, owner, group);
     }
     int OpenForOverwrite(const std::string& path, Handle& handle) override {
         return Fails(FsStep::OpenForOverwrite) ? error_ : real_.OpenForOverwrite(path, handle);

@@ -1,5 +1,6 @@
 // meter-sim: serves a simulated meter on a pseudo-terminal until it is stopped.
 //   meter-sim DESCRIPTION [--link PATH] [--misbehave "WORDS"]... [--firmware-out PATH]
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -26,7 +27,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: meter-sim DESCRIPTION [--link PATH] [--misbehave WORDS]... [--firmware-out PATH]\n"
                  "  misbehaviours: silent | trickle MS | identity-length N | slow-identify N |\n"
-                 "                 stop LOG OFFSET | close LOG OFFSET | firmware-stop BLOCK\n"
+                 "                 stop LOG OFFSET | close LOG OFFSET | firmware-stop BLOCK |\n"
+                 "                 endless-reply | flood-identify BYTES MS | claim-length LOG LENGTH\n"
                  "  --firmware-out PATH: the firmware image received; PATH.closing: a linear meter's\n"
                  "  closing block as \"4096 4 CRC ok|mismatch\" once it arrives\n");
     return 2;
@@ -36,6 +38,8 @@ bool WriteAll(int fd, const char* data, std::size_t n) {
     while (n > 0) {
         const ssize_t w = ::write(fd, data, n);
         if (w < 0) {
+            if (gStop) return false;
+            if (errno == EAGAIN) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (errno == EINTR || errno == EAGAIN) continue;
             return false;
         }
@@ -90,6 +94,8 @@ int main(int argc, char** argv) {
     tcgetattr(slave, &tio);
     cfmakeraw(&tio);
     tcsetattr(slave, TCSANOW, &tio);
+    // A flood must never block the simulator on a line nobody reads.
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
     if (!link.empty()) {
         ::unlink(link.c_str());
         if (::symlink(name, link.c_str()) != 0) {
@@ -108,7 +114,16 @@ int main(int argc, char** argv) {
     char buf[4096];
     while (!gStop) {
         pollfd p{master, POLLIN, 0};
-        if (::poll(&p, 1, 200) <= 0) continue;
+        const bool flooding = engine.Flooding();
+        if (::poll(&p, 1, flooding ? engine.FloodMs() : 200) <= 0) {
+            // Noise the program never asked for; whatever the line cannot take is lost, as on a wire.
+            if (flooding) {
+                const std::string noise = engine.Noise(static_cast<std::size_t>(engine.FloodBytes()));
+                const ssize_t w = ::write(master, noise.data(), noise.size());
+                (void)w;
+            }
+            continue;
+        }
         const ssize_t n = ::read(master, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == EIO) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +49,14 @@ bool ApplyMisbehaviour(Misbehaviour& m, const std::string& words) {
         m.silentIdentifies = static_cast<int>(n[0]);
     } else if (what == "firmware-stop" && n.size() == 1) {
         m.firmwareStopBlock = static_cast<int>(n[0]);
+    } else if (what == "endless-reply" && n.empty()) {
+        m.endlessReply = true;
+    } else if (what == "flood-identify" && n.size() == 2 && n[0] > 0 && n[1] > 0) {
+        m.floodBytes = static_cast<int>(n[0]);
+        m.floodMs = static_cast<int>(n[1]);
+    } else if (what == "claim-length" && n.size() == 2 && n[1] >= INT32_MIN && n[1] <= INT32_MAX) {
+        m.claimLog = static_cast<int>(n[0]);
+        m.claimLength = static_cast<int32_t>(n[1]);
     } else if ((what == "stop" || what == "close") && n.size() == 2) {
         m.stopLog = static_cast<int>(n[0]);
         m.stopOffset = static_cast<int32_t>(n[1]);
@@ -179,6 +188,8 @@ std::string MeterEngine::Receive(std::string_view bytes) {
         std::string frame = pending_.substr(0, n + 4);
         pending_.erase(0, n + 4);
         frames_.push_back(frame);
+        // A flooding meter goes on until it is asked something else.
+        flooding_ = false;
         if (!meter_.misbehave.silent && !stopped_)
             out += Answer(static_cast<uint8_t>(frame[1]), std::string_view(frame).substr(3, n));
     }
@@ -196,6 +207,7 @@ std::string MeterEngine::Answer(uint8_t code, std::string_view payload) {
             id += Le32(meter_.model) + Le32(meter_.serial);
             std::string reply = ReplyFrame(code, id);
             if (mis.identityLength > 0) reply.resize(static_cast<std::size_t>(mis.identityLength), '\0');
+            flooding_ = mis.floodBytes > 0;
             return reply;
         }
         case 0x02:
@@ -203,7 +215,9 @@ std::string MeterEngine::Answer(uint8_t code, std::string_view payload) {
         case 0x03: {
             const int32_t i = index(0);
             if (i < 0 || i >= static_cast<int32_t>(meter_.logs.size())) return ReplyFrame(code, "");
-            return ReplyFrame(code, meter_.logs[static_cast<std::size_t>(i)].HeaderBytes());
+            std::string header = meter_.logs[static_cast<std::size_t>(i)].HeaderBytes();
+            if (mis.claimLog == i + 1) PutLong(header, 0, mis.claimLength);
+            return ReplyFrame(code, header);
         }
         case 0x04: {
             const int32_t i = index(0);
@@ -215,8 +229,15 @@ std::string MeterEngine::Answer(uint8_t code, std::string_view payload) {
                 return "";
             }
             const std::string& image = Image(i);
-            const std::size_t from = std::min(static_cast<std::size_t>(offset), image.size());
-            return ReplyFrame(code, std::string_view(image).substr(from, std::min<std::size_t>(255, image.size() - from)));
+            std::size_t from = std::min(static_cast<std::size_t>(offset), image.size());
+            std::string reply;
+            do {
+                const std::size_t n = std::min<std::size_t>(255, image.size() - from);
+                reply += ReplyFrame(code, std::string_view(image).substr(from, n));
+                from += n;
+            } while (mis.endlessReply && from < image.size());
+            flooding_ = mis.endlessReply;
+            return reply;
         }
         case 0x06:
             firmwareStarted_ = true;
@@ -243,6 +264,12 @@ std::string MeterEngine::Answer(uint8_t code, std::string_view payload) {
         default:
             return ReplyFrame(code, "");
     }
+}
+
+std::string MeterEngine::Noise(std::size_t n) {
+    std::string out(n, '\0');
+    for (auto& c : out) c = static_cast<char>(static_cast<unsigned char>((noiseCount_++ * 37 + 11) & 0xFF));
+    return out;
 }
 
 }  // namespace jx::sim

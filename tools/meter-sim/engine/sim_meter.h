@@ -19,6 +19,11 @@ struct Misbehaviour {
     int32_t stopOffset = 0;        // ... once a request reaches this offset
     bool closeLine = false;        // at the stop point, close the line instead of going quiet
     int firmwareStopBlock = 0;     // firmware blocks from this one (1-based) on go unanswered
+    bool endlessReply = false;     // a log data reply runs on with the rest of the log, then noise
+    int floodBytes = 0;            // after the identity the line keeps bringing this many bytes ...
+    int floodMs = 0;               // ... every this many ms, until the next request
+    int claimLog = 0;              // 1-based log whose header claims ...
+    int32_t claimLength = 0;       // ... this length, whatever its body holds
 };
 
 struct SimMeter {
@@ -35,7 +40,8 @@ struct SimMeter {
 std::optional<SimMeter> ParseMeter(std::string_view text, std::string& error);
 std::optional<SimMeter> LoadMeter(const std::string& path, std::string& error);
 // Applies one misbehaviour word ("silent", "trickle 2", "identity-length 18", "stop 2 300", "close 2 300",
-// "slow-identify 1", "firmware-stop 3") on top of a description.
+// "slow-identify 1", "firmware-stop 3", "endless-reply", "flood-identify 4096 10", "claim-length 1 -2147483648")
+// on top of a description.
 bool ApplyMisbehaviour(Misbehaviour& m, const std::string& words);
 
 // The meter's side of the conversation, byte stream in, byte stream out.
@@ -45,8 +51,18 @@ public:
 
     // Takes received bytes and returns the replies to every complete frame among them.
     std::string Receive(std::string_view bytes);
-    // A port reopen drops half-received frames.
-    void ResetLine() { pending_.clear(); }
+    // A port reopen drops half-received frames and stops any flood.
+    void ResetLine() {
+        pending_.clear();
+        flooding_ = false;
+    }
+    // True while the meter keeps sending unasked (flood-identify, endless-reply); `Noise` gives the
+    // next bytes of that stream.
+    bool Flooding() const { return flooding_; }
+    std::string Noise(std::size_t n);
+    // The flood's pace: so many bytes every so many ms.
+    int FloodBytes() const { return meter_.misbehave.floodBytes > 0 ? meter_.misbehave.floodBytes : 255; }
+    int FloodMs() const { return meter_.misbehave.floodMs > 0 ? meter_.misbehave.floodMs : 10; }
 
     bool LineClosed() const { return lineClosed_; }
     const SimMeter& meter() const { return meter_; }
@@ -74,6 +90,8 @@ private:
     bool stopped_ = false;
     bool lineClosed_ = false;
     bool firmwareStarted_ = false;
+    bool flooding_ = false;
+    uint64_t noiseCount_ = 0;
     std::string firmwareImage_;
     int firmwareBlocks_ = 0;
     bool firmwareClosed_ = false;

@@ -46,10 +46,20 @@ void SimSerialPort::CheckOpen() const {
         throw SerialPortError(kErrRead, "The line was closed");
 }
 
+int64_t SimSerialPort::FloodWaiting(const Chunk& c, int64_t now) {
+    if (now < c.readyMs) return 0;
+    const int64_t arrived = ((now - c.readyMs) / c.flood->FloodMs() + 1) * c.flood->FloodBytes();
+    return arrived - c.floodTaken;
+}
+
 std::size_t SimSerialPort::ReadyBytes() {
     const int64_t now = clock_.nowMs();
     std::size_t n = 0;
     for (const auto& c : inbox_) {
+        if (c.flood) {
+            n += static_cast<std::size_t>(FloodWaiting(c, now));
+            break;
+        }
         if (c.msPerByte <= 0) {
             if (c.readyMs <= now) n += c.bytes.size();
             continue;
@@ -73,6 +83,11 @@ void SimSerialPort::ClearInBuffer() {
     std::size_t ready = ReadyBytes();
     std::vector<Chunk> keep;
     for (auto& c : inbox_) {
+        if (c.flood) {
+            c.floodTaken += static_cast<int64_t>(ready);
+            keep.push_back(std::move(c));
+            break;
+        }
         if (ready >= c.bytes.size()) {
             ready -= c.bytes.size();
             continue;
@@ -95,9 +110,19 @@ void SimSerialPort::Output(std::string_view bytes) {
     MeterEngine* engine = Engine(port_);
     if (!engine) return;
     std::string reply = engine->Receive(bytes);
+    // A flood ends when the meter is asked something else; what has arrived of it stays.
+    for (auto& c : inbox_) {
+        if (!c.flood || engine->Flooding()) continue;
+        c.bytes = engine->Noise(static_cast<std::size_t>(FloodWaiting(c, clock_.nowMs())));
+        c.flood = nullptr;
+        c.readyMs = clock_.nowMs();
+        c.msPerByte = 0;
+    }
+    std::erase_if(inbox_, [](const Chunk& c) { return !c.flood && c.bytes.empty(); });
     if (reply.empty()) return;
     const int trickle = engine->meter().misbehave.trickleMsPerByte;
     inbox_.push_back({clock_.nowMs(), trickle, std::move(reply)});
+    if (engine->Flooding()) inbox_.push_back({clock_.nowMs(), 0, "", engine, 0});
 }
 
 std::string SimSerialPort::Input() {
@@ -107,6 +132,12 @@ std::string SimSerialPort::Input() {
     out.reserve(ready);
     std::vector<Chunk> keep;
     for (auto& c : inbox_) {
+        if (c.flood) {
+            out += c.flood->Noise(ready);
+            c.floodTaken += static_cast<int64_t>(ready);
+            keep.push_back(std::move(c));
+            break;
+        }
         const std::size_t take = std::min(ready, c.bytes.size());
         out.append(c.bytes, 0, take);
         ready -= take;

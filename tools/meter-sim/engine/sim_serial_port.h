@@ -56,7 +56,11 @@ private:
         int64_t readyMs;
         int msPerByte;
         std::string bytes;
+        // A flood: from readyMs on, floodBytes more every floodMs, for as long as the meter floods.
+        MeterEngine* flood = nullptr;
+        int64_t floodTaken = 0;
     };
+    static int64_t FloodWaiting(const Chunk& c, int64_t now);
     void CheckOpen() const;
     std::size_t ReadyBytes();
 

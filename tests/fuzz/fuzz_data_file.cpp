@@ -1,0 +1,108 @@
+// A data file of one layout, as the user meets it: read, the tree built, every node clicked and
+// every tab's grid and clipboard text made, then written twice: the two writes must be equal, and
+// a file we wrote must read back whole.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/preferences.h"
+#include "files/data_file_io.h"
+#include "fuzz_support.h"
+#include "reports/clipboard_export.h"
+#include "state/app_state.h"
+#include "support/memory_settings_store.h"
+#include "tree/tree_manager.h"
+
+#ifndef JX_FUZZ_LAYOUT
+#error "JX_FUZZ_LAYOUT: 0 .cd5, 1 .cd3, 2 .cd8"
+#endif
+
+namespace jx::fuzz {
+namespace {
+
+constexpr bool kA8 = JX_FUZZ_LAYOUT == 2;
+constexpr bool kOld = JX_FUZZ_LAYOUT == 1;
+
+FolderReadResult Read(std::string_view bytes, const std::shared_ptr<clsFile>& file) {
+    return kA8 ? ReadA8Layout(bytes, file) : ReadLinearLayout(bytes, file, kOld);
+}
+
+// As Save does: the folders' shared GroupBy goes into the header.
+std::string Write(const std::vector<std::unique_ptr<clsFolder>>& folders, const clsFile& file) {
+    std::vector<const clsFolder*> list;
+    for (const auto& f : folders) list.push_back(f.get());
+    const std::string& groupBy = folders.front()->GroupBy;
+    return kA8 ? WriteA8Layout(list, file, groupBy) : WriteLinearLayout(list, groupBy, kOld);
+}
+
+// Save refuses a file whose folders are grouped differently.
+bool Savable(const std::vector<std::unique_ptr<clsFolder>>& folders) {
+    for (const auto& f : folders)
+        if (f->GroupBy != folders.front()->GroupBy) return false;
+    return true;
+}
+
+void ViewEverything(std::vector<std::unique_ptr<clsFolder>> folders) {
+    AppState state;
+    test::MemorySettingsStore store;
+    LoadPreferences({store, "Fuzz", "/tmp"}, RunningVersionText(), state.prefs, state.catalogue, state.ColumnLists,
+                    state.ExposureLimits);
+    state.edition.AppTitle = "Fuzz";
+    QuietPrompts prompts;
+    NoPictures pictures;
+    ViewServices services{prompts, pictures};
+    NoView view;
+    MainWindowLogic logic{state, services, view};
+    for (auto& folder : folders) {
+        folder->iTreeID = static_cast<int16_t>(NextTreeId(state));
+        clsFolder& added = state.gFolders.Add(std::move(folder));
+        BuildTree(state, prompts, logic, added, false);
+    }
+    std::vector<std::string> keys;
+    for (const TreeNode* n : state.tree.tvTreeView.InTreeOrder()) keys.push_back(n->Key);
+    for (const std::string& key : keys) {
+        NodeClick(state, prompts, logic, key);
+        if (logic.Page() != RightPanePage::Measurement) continue;
+        for (int tab = 0; tab < kTabCount; ++tab)
+            if (state.view.Display.TabVisible[static_cast<std::size_t>(tab)]) logic.TabChosen(tab);
+        for (int tab = 0; tab < 2; ++tab) {
+            try {
+                MeasurementViewClipboardText(state, prompts, tab);
+            } catch (const std::invalid_argument&) {
+                // a tab the group's type does not have
+            } catch (const std::logic_error&) {
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace jx::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    using namespace jx;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    auto file = std::make_shared<clsFile>();
+    file->IsQuadrix = fuzz::kA8;
+    file->File_Name = fuzz::kA8 ? "/fuzz/f.cd8" : fuzz::kOld ? "/fuzz/f.cd3" : "/fuzz/f.cd5";
+    FolderReadResult read = fuzz::Read(bytes, file);
+    if (read.folders.empty()) return 0;
+    if (!fuzz::Savable(read.folders)) {
+        fuzz::ViewEverything(std::move(read.folders));
+        return 0;
+    }
+
+    const std::string first = fuzz::Write(read.folders, *file);
+    FolderReadResult again = fuzz::Read(first, file);
+    if (!again.complete) fuzz::Fault("a file we wrote does not read back whole");
+    if (again.folders.size() != read.folders.size()) fuzz::Fault("folders lost in a write and read");
+    const std::string second = fuzz::Write(again.folders, *file);
+    if (first != second) fuzz::Fault("the second write differs from the first, " + fuzz::FirstDifference(first, second));
+
+    fuzz::ViewEverything(std::move(read.folders));
+    return 0;
+}
