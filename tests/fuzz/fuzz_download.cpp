@@ -30,6 +30,7 @@ public:
         port_ = n;
     }
     int16_t CommPort() const override { return port_; }
+    std::string DeviceName() const override { return "COM" + std::to_string(port_); }
     void SetPortOpen(bool open) override {
         if (open && port_ != 1) throw SerialPortError(kErrInvalidPort, "Invalid port number");
         open_ = open;

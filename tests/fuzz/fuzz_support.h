@@ -34,6 +34,7 @@ public:
     void SetFileCommandsEnabled(bool) override {}
     void ShowEditMenus(const EditMenus&) override {}
     void SizeControls() override {}
+    void UpdateStatusText(const std::string&) override {}
 };
 
 // A broken promise of the code under test: the fuzzer keeps the input that shows it.
