@@ -1,5 +1,6 @@
 #include "download/acquire_from_instrument.h"
 
+#include "download/conversation_guard.h"
 #include "state/app_state.h"
 #include "app/string_table.h"
 #include "download/comm_events.h"
@@ -8,33 +9,10 @@
 
 namespace jx {
 
-namespace {
-
-// Keeps the download and firmware entry points off for the length of one conversation.
-class ConversationGuard {
-public:
-    explicit ConversationGuard(DownloadServices& s) : s_(s) {
-        s_.state.download.bConversationActive = true;
-        s_.host.SetConversationEntryPointsEnabled(false);
-    }
-    ~ConversationGuard() {
-        s_.state.download.bConversationActive = false;
-        s_.host.SetConversationEntryPointsEnabled(true);
-        s_.window.RefreshMenuState();
-    }
-    ConversationGuard(const ConversationGuard&) = delete;
-    ConversationGuard& operator=(const ConversationGuard&) = delete;
-
-private:
-    DownloadServices& s_;
-};
-
-}  // namespace
-
 void AcquireFromInstrument(DownloadServices& s) {
     DownloadState& d = s.state.download;
     if (d.bConversationActive) return;
-    ConversationGuard guard(s);
+    ConversationGuard guard(s.state, s.host, s.window);
 
     const std::string identifying = LoadEditionString(s.state.edition, 2005);
     s.progress.SetText(identifying);

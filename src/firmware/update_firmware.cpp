@@ -4,32 +4,10 @@
 #include "firmware/firmware_transfer.h"
 #include "firmware/firmware_upload.h"
 #include "firmware/temp_folder.h"
+#include "download/conversation_guard.h"
 #include "state/app_state.h"
 
 namespace jx {
-
-namespace {
-
-// Keeps the download and firmware entry points off while the update holds the port.
-class ConversationGuard {
-public:
-    explicit ConversationGuard(FirmwareServices& s) : s_(s) {
-        s_.state.download.bConversationActive = true;
-        s_.host.SetConversationEntryPointsEnabled(false);
-    }
-    ~ConversationGuard() {
-        s_.state.download.bConversationActive = false;
-        s_.host.SetConversationEntryPointsEnabled(true);
-        s_.window.RefreshMenuState();
-    }
-    ConversationGuard(const ConversationGuard&) = delete;
-    ConversationGuard& operator=(const ConversationGuard&) = delete;
-
-private:
-    FirmwareServices& s_;
-};
-
-}  // namespace
 
 void FirmwareUpdate::Form_Load() {
     DownloadState& d = s_.state.download;
@@ -100,7 +78,7 @@ void FirmwareUpdate::cmdExit_Click() {
 void UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
     DownloadState& d = s.state.download;
     if (d.bConversationActive) return;
-    ConversationGuard guard(s);
+    ConversationGuard guard(s.state, s.host, s.window);
 
     d.bCancelDownload = false;
     // Identification takes seconds per silent port: the progress window lets the user cancel it.

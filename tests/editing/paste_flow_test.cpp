@@ -17,21 +17,13 @@
 #include "support/scripted_edit_dialogs.h"
 #include "support/scripted_prompts.h"
 #include "tree/tree_manager.h"
+#include "support/recording_main_window_view.h"
 
 namespace jx::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class NullView : public MainWindowView {
-public:
-    void ShowPage(RightPanePage) override {}
-    void SetCaption(const std::string&) override {}
-    void SetFileCommandsEnabled(bool) override {}
-    void ShowEditMenus(const EditMenus&) override {}
-    void SizeControls() override {}
-    void UpdateStatusText(const std::string&) override {}
-};
 
 class AnyPicture : public PictureProbe {
 public:
@@ -54,7 +46,7 @@ TEST(PasteFlow, TwoRowsCopiedIntoANewGroupOfAnotherFolderAreSavedWithTheirNewEmp
     ScriptedPrompts prompts;
     AnyPicture pictures;
     ViewServices viewServices{prompts, pictures};
-    NullView view;
+    RecordingView view;
     MainWindowLogic logic{state, viewServices, view};
     FakeLocale locale;
     ScriptedEditDialogs dialogs;

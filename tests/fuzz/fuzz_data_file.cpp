@@ -55,7 +55,7 @@ void ViewEverything(std::vector<std::unique_ptr<clsFolder>> folders) {
     QuietPrompts prompts;
     NoPictures pictures;
     ViewServices services{prompts, pictures};
-    NoView view;
+    jx::test::RecordingView view;
     MainWindowLogic logic{state, services, view};
     for (auto& folder : folders) {
         folder->iTreeID = static_cast<int16_t>(NextTreeId(state));

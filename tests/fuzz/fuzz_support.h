@@ -8,6 +8,7 @@
 #include "platform/picture_probe.h"
 #include "platform/prompts.h"
 #include "shell/main_window_logic.h"
+#include "support/recording_main_window_view.h"
 
 namespace jx::fuzz {
 
@@ -27,15 +28,6 @@ public:
     bool CanLoad(const std::string&) override { return false; }
 };
 
-class NoView : public MainWindowView {
-public:
-    void ShowPage(RightPanePage) override {}
-    void SetCaption(const std::string&) override {}
-    void SetFileCommandsEnabled(bool) override {}
-    void ShowEditMenus(const EditMenus&) override {}
-    void SizeControls() override {}
-    void UpdateStatusText(const std::string&) override {}
-};
 
 // A broken promise of the code under test: the fuzzer keeps the input that shows it.
 [[noreturn]] inline void Fault(const std::string& what) {

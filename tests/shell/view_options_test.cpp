@@ -13,22 +13,13 @@
 #include "support/scripted_prompts.h"
 #include "support/view_fixture_folder.h"
 #include "tree/tree_manager.h"
+#include "support/recording_main_window_view.h"
 
 namespace jx::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-class CountingView : public MainWindowView {
-public:
-    void ShowPage(RightPanePage) override {}
-    void SetCaption(const std::string&) override {}
-    void SetFileCommandsEnabled(bool) override {}
-    void ShowEditMenus(const EditMenus&) override {}
-    void SizeControls() override { ++layouts; }
-    void UpdateStatusText(const std::string&) override {}
-    int layouts = 0;
-};
 
 class NoPictures : public PictureProbe {
 public:
@@ -82,7 +73,7 @@ protected:
     RecordingFolderBrowser folders;
     NoPictures pictures;
     ViewServices services{prompts, pictures};
-    CountingView view;
+    RecordingView view;
     MainWindowLogic logic{state, services, view};
     SettingsServices settings{prompts, folders, "/tmp"};
     fs::path dir;
