@@ -9,6 +9,7 @@
 #include "app/string_table.h"
 #include "cli/cli_commands.h"
 #include "cli/stderr_prompts.h"
+#include "cli/windowless_host.h"
 #include "download/acquire_from_instrument.h"
 #include "download/download_services.h"
 #include "files/file_manager.h"
@@ -26,12 +27,6 @@ namespace jx::cli {
 
 #ifdef JENTRIX_CLI_HAS_QT
 namespace {
-
-class NoHost : public DownloadHost {
-public:
-    void UpdateStatusText(const std::string&) override {}
-    void SetConversationEntryPointsEnabled(bool) override {}
-};
 
 // Ticks the logs asked for (all when none were named) and confirms.
 class TickingRunner : public AcquireDialogRunner {
@@ -114,7 +109,7 @@ int CmdDownload(const Args& args) {
     InstallCommEventHandler(port, prompts);
     ProgressModel progress(state.download, LoadEditionString(state.edition, 3001), LoadEditionString(state.edition, 1065));
     TickingRunner runner(prompts, logs, !HasFlag(args, "--no-combine"));
-    NoHost host;
+    WindowlessHost host;
     WindowlessServices window;
     DownloadServices services{state, link, prompts, progress, runner, host, window};
 

@@ -5,6 +5,7 @@
 #include "app/string_table.h"
 #include "cli/cli_commands.h"
 #include "cli/stderr_prompts.h"
+#include "cli/windowless_host.h"
 #include "download/acquire_from_instrument.h"
 #include "firmware/firmware_settings.h"
 #include "firmware/update_firmware.h"
@@ -25,12 +26,6 @@ namespace jx::cli {
 
 #ifdef JENTRIX_CLI_HAS_QT
 namespace {
-
-class NoHost : public DownloadHost {
-public:
-    void UpdateStatusText(const std::string&) override {}
-    void SetConversationEntryPointsEnabled(bool) override {}
-};
 
 // Plays the window: the check, then Update unless only the check was asked for; progress on stdout.
 class ConsoleWindow : public FirmwareWindowRunner {
@@ -109,7 +104,7 @@ int CmdFirmware(const Args& args) {
                            LoadEditionString(state.edition, 1065));
     QtHttpClient http(settings.caCertificates);
     QtFlashWriterLoader flashWriter;
-    NoHost host;
+    WindowlessHost host;
     WindowlessServices window;
     FirmwareServices services{state, link, prompts, http, flashWriter, progress, host, window, settings.server};
 

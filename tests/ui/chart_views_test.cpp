@@ -35,6 +35,7 @@
 #include "ui/measurement_view_widget.h"
 #include "ui/tree_widget.h"
 #include "ui/twips.h"
+#include "shown_main_window.h"
 #include "ui_test_prompts.h"
 
 using namespace jx;
@@ -70,20 +71,12 @@ ChartModel HistoryModel(int rows) {
 
 }  // namespace
 
-class ChartViewsTest : public QObject {
+class ChartViewsTest : public QObject, protected jx::test::ShownMainWindow {
     Q_OBJECT
 private slots:
     void initTestCase() {
         Q_INIT_RESOURCE(resources);
-        QVERIFY(dir.isValid());
-        prompts.path = (dir.path() + "/foundry.cd5").toStdString();
-        jx::test::WriteHistoryFile(prompts.path);
-        state.edition = MakeEditionContext("Jentrix");
-        window = std::make_unique<frmMain>(state, services);
-        window->Form_Load();
-        window->RefreshMenuState();
-        window->resize(1400, 900);
-        window->show();
+        ShowWith("foundry.cd5", jx::test::WriteHistoryFile);
         window->mnuFileOpen->trigger();
     }
     void cleanup() { jx::test::VerifyNoUnexpectedPrompts(prompts); }
@@ -272,22 +265,8 @@ private:
             if (n->Key.rfind("E/", 0) == 0) return n->Key;
         return "";
     }
-    void Click(const std::string& key) {
-        TreeWidget* tree = window->tvTreeView;
-        QTreeWidgetItem* item = tree->itemOf(key);
-        QVERIFY(item);
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-        QCOMPARE(state.gCurrentNodeKey, key);
-    }
+    void Click(const std::string& key) { ClickNode(key); }
 
-    QTemporaryDir dir;
-    jx::test::MemorySettingsStore store;
-    jx::test::UiTestPrompts prompts;
-    AppState state;
-    PosixFileSystem files;
-    AppServices services{store, prompts, "/opt/jentrix", files};
-    std::unique_ptr<frmMain> window;
 };
 
 QTEST_MAIN(ChartViewsTest)

@@ -29,24 +29,17 @@
 #include "ui/measurement_rows_mime.h"
 #include "ui/measurement_view_widget.h"
 #include "ui/tree_widget.h"
+#include "shown_main_window.h"
 #include "ui_test_prompts.h"
 
 using namespace jx;
 
-class EditingWindowsTest : public QObject {
+class EditingWindowsTest : public QObject, protected jx::test::ShownMainWindow {
     Q_OBJECT
 private slots:
     void initTestCase() {
         Q_INIT_RESOURCE(resources);
-        QVERIFY(dir.isValid());
-        prompts.path = (dir.path() + "/survey.cd5").toStdString();
-        jx::test::WriteSurveyFile(prompts.path);
-        state.edition = MakeEditionContext("Jentrix");
-        window = std::make_unique<frmMain>(state, services);
-        window->Form_Load();
-        window->RefreshMenuState();
-        window->resize(1400, 900);
-        window->show();
+        ShowWith("survey.cd5", jx::test::WriteSurveyFile);
         // The same survey twice: two folders with like groups.
         window->mnuFileOpen->trigger();
         window->mnuFileOpen->trigger();
@@ -308,22 +301,8 @@ private:
         return "";
     }
     static int KeyGroup(const std::string& key) { return std::stoi(key.substr(key.rfind('/') + 1)); }
-    void Click(const std::string& key) {
-        TreeWidget* tree = window->tvTreeView;
-        QTreeWidgetItem* item = tree->itemOf(key);
-        QVERIFY(item);
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-        QCOMPARE(state.gCurrentNodeKey, key);
-    }
+    void Click(const std::string& key) { ClickNode(key); }
 
-    QTemporaryDir dir;
-    jx::test::MemorySettingsStore store;
-    jx::test::UiTestPrompts prompts;
-    AppState state;
-    PosixFileSystem files;
-    AppServices services{store, prompts, "/opt/jentrix", files};
-    std::unique_ptr<frmMain> window;
 };
 
 QTEST_MAIN(EditingWindowsTest)

@@ -34,6 +34,7 @@
 #include "ui/measurement_view_widget.h"
 #include "ui/tree_widget.h"
 #include "ui/twips.h"
+#include "shown_main_window.h"
 #include "ui_test_prompts.h"
 
 using namespace jx;
@@ -66,20 +67,12 @@ struct LoadedWindow {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, protected jx::test::ShownMainWindow {
     Q_OBJECT
 private slots:
     void initTestCase() {
         Q_INIT_RESOURCE(resources);
-        QVERIFY(dir.isValid());
-        prompts.path = (dir.path() + "/survey.cd5").toStdString();
-        jx::test::WriteSurveyFile(prompts.path);
-        state.edition = MakeEditionContext("Jentrix");
-        window = std::make_unique<frmMain>(state, services);
-        window->Form_Load();
-        window->RefreshMenuState();
-        window->resize(1400, 900);
-        window->show();
+        ShowWith("survey.cd5", jx::test::WriteSurveyFile);
     }
     void cleanup() { jx::test::VerifyNoUnexpectedPrompts(prompts); }
 
@@ -343,23 +336,9 @@ private:
             if (n->Key.rfind(kind + "/", 0) == 0) return n->Key;
         return "";
     }
-    void Click(const std::string& key, Qt::MouseButton button = Qt::LeftButton) {
-        TreeWidget* tree = window->tvTreeView;
-        QTreeWidgetItem* item = tree->itemOf(key);
-        QVERIFY(item);
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(item).center());
-        QCOMPARE(state.gCurrentNodeKey, key);
-    }
+    void Click(const std::string& key, Qt::MouseButton button = Qt::LeftButton) { ClickNode(key, button); }
     static int TwipsPx(int twips) { return TwipsToPx(twips); }
 
-    QTemporaryDir dir;
-    jx::test::MemorySettingsStore store;
-    OpenPrompts prompts;
-    AppState state;
-    PosixFileSystem files;
-    AppServices services{store, prompts, "/opt/jentrix", files};
-    std::unique_ptr<frmMain> window;
 };
 
 QTEST_MAIN(MainWindowTest)

@@ -22,24 +22,17 @@
 #include "ui/measurement_view_widget.h"
 #include "ui/report_commands.h"
 #include "ui/tree_widget.h"
+#include "shown_main_window.h"
 #include "ui_test_prompts.h"
 
 using namespace jx;
 
-class ReportCommandsTest : public QObject {
+class ReportCommandsTest : public QObject, protected jx::test::ShownMainWindow {
     Q_OBJECT
 private slots:
     void initTestCase() {
         Q_INIT_RESOURCE(resources);
-        QVERIFY(dir.isValid());
-        prompts.path = (dir.path() + "/survey.cd5").toStdString();
-        jx::test::WriteSurveyFile(prompts.path);
-        state.edition = MakeEditionContext("Jentrix");
-        window = std::make_unique<frmMain>(state, services);
-        window->Form_Load();
-        window->RefreshMenuState();
-        window->resize(1400, 900);
-        window->show();
+        ShowWith("survey.cd5", jx::test::WriteSurveyFile);
         QVERIFY(!window->reports->mnuFileExportPdf->isEnabled());
         window->mnuFileOpen->trigger();
         QVERIFY(window->reports->mnuFileExportPdf->isEnabled());
@@ -127,21 +120,9 @@ private:
         std::string key;
         for (const TreeNode* n : state.tree.tvTreeView.InTreeOrder())
             if (n->Key.rfind("E/", 0) == 0 && n->Text == name) key = n->Key;
-        TreeWidget* tree = window->tvTreeView;
-        QTreeWidgetItem* item = tree->itemOf(key);
-        QVERIFY(item);
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-        QCOMPARE(state.gCurrentNodeKey, key);
+        ClickNode(key);
     }
 
-    QTemporaryDir dir;
-    jx::test::MemorySettingsStore store;
-    jx::test::UiTestPrompts prompts;
-    AppState state;
-    PosixFileSystem files;
-    AppServices services{store, prompts, "/opt/jentrix", files};
-    std::unique_ptr<frmMain> window;
 };
 
 QTEST_MAIN(ReportCommandsTest)
