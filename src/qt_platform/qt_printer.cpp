@@ -1,5 +1,7 @@
 #include "qt_platform/qt_printer.h"
 
+#include "qt_platform/qt_chart.h"
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
@@ -156,6 +158,16 @@ bool QtPrinter::DrawPicture(const PictureName& picture, double x, double y, doub
     }
     painter.drawImage(target, p->image);
     return true;
+}
+
+void QtPrinter::DrawChart(const ChartModel& chart, double x, double y, double width, double height) {
+    QPainter& painter = open();
+    const QRectF target(x * dotsPerCm_, y * dotsPerCm_, width * dotsPerCm_, height * dotsPerCm_);
+    // Laid out at the size it would have on a 96-dpi screen, so its fonts are in proportion.
+    constexpr double kScreenPxPerCm = 96 / 2.54;
+    painter.save();
+    PaintChart(painter, chart, target, QSizeF(width * kScreenPxPerCm, height * kScreenPxPerCm));
+    painter.restore();
 }
 
 void QtPrinter::NewPage() {
