@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/cell_fixture.h"
+#include "controls/chart_model.h"
 #include "controls/grid_model.h"
 #include "model/location.h"
 #include "platform/clipboard.h"
@@ -94,8 +95,13 @@ public:
         text = t;
         picture = p;
     }
+    void SetTextAndChart(const std::string& t, const ChartModel& c) override {
+        text = t;
+        chart = c;
+    }
     std::string Text() override { return text; }
     std::string text = "earlier";
+    std::optional<ChartModel> chart;
     std::optional<PictureName> picture;
     int clears = 0;
 };
