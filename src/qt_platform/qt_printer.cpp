@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -163,10 +164,14 @@ bool QtPrinter::DrawPicture(const PictureName& picture, double x, double y, doub
 void QtPrinter::DrawChart(const ChartModel& chart, double x, double y, double width, double height) {
     QPainter& painter = open();
     const QRectF target(x * dotsPerCm_, y * dotsPerCm_, width * dotsPerCm_, height * dotsPerCm_);
-    // Laid out at the size it would have on a 96-dpi screen, so its fonts are in proportion.
+    // Laid out at the size it would have on a 96-dpi screen, so that its fonts are those of the
+    // window; a short chart is laid out taller (and its fonts come out smaller) so that its axis
+    // titles and labels keep their room.
     constexpr double kScreenPxPerCm = 96 / 2.54;
+    constexpr double kMinHeightPx = 300;
+    const double pxPerCm = height > 0 ? std::max(kScreenPxPerCm, kMinHeightPx / height) : kScreenPxPerCm;
     painter.save();
-    PaintChart(painter, chart, target, QSizeF(width * kScreenPxPerCm, height * kScreenPxPerCm));
+    PaintChart(painter, chart, target, QSizeF(width * pxPerCm, height * pxPerCm));
     painter.restore();
 }
 
