@@ -14,7 +14,7 @@ Commands:
   strings     one text of the string table
   list        the folders and groups of a data file
   show        the clipboard text of one tab of a group's measurement view, or of a location table
-  report      the printed report of one tab or location table, as a PDF file
+  report      the printed report of one tab, location or octave snapshot, as a PDF file
   convert     rewrites a data file, regrouped or in another layout
   download    downloads a meter's logs into a data file
   firmware    checks for and installs newer firmware in a meter
@@ -74,11 +74,16 @@ sample from the second), tab 6 its Alarms grid (grade colours as "OK", "Alert", 
                 "totals" holds only the columns that have a total.
 A cell that cannot be shown is empty, with its message on standard error.
 )HELP"},
-        {"report", R"HELP(usage: jentrix-cli report FILE --folder F (--group G [--tab N] [--record R] | --location L) --out OUT.pdf
+        {"report", R"HELP(usage: jentrix-cli report FILE --folder F (--group G [--tab N] [--record R] | --location L [--chart] |
+                          --octave O [--compare O2]) --out OUT.pdf
 
-Writes the report File > Print prints of that tab (as show chooses it) or location table, as an A4
-landscape PDF file, with the Print column lists, company and logo of the settings. Prints nothing
-when it succeeds. OUT is written beside its name and renamed when complete: a failure leaves an
+Writes the report File > Print prints of that tab (as show chooses it), location table or chart,
+octave snapshot or comparison, as an A4 landscape PDF file, with the Print column lists, company and
+logo of the settings. Prints nothing when it succeeds.
+  --chart        the location chart instead of the location table
+  --octave O     the O-th octave snapshot of the folder, counted from 1
+  --compare O2   compared with the folder's O2-th snapshot (as Compare with Snapshot: O2 is the one
+                 chosen first) OUT is written beside its name and renamed when complete: a failure leaves an
 earlier file as it was.
 )HELP"},
         {"convert", R"HELP(usage: jentrix-cli convert IN OUT [--group-by Date|Location|Tool|Record|Employee]

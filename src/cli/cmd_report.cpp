@@ -1,13 +1,18 @@
 // jentrix-cli report: the report that File > Print prints, written to a PDF file.
 #include <exception>
 
+#include "analysis/history_view.h"
+#include "analysis/location_view.h"
+#include "analysis/octave_view.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
+#include "cli/stderr_prompts.h"
+#include "model/octave.h"
 #include "reports/print_manager.h"
 #include "state/measurement_view_model.h"
 
 #ifdef JENTRIX_CLI_HAS_QT
-#include <QGuiApplication>
+#include <QApplication>
 
 #include "qt_platform/qt_printer.h"
 #endif
@@ -16,7 +21,18 @@ namespace jx::cli {
 namespace {
 
 const char* kUsage =
-    "usage: jentrix-cli report FILE --folder F (--group G [--tab N] [--record R] | --location L) --out OUT.pdf";
+    "usage: jentrix-cli report FILE --folder F (--group G [--tab N] [--record R] | --location L [--chart] | "
+    "--octave O [--compare O2]) --out OUT.pdf";
+
+// --compare asks for the comparison: the question whether to compare snapshots of different
+// filters is answered yes (and still shown on stderr).
+class CompareAnywayPrompts : public StderrPrompts {
+public:
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
+        StderrPrompts::MsgBox(prompt, buttons, title);
+        return (buttons & 7) == vbYesNo ? vbYes : vbOK;
+    }
+};
 
 }  // namespace
 
@@ -26,43 +42,67 @@ int CmdReport(const Args& args) {
     (void)kUsage;
     return Fail("report needs the Qt adapters, which this build does not have");
 #else
-    const Args pos = Positionals(args, {"--folder", "--group", "--tab", "--record", "--location", "--out"});
+    const Args pos = Positionals(args, {"--folder", "--group", "--tab", "--record", "--location", "--octave",
+                                        "--compare", "--out"});
     const std::string out = Option(args, "--out");
     const std::string tabText = Option(args, "--tab", "0");
     const std::string locationText = Option(args, "--location");
+    const std::string octaveText = Option(args, "--octave");
+    const std::string compareText = Option(args, "--compare");
     const bool group = !Option(args, "--group").empty();
-    int tab = -1, locationIndex = 0;
+    const bool chart = HasFlag(args, "--chart");
+    int tab = -1, locationIndex = 0, octaveIndex = 0, compareIndex = 0;
     if (tabText.size() == 1 && tabText[0] >= '0' && tabText[0] < '0' + kTabCount) tab = tabText[0] - '0';
-    if (pos.size() != 1 || out.empty() || tab < 0 || group == !locationText.empty() ||
-        (!locationText.empty() && !PositiveNumber(locationText, locationIndex)))
+    const int views = int{group} + int{!locationText.empty()} + int{!octaveText.empty()};
+    if (pos.size() != 1 || out.empty() || tab < 0 || views != 1 ||
+        (!locationText.empty() && !PositiveNumber(locationText, locationIndex)) ||
+        (!octaveText.empty() && !PositiveNumber(octaveText, octaveIndex)) ||
+        (!compareText.empty() && (octaveText.empty() || !PositiveNumber(compareText, compareIndex))) ||
+        (chart && locationText.empty()))
         return Fail(kUsage);
 
-    // The fonts and the PDF writer need a GUI application; the offscreen platform serves without a display.
+    // The fonts, the charts and the PDF writer need an application; the offscreen platform serves
+    // without a display.
     int argc = 1;
     char name[] = "jentrix-cli";
     char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
 
     CliSession session;
     if (const std::string error = session.Load(pos[0], args); !error.empty()) return Fail(error);
     AppState& state = session.state;
-    QtPrinter printer(QString::fromStdString(out));
-    PrintManager manager(state, session.prompts, printer);
     if (locationIndex) {
-        const auto& locations = *session.folder->Locations;
-        if (locationIndex > locations.Count()) return Fail("no location " + locationText + " in the folder");
-        try {
-            printer.StartDocument();
-            manager.PrintLocationTable(locations(locationIndex));
-        } catch (const std::exception& e) {
-            printer.AbortDocument();
-            return Fail(std::string("the report could not be written: ") + e.what());
+        if (locationIndex > session.folder->Locations->Count())
+            return Fail("no location " + locationText + " in the folder");
+        state.gCurrentNodeKind = "R";
+        state.gCurrentGroupIndex = locationIndex;
+        const PaneOutcome shown =
+            chart ? ShowLocationChart(state, session.prompts) : ShowLocationTable(state, session.prompts);
+        if (shown != PaneOutcome::Shown) return Fail("the location has no readings");
+    } else if (octaveIndex) {
+        auto& octaves = *session.folder->Octaves;
+        if (octaveIndex > octaves.Count()) return Fail("no octave " + octaveText + " in the folder");
+        if (compareIndex > octaves.Count()) return Fail("no octave " + compareText + " in the folder");
+        state.gCurrentNodeKind = "S";
+        state.gCurrentOctave = &octaves(octaveIndex);
+        if (compareIndex) {
+            state.view.CompareFolderIndex = state.gCurrentFolderIndex;
+            state.view.CompareOctaveIndex = compareIndex;
+            state.view.CompareNodeText = octaves(compareIndex).Name;
+            CompareAnywayPrompts answers;
+            if (CompareOctaves(state, answers) != PaneOutcome::Shown)
+                return Fail("the snapshots cannot be compared");
+        } else {
+            ShowOctave(state);
         }
-        return 0;
+    } else {
+        if (const std::string error = session.ShowMeasurementView(tab); !error.empty()) return Fail(error);
+        // As the window lays out a history or trend tab when it comes to the front.
+        if (tab >= kTabHistoryTable && tab <= kTabTrend) PrepareHistoryTab(state, session.prompts, tab);
     }
-    if (const std::string error = session.ShowMeasurementView(tab); !error.empty()) return Fail(error);
+    QtPrinter printer(QString::fromStdString(out));
     // PrintData reports its own failure (on stderr) and removes a half-written file.
-    return manager.PrintData() ? 0 : 2;
+    return PrintManager(state, session.prompts, printer).PrintData() ? 0 : 2;
 #endif
 }
 

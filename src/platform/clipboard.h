@@ -6,6 +6,8 @@
 
 namespace jx {
 
+class ChartModel;
+
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
@@ -15,6 +17,8 @@ public:
     // Replaces the content with the text and the picture as an image; a picture that cannot be
     // loaded leaves the text alone on the clipboard.
     virtual void SetTextAndPicture(const std::string& text, const PictureName& picture) = 0;
+    // Replaces the content with the text and the chart's picture, as the window shows it.
+    virtual void SetTextAndChart(const std::string& text, const ChartModel& chart) = 0;
     virtual std::string Text() = 0;
 };
 

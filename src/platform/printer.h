@@ -6,6 +6,8 @@
 
 namespace jx {
 
+class ChartModel;
+
 struct PrintFont {
     std::string name = "Arial";
     double size = 10;  // points
@@ -45,6 +47,8 @@ public:
     virtual std::optional<PictureSize> PictureSizeOf(const PictureName& picture) = 0;
     // Paints the picture stretched into the rectangle; false when it cannot be loaded.
     virtual bool DrawPicture(const PictureName& picture, double x, double y, double width, double height) = 0;
+    // Paints the chart as the window draws it (flat, without its footnote) into the rectangle.
+    virtual void DrawChart(const ChartModel& chart, double x, double y, double width, double height) = 0;
     virtual void NewPage() = 0;
     // Finishes the document and hands it to the printer.
     virtual void EndDocument() = 0;

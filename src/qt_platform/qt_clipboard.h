@@ -1,4 +1,7 @@
 #pragma once
+#include <QImage>
+#include <functional>
+
 #include "platform/clipboard.h"
 
 namespace jx {
@@ -9,7 +12,12 @@ public:
     void Clear() override;
     void SetText(const std::string& text) override;
     void SetTextAndPicture(const std::string& text, const PictureName& picture) override;
+    void SetTextAndChart(const std::string& text, const ChartModel& chart) override;
     std::string Text() override;
+
+    // The picture of a chart as a window draws it (a 3D chart too); without one, or when it gives a
+    // null image, the chart is drawn flat at 900 x 500 pixels.
+    std::function<QImage(const ChartModel&)> chartPicture;
 };
 
 }  // namespace jx

@@ -1,5 +1,7 @@
 #include "qt_platform/qt_printer.h"
 
+#include "qt_platform/qt_chart.h"
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
@@ -7,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -156,6 +159,20 @@ bool QtPrinter::DrawPicture(const PictureName& picture, double x, double y, doub
     }
     painter.drawImage(target, p->image);
     return true;
+}
+
+void QtPrinter::DrawChart(const ChartModel& chart, double x, double y, double width, double height) {
+    QPainter& painter = open();
+    const QRectF target(x * dotsPerCm_, y * dotsPerCm_, width * dotsPerCm_, height * dotsPerCm_);
+    // Laid out at the size it would have on a 96-dpi screen, so that its fonts are those of the
+    // window; a short chart is laid out taller (and its fonts come out smaller) so that its axis
+    // titles and labels keep their room.
+    constexpr double kScreenPxPerCm = 96 / 2.54;
+    constexpr double kMinHeightPx = 300;
+    const double pxPerCm = height > 0 ? std::max(kScreenPxPerCm, kMinHeightPx / height) : kScreenPxPerCm;
+    painter.save();
+    PaintChart(painter, chart, target, QSizeF(width * pxPerCm, height * pxPerCm));
+    painter.restore();
 }
 
 void QtPrinter::NewPage() {

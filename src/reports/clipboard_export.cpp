@@ -7,8 +7,10 @@
 #include "analysis/alarm_view.h"
 #include "analysis/field_values.h"
 #include "analysis/measurement_value_format.h"
+#include "analysis/location_view.h"
 #include "analysis/selected_record.h"
 #include "app/locale_numbers.h"
+#include "controls/chart_model.h"
 #include "controls/grid_model.h"
 #include "model/codes.h"
 #include "model/location.h"
@@ -160,6 +162,13 @@ std::string LogInformationClipboardText(const AppState& state) {
     return text;
 }
 
+std::string ChartCopyText(const ChartModel& chart) { return chart.DataText() + "\r\n\r\n" + chart.footnote; }
+
+void CopyChart(const ChartModel& chart, Clipboard& clipboard) {
+    clipboard.Clear();
+    clipboard.SetTextAndChart(ChartCopyText(chart), chart);
+}
+
 void CopyViewText(AppState& state, Prompts& prompts, Clipboard& clipboard, const std::string& mode,
                   const clsLocation* location) {
     try {
@@ -177,7 +186,9 @@ void CopyViewText(AppState& state, Prompts& prompts, Clipboard& clipboard, const
                 case kTabCumulative: text = GridClipboardText(view.gridCumulative[kTabCumulative], false); break;
                 case kTabAlarms: text = GridClipboardText(view.gridAlarms, true); break;
                 case kTabHistoryTable: DisplayTimeHistoryClipboard(state, text); break;
-                // The chart tabs copy their chart, which this version does not draw.
+                // The chart tabs: the chart copies itself, its picture and its data.
+                case kTabHistoryGraph: clipboard.SetTextAndChart(view.chartHistory.DataText(), view.chartHistory); return;
+                case kTabTrend: clipboard.SetTextAndChart(view.chartTrend.DataText(), view.chartTrend); return;
                 default: return;
             }
         }
@@ -195,8 +206,15 @@ void CopyLogInformation(AppState& state, Clipboard& clipboard) {
 }
 
 void CopyCurrentView(AppState& state, Prompts& prompts, Clipboard& clipboard) {
-    // The location table and the charts belong to views this version does not show.
-    if (state.view.CurrentViewKind == 20) CopyViewText(state, prompts, clipboard, "SetupMeasurementDisplay");
+    switch (state.view.CurrentViewKind) {
+        case 20: CopyViewText(state, prompts, clipboard, "SetupMeasurementDisplay"); break;
+        case 10: CopyViewText(state, prompts, clipboard, "LOGTABLE", CurrentLocation(state)); break;
+        // Another kind has no chart on screen: the chart, hidden, may still hold an earlier view.
+        case 1:
+        case 2:
+        case 3: CopyChart(state.view.Chart1, clipboard); break;
+        default: break;
+    }
 }
 
 }  // namespace jx

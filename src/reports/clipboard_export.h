@@ -8,6 +8,7 @@ namespace jx {
 
 struct AppState;
 class Clipboard;
+class ChartModel;
 class GridModel;
 class Prompts;
 struct clsLocation;
@@ -43,6 +44,12 @@ std::string LocationTableClipboardText(const AppState& state, const clsLocation&
 // The summary text of the selected record with CR LF line breaks.
 std::string LogInformationClipboardText(const AppState& state);
 
+// The text of the chart copy: the chart's data text, two line breaks and its footnote.
+std::string ChartCopyText(const ChartModel& chart);
+// The chart copy of the location and octave views: the picture of the main window's chart beside
+// ChartCopyText.
+void CopyChart(const ChartModel& chart, Clipboard& clipboard);
+
 // The copy commands. `mode` is "SetupMeasurementDisplay" (the measurement view's selected tab)
 // or "LOGTABLE" (`location`, which may be null for the other mode). A failure is shown with the
 // critical icon and leaves the clipboard empty.
@@ -50,7 +57,8 @@ void CopyViewText(AppState& state, Prompts& prompts, Clipboard& clipboard, const
                   const clsLocation* location = nullptr);
 // The log information copy: the summary text and the tool picture shown beside it.
 void CopyLogInformation(AppState& state, Clipboard& clipboard);
-// The toolbar's copy: what the right-hand pane shows.
+// The toolbar's copy: what the right-hand pane shows (kind 20 the measurement view, 10 the
+// location table, 1, 2 and 3 the chart). The history and trend tabs copy their chart.
 void CopyCurrentView(AppState& state, Prompts& prompts, Clipboard& clipboard);
 
 }  // namespace jx

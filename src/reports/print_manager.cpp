@@ -6,11 +6,17 @@
 
 #include "analysis/alarm_view.h"  // GradeOfColour
 #include "analysis/field_values.h"
+#include "analysis/history_view.h"
+#include "analysis/location_view.h"
 #include "analysis/measurement_value_format.h"
+#include "analysis/octave_view.h"
+#include "app/locale_numbers.h"
 #include "app/edition.h"
+#include "controls/chart_model.h"
 #include "controls/grid_model.h"
 #include "model/codes.h"
 #include "model/location.h"
+#include "model/octave.h"
 #include "platform/prompts.h"
 #include "state/app_state.h"
 
@@ -50,6 +56,41 @@ std::vector<std::string> LogInformationLines(const std::string& text) {
     }
     return lines;
 }
+
+// "Velocity", "Acceleration" or "Displacement" for a reading's or snapshot's type.
+std::string TypeWord(const std::string& type) {
+    if (type == "VEL") return "Velocity";
+    if (type == "ACC") return "Acceleration";
+    if (type == "DIS") return "Displacement";
+    return type;
+}
+
+std::string RangeWord(const std::string& range) {
+    if (range == "HI") return "High";
+    if (range == "LO") return "Low";
+    return range;
+}
+
+// The unit after a band value: a soft hyphen and a superscript power, as the page sets it.
+std::string BandUnit(const std::string& type) {
+    if (type == "VEL") return "mms\u00ad\u00b9";
+    if (type == "ACC") return "ms\u00ad\u00b2";
+    if (type == "DIS") return "um";
+    return "";
+}
+
+struct Band {
+    const char* label;
+    float clsOctave::*level;
+};
+constexpr Band kBands[] = {{"16Hz:", &clsOctave::Oct16},   {"31Hz:", &clsOctave::Oct31},   {"63Hz:", &clsOctave::Oct63},
+                           {"125Hz:", &clsOctave::Oct125}, {"250Hz:", &clsOctave::Oct250}, {"500Hz:", &clsOctave::Oct500},
+                           {"1kHz:", &clsOctave::Oct1k},   {"2kHz:", &clsOctave::Oct2k},   {"4kHz:", &clsOctave::Oct4k},
+                           {"8kHz:", &clsOctave::Oct8k}};
+
+constexpr double kTabStop = 1.5;
+// Under a chart: its distance from the text below and the text's distance from the lower rule.
+constexpr double kChartGap = 1.0, kRuleGap = 0.2;
 
 }  // namespace
 
@@ -102,6 +143,31 @@ void PrintManager::endLine() { y_ += printer_.TextHeight("Xy"); }
 void PrintManager::printCentred(const std::string& text, double y) {
     printer_.DrawText((printer_.PageWidth() - printer_.TextWidth(text)) / 2, y, text);
     y_ = y + printer_.TextHeight(text);
+}
+
+void PrintManager::printTabbed(double x, const std::string& text) {
+    double at = x;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = text.find('\t', start);
+        const std::string piece = text.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+        print(at, piece);
+        if (tab == std::string::npos) break;
+        at += printer_.TextWidth(piece);
+        at = x + (std::floor((at - x) / kTabStop) + 1) * kTabStop;
+        start = tab + 1;
+    }
+}
+
+double PrintManager::chartHeight(double wanted, double top, double below) {
+    const double room = printer_.PageHeight() - kMargin - kRuleGap - below - (below > 0 ? kChartGap : 0) - top;
+    return std::max(1.0, std::min(wanted, room));
+}
+
+void PrintManager::printViewChart(double top, double height) {
+    ChartModel chart = state_.view.Chart1;
+    chart.title.clear();
+    chart.footnote.clear();
+    printer_.DrawChart(chart, kMargin, top, printer_.PageWidth() - 2 * kMargin, height);
 }
 
 void PrintManager::PrintSetPage(const std::string& title, int page) {
@@ -296,6 +362,23 @@ void PrintManager::PrintMeasurementView(int tab) {
         endLine();
         countLine();
     };
+    if (tab == kTabHistoryTable) {
+        emptyLine();
+        printGridRows(view.gridHistory, {1.5, 3.5, 5.0, 6.5, 8.0}, false);
+    }
+    if (tab == kTabHistoryGraph) {
+        // The chart the tab shows; drawn here when the tab was never brought to the front.
+        if (!view.HistoryChartDrawn) PrepareHistoryTab(state_, prompts_, kTabHistoryGraph);
+        printer_.NewPage();
+        PrintHeaderAndFooter(title_, ++page_);
+        const double width = printer_.PageWidth();
+        printer_.DrawChart(view.chartHistory, kMargin, 6.0, width - 2 * kMargin,
+                           chartHeight((width - 5) / 2, 6.0, 0));
+    }
+    if (tab == kTabTrend) {
+        const double width = printer_.PageWidth();
+        printer_.DrawChart(view.chartTrend, kMargin, 7.0, width - 2 * kMargin, chartHeight((width - 5) / 1.8, 7.0, 0));
+    }
     if (tab == kTabCumulative || tab == kTabAlarms) {
         emptyLine();
         printGridRows(view.gridCumulative[kTabCumulative], {1.5, 3.5, 5.0, 6.5}, false);
@@ -363,17 +446,95 @@ void PrintManager::PrintLocationTable(const clsLocation& location) {
     printer_.EndDocument();
 }
 
+void PrintManager::PrintLocationChart(const clsLocation& location) {
+    const double width = printer_.PageWidth();
+    PrintSetPage("Location Report", 0);
+    setFont(16, false);
+    printCentred(location.Name, 5.5);
+    setFont(12, false);
+    const double line = printer_.TextHeight("Xy");
+    // Type, half a line, Filter, half a line, Detector, two lines, the note.
+    const double chart = chartHeight((width - 5) / 1.5, 7.0, 7 * line);
+    printViewChart(7.0, chart);
+    const clsLocationData* first = location.LocationDatas.Count() ? &location.LocationDatas(1) : nullptr;
+    y_ = 7.0 + chart + kChartGap;
+    printTabbed(kMargin, "Type:\t\t" + (first ? TypeWord(first->xType) : std::string()));
+    y_ += 1.5 * line;
+    printTabbed(kMargin, "Filter:\t\t" + (first ? first->Filter : std::string()));
+    y_ += 1.5 * line;
+    printTabbed(kMargin, "Detector:\t" + (first ? first->Detector : std::string()));
+    y_ += 3 * line;
+    setFont(12, false, true);
+    print(kMargin, location.Note);
+    printer_.EndDocument();
+}
+
+void PrintManager::PrintOctave(const clsOctave& snapshot, const clsOctave* other) {
+    const double width = printer_.PageWidth();
+    PrintSetPage(other ? "Octave Comparison" : "Octave Snapshot", 0);
+    setFont(16, false);
+    printCentred(other ? snapshot.Name + " / (" + other->Name + ")" : snapshot.Name, 5.5);
+    setFont(12, false);
+    const double line = printer_.TextHeight("Xy");
+    // The band column, two lines of space, the note and the other snapshot's note.
+    const int noteLines = other && !other->Note.empty() ? 2 : 1;
+    const double chart = chartHeight((width - 5) / 1.5, 7.0, (12 + noteLines) * line);
+    printViewChart(7.0, chart);
+    const double top = 7.0 + chart + kChartGap;
+
+    y_ = top;
+    printTabbed(kMargin, "Type: \t" + TypeWord(snapshot.xType));
+    y_ += 1.5 * line;
+    std::string filter = "Filter: \t" + snapshot.Filter;
+    if (other && other->Filter != snapshot.Filter) filter += " (" + other->Filter + ")";
+    printTabbed(kMargin, filter);
+    y_ += line;
+    std::string range = "Range:\t" + RangeWord(snapshot.Range);
+    if (other && other->Range != snapshot.Range) range += " (" + RangeWord(other->Range) + ")";
+    printTabbed(kMargin, range);
+    y_ += 2 * line;
+    print(kMargin, "Recorded on " + snapshot.xDate.FormDate() + " at " + snapshot.Time.FormTime(false));
+
+    const auto value = [&](const clsOctave& o, const Band& band) {
+        return FormatFixedNumber(ShortestDouble(o.*band.level), 1, false, state_.edition.DecimalSeparator,
+                                 state_.edition.ThousandsSeparator) +
+               BandUnit(o.xType);
+    };
+    y_ = top;
+    for (const Band& band : kBands) {
+        std::string text = std::string(band.label) + "\t" + value(snapshot, band);
+        if (other) text += "(" + value(*other, band) + ")";
+        printTabbed(width / 2, text);
+        y_ += line;
+    }
+    y_ += 2 * line;
+    setFont(12, false, true);
+    print(kMargin, snapshot.Note);
+    if (other && !other->Note.empty()) {
+        y_ += line;
+        print(kMargin, "(" + other->Note + ")");
+    }
+    printer_.EndDocument();
+}
+
 bool PrintManager::PrintData() {
     const int kind = state_.view.CurrentViewKind;
     const clsGroup* group = state_.gCurrentGroup;
     const bool measurementView = kind == 20 && group && state_.gCurrentMeasurementIndex >= 1 &&
                                  state_.gCurrentMeasurementIndex <= group->Measurements.Count();
-    if (!measurementView) return false;  // the other views print nothing in this version
+    const clsLocation* location = kind == 10 || kind == 1 ? CurrentLocation(state_) : nullptr;
+    const clsOctave* octave = kind == 2 || kind == 3 ? state_.gCurrentOctave : nullptr;
+    const clsOctave* other = kind == 3 ? RememberedOctave(state_) : nullptr;
+    if (!measurementView && !location && !octave) return false;
+    if (kind == 3 && !other) return false;
     bool started = false;
     try {
         if (!printer_.StartDocument()) return false;
         started = true;
-        PrintMeasurementView(std::clamp(state_.view.Display.SelectedTab, 0, kTabCount - 1));
+        if (measurementView) PrintMeasurementView(std::clamp(state_.view.Display.SelectedTab, 0, kTabCount - 1));
+        else if (kind == 10) PrintLocationTable(*location);
+        else if (kind == 1) PrintLocationChart(*location);
+        else PrintOctave(*octave, other);
         return true;
     } catch (const std::exception& e) {
         if (started) printer_.AbortDocument();

@@ -32,6 +32,8 @@ public:
     // The reports, on a document already started; each ends the document.
     void PrintMeasurementView(int tab);
     void PrintLocationTable(const clsLocation& location);
+    // The main window's location chart of `location`.
+    void PrintLocationChart(const clsLocation& location);
     // `other` is the snapshot compared with, or null for a single snapshot.
     void PrintOctave(const clsOctave& snapshot, const clsOctave* other);
 
@@ -45,6 +47,13 @@ private:
     void countLine();                                // counts a printed line, breaks the page when full
     void printGridRows(const class GridModel& grid, const std::vector<double>& columnX, bool alarmMarkers);
     void printCentred(const std::string& text, double y);
+    // `text` at x, each tab moving on to the next tab stop (every 1.5 cm from x).
+    void printTabbed(double x, const std::string& text);
+    // The height of a chart at `top` that asks for `wanted`: less when the `below` centimetres of
+    // text under it (and 1 cm of space) would otherwise run past the lower rule.
+    double chartHeight(double wanted, double top, double below);
+    // The main window's chart without its title and footnote, which the page prints itself.
+    void printViewChart(double top, double height);
 
     AppState& state_;
     Prompts& prompts_;

@@ -161,6 +161,4 @@ void CompareWithSnapshot(AppState& state, Prompts& prompts) {
     prompts.MsgBox("Click OK, then select the snapshot you wish to compare with.", vbOKOnly, "Compare Snapshots");
 }
 
-std::string ChartCopyText(const ChartModel& chart) { return chart.DataText() + "\r\n\r\n" + chart.footnote; }
-
 }  // namespace jx

@@ -2,6 +2,7 @@
 // The commands of the location and octave edit menus.
 #include <string>
 
+#include "reports/clipboard_export.h"  // ChartCopyText
 #include "shell/main_window_logic.h"
 
 namespace jx {
@@ -27,8 +28,5 @@ void EditOctaveNote(AppState& state, Prompts& prompts, MainWindowLogic& window);
 void DeleteOctave(AppState& state, Prompts& prompts, MainWindowLogic& window);
 // Remembers the current snapshot; the next octave node selected is compared with it.
 void CompareWithSnapshot(AppState& state, Prompts& prompts);
-
-// The text of the chart copy: the chart's data text, two line breaks and its footnote.
-std::string ChartCopyText(const ChartModel& chart);
 
 }  // namespace jx

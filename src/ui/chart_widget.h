@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "controls/chart_model.h"
+#include "qt_platform/qt_chart.h"
 
 class QChart;
 class QChartView;
@@ -27,9 +28,7 @@ public:
     // The drawn chart as a picture, at the widget's size.
     QImage picture();
 
-    // At most this many points per series per horizontal pixel before columns are thinned to
-    // their minimum and maximum.
-    static constexpr int kPointsPerPixel = 2;
+    static constexpr int kPointsPerPixel = kChartPointsPerPixel;
 
 signals:
     void rightClicked();
@@ -40,8 +39,6 @@ protected:
 
 private:
     void draw();
-    void drawLines();
-    void drawBars();
     int plotWidthPx() const;
     const ChartModel* model_ = nullptr;
     QChart* chart_ = nullptr;
@@ -52,9 +49,5 @@ private:
     int drawnWidth_ = -1;
     bool thinned_ = false;
 };
-
-// Points of one series for a plot `columns` pixels wide: every row when few enough, else per
-// pixel column its minimum and its maximum in the order they occur, so peaks stay visible.
-QList<QPointF> ThinnedPoints(const std::vector<double>& values, int columns);
 
 }  // namespace jx

@@ -1,11 +1,7 @@
 // The main window's location table, chart area and their menus, and the events of the history tabs.
 #include <QAction>
-#include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
 #include <QCursor>
 #include <QMenu>
-#include <QMimeData>
 #include <QStackedWidget>
 
 #include "analysis/history_view.h"
@@ -15,6 +11,7 @@
 #include "ui/grid_widget.h"
 #include "ui/history_pages.h"
 #include "ui/measurement_view_widget.h"
+#include "ui/report_commands.h"
 
 namespace jx {
 
@@ -50,18 +47,13 @@ void frmMain::buildChartViews() {
     mnuLocationEditNote = mnuPopupLocation->addAction("Edit Note");
     mnuLocationInclude = mnuPopupLocation->addAction("Include Measurement");
     mnuLocationShowAsChart = mnuPopupLocation->addAction("Show As Chart");
-    // Printing comes with the printed reports.
-    mnuLocationPrint->setEnabled(false);
     connect(mnuPopupLocation, &QMenu::aboutToShow, this, [this] {
         const LocationMenuState m = PrepareLocationMenu(state_);
         mnuLocationShowAsChart->setText(QString::fromStdString(m.chartCaption));
         mnuLocationInclude->setText(QString::fromStdString(m.includeCaption));
         mnuLocationInclude->setEnabled(m.rowCommandsEnabled);
         mnuLocationDeleteMeasurement->setEnabled(m.rowCommandsEnabled);
-        // The table's copy is the clipboard export's; the chart's is here.
-        mnuLocationCopy->setEnabled(state_.view.CurrentViewKind == 1);
     });
-    connect(mnuLocationCopy, &QAction::triggered, this, &frmMain::CopyChartToClipboard);
     connect(mnuLocationDelete, &QAction::triggered, this, [this, &prompts] { DeleteLocation(state_, prompts, logic_); });
     connect(mnuLocationDeleteMeasurement, &QAction::triggered, this,
             [this, &prompts] { DeleteLocationMeasurement(state_, prompts, logic_); });
@@ -76,8 +68,6 @@ void frmMain::buildChartViews() {
     mnuOctavePrint = mnuPopupOctave->addAction("&Print Current View");
     mnuOctaveCompare = mnuPopupOctave->addAction("Compare with &Snapshot");
     mnuOctaveEditNote = mnuPopupOctave->addAction("&Edit Note");
-    mnuOctavePrint->setEnabled(false);
-    connect(mnuOctaveCopy, &QAction::triggered, this, &frmMain::CopyChartToClipboard);
     connect(mnuOctaveDelete, &QAction::triggered, this, [this, &prompts] { DeleteOctave(state_, prompts, logic_); });
     connect(mnuOctaveCompare, &QAction::triggered, this, [this, &prompts] { CompareWithSnapshot(state_, prompts); });
     connect(mnuOctaveEditNote, &QAction::triggered, this, [this, &prompts] { EditOctaveNote(state_, prompts, logic_); });
@@ -99,18 +89,7 @@ void frmMain::connectHistoryTabs() {
 
 void frmMain::CopyChartToClipboard() {
     const int kind = state_.view.CurrentViewKind;
-    if (kind != 1 && kind != 2 && kind != 3) return;
-    Chart1->refresh();
-    auto* mime = new QMimeData;
-    const QImage picture = Chart1->picture();
-    mime->setImageData(picture);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    mime->setData("image/png", png);
-    mime->setText(QString::fromStdString(ChartCopyText(state_.view.Chart1)));
-    QApplication::clipboard()->setMimeData(mime);
+    if (kind == 1 || kind == 2 || kind == 3) reports->CopyChart();
 }
 
 }  // namespace jx

@@ -4,11 +4,17 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include "analysis/location_view.h"
+#include "model/location.h"
+#include "model/octave.h"
 #include "reports/clipboard_export.h"
 #include "reports/print_manager.h"
 #include "qt_platform/qt_printer.h"
 #include "state/app_state.h"
+#include "ui/chart_widget.h"
 #include "ui/frm_main.h"
+#include "ui/history_pages.h"
+#include "ui/measurement_view_widget.h"
 
 namespace jx {
 
@@ -38,9 +44,45 @@ ReportCommands::ReportCommands(frmMain& window, AppState& state, Prompts& prompt
     // The shortcuts work wherever the focus is in the window, not only while the menu is open.
     window.addAction(mnupopupGroupCopy);
     window.addAction(mnuPopupGroupPrint);
-    connect(mnupopupGroupCopy, &QAction::triggered, this, &ReportCommands::CopyMeasurementView);
+    // Ctrl+C copies whatever the pane shows; from the group menu that is the measurement view.
+    connect(mnupopupGroupCopy, &QAction::triggered, this, &ReportCommands::CopyCurrentView);
     connect(mnuPopupGroupPrint, &QAction::triggered, this, &ReportCommands::Print);
     connect(mnuPopupGroupLogCopy, &QAction::triggered, this, &ReportCommands::CopyLogInformation);
+
+    // The location menu copies its table or its chart, the octave menu its chart; both print.
+    mnuLocationCopy = window.mnuLocationCopy;
+    mnuLocationPrint = window.mnuLocationPrint;
+    mnuOctaveCopy = window.mnuOctaveCopy;
+    mnuOctavePrint = window.mnuOctavePrint;
+    connect(mnuLocationCopy, &QAction::triggered, this, &ReportCommands::CopyCurrentView);
+    connect(mnuOctaveCopy, &QAction::triggered, this, &ReportCommands::CopyCurrentView);
+    connect(mnuLocationPrint, &QAction::triggered, this, &ReportCommands::Print);
+    connect(mnuOctavePrint, &QAction::triggered, this, &ReportCommands::Print);
+
+    clipboard_.chartPicture = [this](const ChartModel& chart) { return shownChartPicture(chart); };
+}
+
+QImage ReportCommands::shownChartPicture(const ChartModel& chart) {
+    ChartWidget* widget = nullptr;
+    if (&chart == &state_.view.Chart1) widget = window_.Chart1;
+    else if (&chart == &state_.view.Display.chartHistory) widget = window_.measurementView->historyGraph->chartHistory;
+    else if (&chart == &state_.view.Display.chartTrend) widget = window_.measurementView->chartTrend;
+    // A chart never shown lays itself out tiny: the clipboard then draws its own picture.
+    if (!widget || !widget->isVisible()) return {};
+    widget->refresh();
+    return widget->picture();
+}
+
+std::string ReportCommands::reportName() const {
+    const int kind = state_.view.CurrentViewKind;
+    if ((kind == 1 || kind == 10)) {
+        if (const clsLocation* location = CurrentLocation(state_)) return location->Name;
+    } else if ((kind == 2 || kind == 3) && state_.gCurrentOctave) {
+        return state_.gCurrentOctave->Name;
+    } else if (kind == 20 && state_.gCurrentGroup) {
+        return state_.gCurrentGroup->Name;
+    }
+    return "report";
 }
 
 void ReportCommands::Print() {
@@ -49,12 +91,13 @@ void ReportCommands::Print() {
 }
 
 void ReportCommands::ExportPdf() {
-    if (state_.view.CurrentViewKind != 20) return;  // the only view with a report in this version
+    const int kind = state_.view.CurrentViewKind;
+    if (kind != 20 && kind != 10 && kind != 1 && kind != 2 && kind != 3) return;
     FileDialogRequest request;
     request.title = "Export Report as PDF";
     request.filter = "PDF Files (*.pdf)|*.pdf";
     request.initialDir = state_.prefs.DataPath;
-    request.fileName = state_.gCurrentGroup ? state_.gCurrentGroup->Name + ".pdf" : "report.pdf";
+    request.fileName = reportName() + ".pdf";
     const auto chosen = prompts_.SaveFileDialog(request);
     if (!chosen || chosen->path.empty()) return;
     QString path = QString::fromStdString(chosen->path);
@@ -74,5 +117,7 @@ void ReportCommands::CopyLogInformation() { jx::CopyLogInformation(state_, clipb
 void ReportCommands::CopyMeasurementView() {
     if (state_.view.CurrentViewKind == 20) CopyViewText(state_, prompts_, clipboard_, "SetupMeasurementDisplay");
 }
+
+void ReportCommands::CopyChart() { jx::CopyChart(state_.view.Chart1, clipboard_); }
 
 }  // namespace jx

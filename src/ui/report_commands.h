@@ -27,13 +27,23 @@ public:
     void CopyCurrentView();
     void CopyLogInformation();
     void CopyMeasurementView();
+    // The chart copy of the location and octave views.
+    void CopyChart();
 
     QAction* mnuFileExportPdf = nullptr;
     QAction* mnupopupGroupCopy = nullptr;
     QAction* mnuPopupGroupPrint = nullptr;
     QAction* mnuPopupGroupLogCopy = nullptr;
+    QAction* mnuLocationCopy = nullptr;
+    QAction* mnuLocationPrint = nullptr;
+    QAction* mnuOctaveCopy = nullptr;
+    QAction* mnuOctavePrint = nullptr;
 
 private:
+    // The picture of the window's chart that shows `chart`, null when none is on screen.
+    QImage shownChartPicture(const ChartModel& chart);
+    // The report's file name: the shown group's, location's or snapshot's.
+    std::string reportName() const;
     frmMain& window_;
     AppState& state_;
     Prompts& prompts_;

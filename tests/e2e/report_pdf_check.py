@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """jentrix-cli report on the report fixture file: the page frame where it belongs (pdftotext -bbox
-for the texts, a pdftoppm page for the rules), page numbers, page breaks, the location table.
+for the texts, a pdftoppm page for the rules), page numbers, page breaks, the location table, the
+chart pages (octave snapshot and comparison, location chart, history and trend charts).
 
 usage: report_pdf_check.py JENTRIX_CLI MAKE_REPORT_FILE [--keep DIR]
 With --keep the PDFs and PNG pages stay in DIR to look at."""
@@ -192,6 +193,81 @@ def main():
     check.true("location: values end at one edge", len({round(w[3], 1) for w in values}) == 1)
     check.true("location: titled", any(w[0] == "Location" for w in pages[0]))
     check.true("location: numbered", any(w[0] == "Page" for w in pages[1]))
+
+    # The octave snapshot page: one unnumbered page, the chart's axis texts as text inside the chart
+    # area, the type and band columns below it, the note last.
+    pdf = report("octave", "--octave", "1")
+    pages = words(pdf)
+    check.true(f"octave: {len(pages)} pages, expected 1", len(pages) == 1)
+    page = pages[0]
+    title = find(page, "Snapshot")
+    check.true("octave: no title", bool(title))
+    if title:
+        check.near("octave: title bottom", title[0][4], 3.5)
+        check.near("octave: title right end", title[0][3], width - 1.5)
+    check.true("octave: numbered", not find(page, "Page"))
+    name = [w for w in page if w[0] == "1" and abs(w[2] - 5.5) < TOLERANCE]
+    check.true("octave: snapshot name at 5.5", bool(name))
+    type_word = find(page, "Type:")
+    check.true("octave: no type line", bool(type_word))
+    chart_top, text_top = 7.0, type_word[0][2] if type_word else height
+    axis = [w for w in page if w[0] == "16Hz" and chart_top < w[2] < text_top]
+    check.true("octave: band axis label in the chart", bool(axis))
+    y_title = [w for w in page if w[0] == "Velocity" and chart_top < w[2] < text_top]
+    check.true("octave: vertical axis title in the chart", bool(y_title))
+    bands = [w for w in page if re.fullmatch(r"\d+Hz:|\dkHz:", w[0])]
+    check.true(f"octave: {len(bands)} band lines", len(bands) == 10)
+    check.true("octave: bands at half the page width", all(abs(w[1] - width / 2) < TOLERANCE for w in bands))
+    check.true("octave: bands start on the type line", bool(bands) and abs(bands[0][2] - text_top) < TOLERANCE)
+    values = [w for w in page if re.fullmatch(r"\d+\.\dmms\u00b9", w[0])]
+    check.true(f"octave: {len(values)} band values with a superscript unit", len(values) == 10)
+    note = find(page, "bearing")
+    check.true("octave: note under the columns", bool(note) and bands and note[0][2] > bands[-1][4])
+    check.true("octave: note above the lower rule", bool(note) and note[0][4] < height - 1.5)
+    found_rules = rules(pdf)
+    check.true(f"octave: rules at {found_rules}", len(found_rules) == 2 and abs(found_rules[0] - 4.0) < TOLERANCE
+               and abs(found_rules[1] - (height - 1.5)) < TOLERANCE)
+
+    # The comparison names the other snapshot, its filter, range, values and note.
+    pdf = report("comparison", "--octave", "1", "--compare", "2")
+    text = " ".join(w[0] for w in words(pdf, 1))
+    for part in ("Octave Comparison", "1 / (2)", "10-1k (2-1k)", "High (Low)", "1.8mms\u00b9(2.3mms\u00b9)",
+                 "(before the bearing change)"):
+        check.true(f"comparison: no '{part}' in {text}", part in text)
+    check.true("comparison: numbered", "Page" not in text.split())
+
+    # The location chart page: the readings' axis title inside the chart, the first reading's words.
+    pdf = report("location-chart", "--location", "1", "--chart")
+    page = words(pdf, 1)
+    text = " ".join(w[0] for w in page)
+    for part in ("Location Report", "Compressor", "Acceleration / ms-2", "Type: Acceleration", "Filter: 10-1k",
+                 "Detector: RMS"):
+        check.true(f"location chart: no '{part}' in {text}", part in text)
+    name = find(page, "Compressor")
+    if name:
+        check.near("location chart: name top", name[0][2], 5.5)
+    type_word = find(page, "Type:")
+    axis_title = [w for w in page if w[0] == "ms-2"]
+    check.true("location chart: axis title above the type line",
+               bool(axis_title) and bool(type_word) and 7.0 < axis_title[0][2] < type_word[0][2])
+    check.true("location chart: numbered", not find(page, "Page"))
+
+    # The history chart report: the record's row and log information on page 1, the chart on page 2.
+    pdf = report("history-chart", "--group", "4", "--tab", "4")
+    pages = words(pdf)
+    check.true(f"history chart: {len(pages)} pages, expected 2", len(pages) == 2)
+    if len(pages) == 2:
+        second = pages[1]
+        check.true("history chart: page 2 numbered", bool(find(second, "Page")) and bool(find(second, "2")))
+        for word in ("Time", "x-axis", "vector"):
+            check.true(f"history chart: no '{word}' on page 2", any(w[0] == word and w[2] > 6.0 for w in second))
+        check.true("history chart: log information on page 1", bool(find(pages[0], "Log")))
+
+    # The trend chart report: no table, the chart's axis title on page 1.
+    pdf = report("trend-chart", "--group", "4", "--tab", "5")
+    page = words(pdf, 1)
+    check.true("trend chart: axis title", bool(find(page, "Date")))
+    check.true("trend chart: no table heading", not [w for w in page if w[0] == "No" and abs(w[2] - 6.5) < TOLERANCE])
 
     # A failure leaves no file behind.
     bad = os.path.join(work, "missing-folder", "x.pdf")

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/cell_fixture.h"
+#include "controls/chart_model.h"
 #include "controls/grid_model.h"
 #include "model/location.h"
 #include "platform/clipboard.h"
@@ -94,8 +95,13 @@ public:
         text = t;
         picture = p;
     }
+    void SetTextAndChart(const std::string& t, const ChartModel& c) override {
+        text = t;
+        chart = c;
+    }
     std::string Text() override { return text; }
     std::string text = "earlier";
+    std::optional<ChartModel> chart;
     std::optional<PictureName> picture;
     int clears = 0;
 };
@@ -192,10 +198,44 @@ TEST_F(CellFixture, GridTextsAndTheCopyCommands) {
     CopyViewText(state, prompts, clipboard, "SetupMeasurementDisplay");
     EXPECT_EQ(clipboard.text, "Tool\r\nNo\t\r\n\r\n1\r\n");
 
-    // The chart tabs copy their chart, which is not drawn: the clipboard is left empty.
+    // The chart tabs copy their chart: its picture and its data, nothing added.
+    ChartModel& history = state.view.Display.chartHistory;
+    history.rowLabels = {"08:00:00", "08:00:30"};
+    history.series = {{"x-axis", std::nullopt, {1.5, 2.5}}};
+    history.footnote = "not copied";
     state.view.Display.SelectedTab = kTabHistoryGraph;
     CopyCurrentView(state, prompts, clipboard);
-    EXPECT_EQ(clipboard.text, "");
+    EXPECT_EQ(clipboard.text, history.DataText());
+    ASSERT_TRUE(clipboard.chart.has_value());
+    EXPECT_EQ(*clipboard.chart, history);
+    state.view.Display.SelectedTab = kTabTrend;
+    CopyCurrentView(state, prompts, clipboard);
+    EXPECT_EQ(*clipboard.chart, state.view.Display.chartTrend);
+
+    // The location and octave views: the chart copy adds the footnote after the data; the table
+    // view copies the "LOGTABLE" text; a view without chart or table copies nothing.
+    state.view.Chart1 = history;
+    state.view.Chart1.footnote = "Type: VEL";
+    for (const int kind : {1, 2, 3}) {
+        state.view.CurrentViewKind = static_cast<int16_t>(kind);
+        clipboard.chart.reset();
+        CopyCurrentView(state, prompts, clipboard);
+        EXPECT_EQ(clipboard.text, history.DataText() + "\r\n\r\nType: VEL") << kind;
+        ASSERT_TRUE(clipboard.chart.has_value()) << kind;
+        EXPECT_EQ(clipboard.chart->footnote, "Type: VEL");
+    }
+    clsLocation& shown = state.gCurrentFolder->Locations->Add(std::make_unique<clsLocation>(MakeLocation()));
+    state.gCurrentNodeKind = "R";
+    state.gCurrentGroupIndex = 1;
+    state.view.CurrentViewKind = 10;
+    CopyCurrentView(state, prompts, clipboard);
+    EXPECT_EQ(clipboard.text, LocationTableClipboardText(state, shown));
+    state.view.CurrentViewKind = 9;
+    clipboard.text = "kept";
+    CopyCurrentView(state, prompts, clipboard);
+    EXPECT_EQ(clipboard.text, "kept");
+    state.view.CurrentViewKind = 20;
+    state.gCurrentNodeKind = "E";
 
     // A failure is shown with the critical icon.
     prompts.ExpectMsgBox("no current location");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/chart_model.h"
 #include "platform/printer.h"
 
 namespace jx::test {
@@ -29,6 +30,12 @@ struct PrintedPicture {
     double x, y, w, h;
 };
 
+struct PrintedChart {
+    int page;
+    ChartModel chart;
+    double x, y, w, h;
+};
+
 class RecordingPrinter : public Printer {
 public:
     // A4 landscape. A 10-pt line is 0.4 cm high and every character 0.02 cm per point wide.
@@ -43,6 +50,7 @@ public:
     std::vector<PrintedText> texts;
     std::vector<PrintedLine> lines;
     std::vector<PrintedPicture> drawn;
+    std::vector<PrintedChart> charts;
     int page = 0;
     bool started = false, ended = false, aborted = false;
 
@@ -75,6 +83,9 @@ public:
         if (!pictures.count(p.path)) return false;
         drawn.push_back({page, p.path, p.builtIn, x, y, w, h});
         return true;
+    }
+    void DrawChart(const ChartModel& chart, double x, double y, double w, double h) override {
+        charts.push_back({page, chart, x, y, w, h});
     }
     void NewPage() override { ++page; }
     void EndDocument() override { ended = true; }

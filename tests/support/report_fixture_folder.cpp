@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "files/data_file_io.h"
+#include "model/octave.h"
 #include "support/view_fixture_folder.h"
 
 namespace jx::test {
@@ -61,6 +62,23 @@ void WriteReportFile(const std::string& path) {
         d.Filter = "10-1k";
         d.xType = types[i % 3];
         d.Include = i == 3 ? "N" : "Y";
+    }
+    // Two velocity snapshots with different filters and ranges, for the snapshot and comparison pages.
+    for (int k = 1; k <= 2; ++k) {
+        auto o = std::make_unique<clsOctave>();
+        o->Name = std::to_string(k);  // the linear file keeps a number
+        o->Note = k == 1 ? "after the bearing change" : "before the bearing change";
+        o->Filter = k == 1 ? "10-1k" : "2-1k";
+        o->xType = "VEL";
+        o->Range = k == 1 ? "HI" : "LO";
+        o->xDate = {14, 3, 25};
+        o->Time.Hour = 10;
+        o->Time.Minute = static_cast<int16_t>(5 * k);
+        float v = 0.5f * static_cast<float>(k);
+        for (float* band : {&o->Oct16, &o->Oct31, &o->Oct63, &o->Oct125, &o->Oct250, &o->Oct500, &o->Oct1k,
+                            &o->Oct2k, &o->Oct4k, &o->Oct8k})
+            *band = (v += 1.25f);
+        folder->Octaves->Add(std::move(o));
     }
     WriteDataFile(path, {folder.get()}, *file, folder->GroupBy);
 }

@@ -14,6 +14,10 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTimer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -33,6 +37,7 @@
 #include "ui/grid_widget.h"
 #include "ui/history_pages.h"
 #include "ui/measurement_view_widget.h"
+#include "ui/report_commands.h"
 #include "ui/tree_widget.h"
 #include "ui/twips.h"
 #include "shown_main_window.h"
@@ -256,6 +261,68 @@ private slots:
         QCOMPARE(bars->barSets()[1]->label(), QString("1"));
         QVERIFY(window->Chart1->footnote()->text().contains("Range: 100 (10)"));
         QCOMPARE(state.view.CurrentViewKind, 3);
+    }
+
+    // The copy and print entry points of the location, octave and chart tab views.
+    void copyAndPrintOfTheChartViews() {
+        QClipboard* clipboard = QApplication::clipboard();
+        Click(LocationKey(FolderId(), 1));
+        QCOMPARE(state.view.CurrentViewKind, 10);
+        emit window->mnuPopupLocation->aboutToShow();
+        QVERIFY(window->mnuLocationCopy->isEnabled());
+        QVERIFY(window->mnuLocationPrint->isEnabled());
+        clipboard->clear();
+        window->mnuLocationCopy->trigger();
+        QVERIFY2(clipboard->text().startsWith("Press hall\r\nNo\tDate\tTime\tUnit\t"), qPrintable(clipboard->text()));
+        // Ctrl+C copies what the pane shows.
+        clipboard->clear();
+        QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(clipboard->text().startsWith("Press hall\r\n"));
+
+        // The octave view: the toolbar's Copy puts the chart's picture beside its data and footnote.
+        Click(OctaveKey(FolderId(), 1));
+        clipboard->clear();
+        window->ToolbarButton("Copy")->trigger();
+        const QMimeData* copied = clipboard->mimeData();
+        QVERIFY(copied->hasImage());
+        QVERIFY(copied->hasFormat("image/png"));
+        QVERIFY(copied->text().endsWith("\r\n\r\n" + QString::fromStdString(state.view.Chart1.footnote)));
+
+        // Its print menu item asks for the printer (this machine has none: the dialog is cancelled);
+        // the same report written to a PDF is the snapshot page, and the clipboard stays as it was.
+        clipboard->setText("kept");
+        bool seen = false;
+        QTimer::singleShot(200, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QPrintDialog*>(w)) {
+                    seen = true;
+                    dialog->reject();
+                }
+        });
+        QVERIFY(window->mnuOctavePrint->isEnabled());
+        window->mnuOctavePrint->trigger();
+        QVERIFY(seen);
+        const QString pdf = dir.path() + "/snapshot.pdf";
+        QVERIFY(window->reports->ExportPdfTo(pdf));
+        QCOMPARE(clipboard->text(), QString("kept"));
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        QVERIFY(text.waitForFinished());
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(out.contains("Octave Snapshot") && out.contains("Acceleration") && out.contains("16Hz") &&
+                     !out.contains("Page"),
+                 qPrintable(out));
+
+        // The history chart tab copies its chart: picture and data, nothing added.
+        Click(GroupNode());
+        window->measurementView->tabMeasurement->setCurrentIndex(kTabHistoryGraph);
+        clipboard->clear();
+        window->ToolbarButton("Copy")->trigger();
+        copied = clipboard->mimeData();
+        QVERIFY(copied->hasImage());
+        QVERIFY(!copied->imageData().value<QImage>().isNull());
+        QCOMPARE(copied->text(), QString::fromStdString(state.view.Display.chartHistory.DataText()));
+        window->measurementView->tabMeasurement->setCurrentIndex(kTabCalculator);
     }
 
 private:
