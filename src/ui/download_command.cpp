@@ -46,11 +46,16 @@ const PortTable& DownloadCommand::portTable() const { return parts_->port.portTa
 SerialLink& DownloadCommand::link() { return parts_->link; }
 ProgressModel& DownloadCommand::progress() { return parts_->progress; }
 
-void DownloadCommand::Run() {
+void DownloadCommand::RefreshPortTable() {
     Parts& p = *parts_;
     // Read at every start: a port plugged in, or a list edited, while the program runs is found.
     if (!p.state.download.bConversationActive)
         p.port.SetPortTable(ReadPortTable(p.settings, p.state.edition.AppName, SystemSerialPorts()));
+}
+
+void DownloadCommand::Run() {
+    RefreshPortTable();
+    Parts& p = *parts_;
     DownloadServices services{p.state, p.link, p.prompts, p.progress, p.runner, p.window, p.window.logic()};
     AcquireFromInstrument(services);
 }

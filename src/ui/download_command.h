@@ -20,6 +20,8 @@ public:
     ~DownloadCommand();
     // File > Download, the toolbar's "Acquire" and the home page's download picture.
     void Run();
+    // Reads "SerialPorts" and the system's ports again (not while a conversation holds the port).
+    void RefreshPortTable();
     // The table the last scan used.
     const PortTable& portTable() const;
     // The one serial port and progress window, shared with the firmware update.

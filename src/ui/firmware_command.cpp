@@ -31,6 +31,7 @@ void FirmwareCommand::Run() {
     // Read at each run: a changed server or authority file takes effect without a restart.
     const FirmwareSettings settings = ReadFirmwareSettings(p.settings, p.state.edition.AppName);
     QtHttpClient http(settings.caCertificates);
+    p.download.RefreshPortTable();
     FirmwareServices services{p.state,  p.download.link(), p.prompts,      http, p.flashWriter, p.download.progress(),
                               p.window, p.window.logic(),  settings.server};
     QtFirmwareWindowRunner runner(&p.window);

@@ -225,6 +225,10 @@ private slots:
         f.store.SaveSetting(f.state.edition.AppName, "Settings", "SerialPorts", "/nonexistent/jx-b;/nonexistent/jx-c");
         f.window->mnuFileAcquire->trigger();
         QCOMPARE(f.window->download().portTable(), (PortTable{"/nonexistent/jx-b", "/nonexistent/jx-c"}));
+        // The firmware update's scan reads it too.
+        f.store.SaveSetting(f.state.edition.AppName, "Settings", "SerialPorts", "/nonexistent/jx-d");
+        f.window->mnuHelpUpdateFirmware->trigger();
+        QCOMPARE(f.window->download().portTable(), PortTable{"/nonexistent/jx-d"});
     }
 
     void inputBoxesAreWideEnoughForTheirTitles() {
