@@ -51,7 +51,7 @@ void RemoveNodeAndLoneParent(AppState& state, const std::string& key) {
 }
 
 std::string LocationValueText(const AppState& state, double value) {
-    return FormatFixedNumber(value, 2, false, state.edition.DecimalSeparator, "") + "um";
+    return FormatReadingValue(value, 2, state.edition.DecimalSeparator, "") + "um";
 }
 
 PaneOutcome ShowLocationTable(AppState& state, Prompts& prompts) {

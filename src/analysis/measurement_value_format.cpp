@@ -61,6 +61,10 @@ std::string FormatFixedNumber(double value, int decimals, bool grouping, const s
     return out;
 }
 
+std::string FormatReadingValue(double value, int decimals, const std::string& decimal, const std::string& thousands) {
+    return FormatFixedNumber(std::isfinite(value) ? value : 0.0, decimals, false, decimal, thousands);
+}
+
 NumberFormat CurrentNumberFormat(const AppState& state) {
     return {state.edition.DecimalSeparator, state.edition.ThousandsSeparator,
             state.gCurrentGroup && state.gCurrentGroup->IsQuadrix};

@@ -23,6 +23,10 @@ NumberFormat CurrentNumberFormat(const AppState& state);
 std::string FormatFixedNumber(double value, int decimals, bool grouping, const std::string& decimal,
                               const std::string& thousands);
 
+// A location reading or octave band level as FormatFixedNumber writes it; a value that is no number
+// (a file's field beyond single precision, a meter's NaN) is shown as the 0 a save writes for it.
+std::string FormatReadingValue(double value, int decimals, const std::string& decimal, const std::string& thousands);
+
 // "#0.00" in the user's decimal separator, no grouping.
 std::string TwoDecimalText(const NumberFormat& format, double value);
 

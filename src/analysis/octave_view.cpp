@@ -48,7 +48,7 @@ std::string OctaveBandLine(const AppState& state, const clsOctave& octave, bool 
     std::string line;
     for (std::size_t b = upperBands ? 5 : 0, end = b + 5; b < end; ++b) {
         std::string entry = std::string(kBands[b].footnoteLabel) +
-                            FormatFixedNumber(octave.*kBands[b].level, 1, false, state.edition.DecimalSeparator, "");
+                            FormatReadingValue(octave.*kBands[b].level, 1, state.edition.DecimalSeparator, "");
         if (entry.size() < kBandColumn)
             entry.resize(kBandColumn, ' ');
         else

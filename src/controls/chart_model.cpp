@@ -31,6 +31,8 @@ std::string ChartModel::DataText() const {
 }
 
 double ShortestDouble(float value) {
+    // A value that is no number is plotted as the 0 its text shows.
+    if (!std::isfinite(value)) return 0;
     char buf[32];
     const auto w = std::to_chars(buf, buf + sizeof buf, value);
     double wide = value;

@@ -145,7 +145,7 @@ std::string LocationTableClipboardText(const AppState& state, const clsLocation&
     for (int i = 1; i <= readings.Count(); ++i) {
         const clsLocationData& d = readings(i);
         text += std::to_string(d.Number) + "\t" + d.SampleDate.FormDate() + "\t" + d.SampleTime.FormTime(false) + "\t" +
-                FormatFixedNumber(d.Value, 2, false, state.edition.DecimalSeparator, state.edition.ThousandsSeparator) +
+                FormatReadingValue(d.Value, 2, state.edition.DecimalSeparator, state.edition.ThousandsSeparator) +
                 "um\t" + d.Detector + "\t" + d.Filter + "\t" + d.xType + "\t" + (d.Include == "N" ? "No" : "Yes") +
                 "\r\n";
     }

@@ -434,8 +434,8 @@ void PrintManager::PrintLocationTable(const clsLocation& location) {
             else if (d.xType == "DIS") unit = "um";
             print(1.5, d.SampleDate.FormDate());
             print(3.5, d.SampleTime.FormTime(false));
-            const std::string value = FormatFixedNumber(d.Value, 1, false, state_.edition.DecimalSeparator,
-                                                        state_.edition.ThousandsSeparator) + unit;
+            const std::string value = FormatReadingValue(d.Value, 1, state_.edition.DecimalSeparator,
+                                                         state_.edition.ThousandsSeparator) + unit;
             print(valueEnd - printer_.TextWidth(value), value);
             print(10.0, d.Detector);
             print(13.0, d.Filter);
@@ -496,8 +496,8 @@ void PrintManager::PrintOctave(const clsOctave& snapshot, const clsOctave* other
     print(kMargin, "Recorded on " + snapshot.xDate.FormDate() + " at " + snapshot.Time.FormTime(false));
 
     const auto value = [&](const clsOctave& o, const Band& band) {
-        return FormatFixedNumber(ShortestDouble(o.*band.level), 1, false, state_.edition.DecimalSeparator,
-                                 state_.edition.ThousandsSeparator) +
+        return FormatReadingValue(ShortestDouble(o.*band.level), 1, state_.edition.DecimalSeparator,
+                                  state_.edition.ThousandsSeparator) +
                BandUnit(o.xType);
     };
     y_ = top;

@@ -1,5 +1,7 @@
 // Location and octave nodes through the main-window flow: the views, their menu commands and the
 // chart copy text, with no window.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "analysis/octave_view.h"
@@ -279,6 +281,16 @@ TEST_F(ChartViews, OctaveBandEntryLongerThanItsColumnIsWrittenWhole) {
     o.Oct500 = 123456.7f;
     state.edition.DecimalSeparator = ",";
     EXPECT_EQ(OctaveBandLine(state, o, true), "500Hz: 123456,7 1kHz:  7,0    2kHz:  8,0    4kHz:  9,0    8kHz:  1234,5 ");
+}
+
+TEST_F(ChartViews, ReadingsThatAreNoNumberShowAsTheZeroASaveWrites) {
+    // A field beyond single precision reads as infinity; a meter may send NaN. Neither may stop a view.
+    clsOctave o = Snapshot("Odd", "ACC", "Lin");
+    o.Oct500 = std::numeric_limits<float>::infinity();
+    o.Oct1k = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(OctaveBandLine(state, o, true), "500Hz: 0.0    1kHz:  0.0    2kHz:  8.0    4kHz:  9.0    8kHz:  1234.5 ");
+    EXPECT_EQ(ShortestDouble(o.Oct500), 0.0);
+    EXPECT_EQ(LocationValueText(state, -std::numeric_limits<double>::infinity()), "0.00um");
 }
 
 TEST_F(ChartViews, ComparingSnapshots) {
