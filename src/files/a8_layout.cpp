@@ -120,14 +120,16 @@ void WriteMeasurement(FieldWriter& w, const clsA8MeasurementData& m) {
     w.Single(m.sShiftVDV);
     if (m.TimeHistory.empty()) return;
     w.Raw(kZeroLine);
-    for (const auto& s : m.TimeHistory) {
+    m.TimeHistory.ForEach([&w](const clsA8TimeHistory& s) {
         WriteSample(w.Open(), s);
         w.EndLine();
-    }
+    });
 }
 
-// Fields 10 on and the time history, after the record found its group.
-void ReadMeasurementRest(FieldReader& r, clsA8MeasurementData& m, int32_t numberOffset) {
+// Fields 10 on and the time history, after the record found its group. With `shared` (the bytes
+// the reader reads) the history keeps its lines there, each checked, to be parsed when first used.
+void ReadMeasurementRest(FieldReader& r, clsA8MeasurementData& m, int32_t numberOffset,
+                         const std::shared_ptr<const std::string>* shared) {
     m.Sensitivity = r.Int<int32_t>();
     for (auto& v : m.Axis) v = r.Int<int32_t>();
     for (auto& v : m.Scaling) v = r.Real();
@@ -178,6 +180,12 @@ void ReadMeasurementRest(FieldReader& r, clsA8MeasurementData& m, int32_t number
     if (samples == 0) return;
     // The zero line in front of the samples is the writer's, not a sample.
     r.RawLine();
+    if (shared) {
+        const std::size_t start = r.Position();
+        for (int k = 0; k < samples; ++k) ReadSample(r.RawLine());
+        m.TimeHistory.SetLines(*shared, start, r.Position() - start, samples, &ReadSample);
+        return;
+    }
     // The stated count is reserved only as far as the bytes left could hold such lines: a sample
     // line has 24 fields, so at least 23 separators and its line break.
     constexpr std::size_t kShortestSampleLine = 25;
@@ -244,7 +252,8 @@ private:
 
 // H of the merging rule: the highest number met in a group that received merged records; it
 // runs over the whole read.
-void ReadGroupBlock(FieldReader& r, clsFolder& f, GroupIndex& index, const std::string& GroupBy, int32_t& H) {
+void ReadGroupBlock(FieldReader& r, clsFolder& f, GroupIndex& index, const std::string& GroupBy, int32_t& H,
+                    const std::shared_ptr<const std::string>* shared) {
     clsGroup block;
     ReadGroupHead(r, block, GroupBy);
     const int16_t lineType = TypeFromGroupLine(r.Int<int>());
@@ -285,7 +294,7 @@ void ReadGroupBlock(FieldReader& r, clsFolder& f, GroupIndex& index, const std::
         } else {
             target = &freshOfType(m->iMeasurementType);
         }
-        ReadMeasurementRest(r, *m, offset);
+        ReadMeasurementRest(r, *m, offset, shared);
         if (merged) {
             int32_t& highest = index.Highest(*target);
             highest = std::max(highest, m->Number);
@@ -297,7 +306,8 @@ void ReadGroupBlock(FieldReader& r, clsFolder& f, GroupIndex& index, const std::
 }
 
 std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsFile>& file,
-                                      const std::string& GroupBy, int32_t& H) {
+                                      const std::string& GroupBy, int32_t& H,
+                                      const std::shared_ptr<const std::string>* shared) {
     auto f = std::make_unique<clsFolder>();
     f->IsQuadrix = true;
     f->File = file;
@@ -311,7 +321,7 @@ std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsF
     ReadLocations(r, *f);
     const int groups = r.Count();
     GroupIndex index;
-    for (int k = 0; k < groups; ++k) ReadGroupBlock(r, *f, index, GroupBy, H);
+    for (int k = 0; k < groups; ++k) ReadGroupBlock(r, *f, index, GroupBy, H, shared);
     if (!r.AtEnd()) ReadOctaves(r, *f, OctaveNames::AsWritten);
     for (auto& g : f->Groups) SortMeasurements(g.Measurements);
     return f;
@@ -327,7 +337,10 @@ std::string WriteA8Layout(const std::vector<const clsFolder*>& folders, const cl
     return std::move(w.str());
 }
 
-FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<clsFile>& file) {
+namespace {
+
+FolderReadResult ReadA8Bytes(std::string_view bytes, const std::shared_ptr<clsFile>& file,
+                             const std::shared_ptr<const std::string>* shared) {
     FolderReadResult result;
     FieldReader r(bytes);
     try {
@@ -335,12 +348,22 @@ FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<clsF
         std::string GroupBy;
         ReadHeader(r, count, GroupBy);
         int32_t H = 0;
-        for (int k = 0; k < count; ++k) result.folders.push_back(ReadFolder(r, file, GroupBy, H));
+        for (int k = 0; k < count; ++k) result.folders.push_back(ReadFolder(r, file, GroupBy, H, shared));
         result.complete = true;
     } catch (const FieldReadError&) {
     } catch (const std::bad_alloc&) {
     }
     return result;
+}
+
+}  // namespace
+
+FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<clsFile>& file) {
+    return ReadA8Bytes(bytes, file, nullptr);
+}
+
+FolderReadResult ReadA8Layout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<clsFile>& file) {
+    return ReadA8Bytes(*bytes, file, &bytes);
 }
 
 }  // namespace jx

@@ -180,9 +180,9 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
 FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<clsFile>& file) {
     const DataLayout layout = LayoutForReading(path);
     if (layout == DataLayout::None) return {};
-    const std::string bytes = ReadFileBytes(path);
+    auto bytes = std::make_shared<const std::string>(ReadFileBytes(path));
     if (layout == DataLayout::A8) return ReadA8Layout(bytes, file);
-    return ReadLinearLayout(bytes, file, layout == DataLayout::OldLinear);
+    return ReadLinearLayout(*bytes, file, layout == DataLayout::OldLinear);
 }
 
 void WriteDataFile(FileSystem& files, const std::string& path, const std::vector<const clsFolder*>& folders,

@@ -39,6 +39,8 @@ struct FolderReadResult {
 
 FolderReadResult ReadLinearLayout(std::string_view bytes, const std::shared_ptr<clsFile>& file, bool IsOldStyle);
 FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<clsFile>& file);
+// The same, the histories keeping their lines in `bytes` until first used (see A8Samples).
+FolderReadResult ReadA8Layout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<clsFile>& file);
 
 // Whole-file helpers. They throw std::system_error when the file cannot be read or written; the
 // forms without a FileSystem use the system's own.

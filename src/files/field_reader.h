@@ -27,6 +27,8 @@ public:
 
     bool AtEnd() const { return pos_ >= data_.size(); }
     std::size_t Remaining() const { return AtEnd() ? 0 : data_.size() - pos_; }
+    // Where the next field starts, counted from the start of the bytes.
+    std::size_t Position() const { return pos_; }
     // Item rule, in the file's code page.
     std::string_view RawItem();
     // Whole line, in the file's code page.

@@ -40,14 +40,14 @@ bool AddReadFolders(AppState& state, Prompts& prompts, MainWindowServices& windo
 
 bool ReadInto(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<clsFile>& file,
               DataLayout layout) {
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     try {
-        bytes = ReadFileBytes(file->File_Name);
+        bytes = std::make_shared<const std::string>(ReadFileBytes(file->File_Name));
     } catch (const std::exception&) {
         return false;
     }
     FolderReadResult result = layout == DataLayout::A8 ? ReadA8Layout(bytes, file)
-                                                       : ReadLinearLayout(bytes, file, layout == DataLayout::OldLinear);
+                                                       : ReadLinearLayout(*bytes, file, layout == DataLayout::OldLinear);
     return AddReadFolders(state, prompts, window, std::move(result));
 }
 
@@ -89,15 +89,15 @@ FileRead ReadFileForOpening(const std::string& path) {
     read.file->DataSaved = true;
     read.file->IsQuadrix = layout == DataLayout::A8;
     read.file->IsOldStyle = layout == DataLayout::OldLinear;
-    std::string bytes;
+    std::shared_ptr<const std::string> bytes;
     try {
-        bytes = ReadFileBytes(path);
+        bytes = std::make_shared<const std::string>(ReadFileBytes(path));
     } catch (const std::exception&) {
         return read;
     }
     read.readable = true;
     read.result = layout == DataLayout::A8 ? ReadA8Layout(bytes, read.file)
-                                           : ReadLinearLayout(bytes, read.file, layout == DataLayout::OldLinear);
+                                           : ReadLinearLayout(*bytes, read.file, layout == DataLayout::OldLinear);
     return read;
 }
 

@@ -137,7 +137,7 @@ std::optional<std::string> clsMeasurementData::MemberText(std::string_view n) co
 }
 
 void clsA8MeasurementData::Copy(const clsA8MeasurementData& source) {
-    OneBased<clsA8TimeHistory> mine = std::move(TimeHistory);
+    A8Samples mine = std::move(TimeHistory);
     *this = source;  // members are values; the samples are rebuilt below
     TimeHistory = std::move(mine);
     for (const auto& s : source.TimeHistory) TimeHistory.Add().Copy(s);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/a8_samples.h"
 #include "model/date_time.h"
 #include "model/one_based.h"
 #include "model/time_history.h"
@@ -114,7 +115,7 @@ public:
     std::array<std::string, 16> FileName{};
     std::string ModeStr, AccelerometerStr, RangeStr;
     int16_t VersionNumber = 0;
-    OneBased<clsA8TimeHistory> TimeHistory;
+    A8Samples TimeHistory;
 
     void Copy(const clsA8MeasurementData& source);
     std::string FileNameStr() const;

@@ -471,6 +471,36 @@ TEST(DataFileLayout, A8RecordsWithoutHistoryAndExcludedRecords) {
     EXPECT_EQ(AsA8(&r.folders[0]->Groups(1).Measurements(1))->TimeHistory.Count(), 0);
 }
 
+TEST(DataFileLayout, A8HistoriesKeptAsLinesReadAndWriteAsParsedOnes) {
+    A8File f;
+    auto* m = AsA8(&f.AddGroup("Tool", 1, 1).Measurements(1));
+    for (int s = 0; s < 4; ++s) {
+        clsA8TimeHistory h;
+        h.AEq = {1.25 * s, 2.5, 3.0001};
+        h.VDVDominantAxis = 7.5 + s;
+        h.Overload = {"Y", "N", std::to_string(s)};
+        m->TimeHistory.Add(h);
+    }
+    auto bytes = std::make_shared<const std::string>(f.Bytes());
+    const auto eager = ReadA8Layout(std::string_view(*bytes), f.file);
+    auto lazy = ReadA8Layout(bytes, f.file);
+    bytes.reset();  // the histories hold what they need
+    ASSERT_TRUE(lazy.complete);
+    auto& history = AsA8(&lazy.folders[0]->Groups(1).Measurements(1))->TimeHistory;
+    EXPECT_EQ(history.Count(), 4);
+    // Written before anything opened the history, then after: the same bytes as the eager read's.
+    const std::string unopened = WriteA8Layout({lazy.folders[0].get()}, *f.file, "Tool");
+    ExpectSameBytes(unopened, WriteA8Layout({eager.folders[0].get()}, *f.file, "Tool"));
+    EXPECT_EQ(history(4).VDVDominantAxis, 10.5);
+    EXPECT_EQ(history, m->TimeHistory);
+    ExpectSameBytes(WriteA8Layout({lazy.folders[0].get()}, *f.file, "Tool"), unopened);
+
+    // Each kept line is checked while reading: a broken one still ends the read.
+    auto lines = Lines(f.Bytes());
+    lines[kA8Record + 118] = "1/2/3";
+    EXPECT_FALSE(ReadA8Layout(std::make_shared<const std::string>(Join(lines)), f.file).complete);
+}
+
 TEST(DataFileLayout, A8FileMayEndAfterTheGroupBlocks) {
     A8File f;
     f.AddGroup("Tool", 1, 1);

@@ -162,3 +162,25 @@ TEST(NameTables, PaddedModesAndExactRangeTexts) {
     EXPECT_THROW(SensitivityLabels(11), std::out_of_range);
     EXPECT_EQ(ParameterNames(1, 3), "Peak");
 }
+
+TEST(A8Samples, KeptLinesAreParsedOnFirstUseAndAMovedFromHistoryIsEmpty) {
+    auto bytes = std::make_shared<const std::string>("head\r\n1\r\n2\r\n3\r\ntail");
+    A8Samples lazy;
+    lazy.SetLines(bytes, 6, 9, 3, [](std::string_view line) {
+        clsA8TimeHistory s;
+        s.VectorSum = line[0] - '0';
+        return s;
+    });
+    EXPECT_EQ(lazy.Count(), 3);
+    double sum = 0;
+    lazy.ForEach([&](const clsA8TimeHistory& s) { sum += s.VectorSum; });
+    EXPECT_EQ(sum, 6);
+    A8Samples copy = lazy;
+    A8Samples moved = std::move(lazy);
+    EXPECT_EQ(lazy.Count(), 0);  // NOLINT(bugprone-use-after-move): the moved-from state is the point
+    EXPECT_EQ(moved(3).VectorSum, 3);
+    EXPECT_EQ(copy, moved);
+    copy.Add().VectorSum = 4;
+    EXPECT_EQ(copy.Count(), 4);
+    EXPECT_EQ(moved.Count(), 3);
+}
