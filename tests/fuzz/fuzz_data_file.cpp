@@ -27,8 +27,9 @@ namespace {
 constexpr bool kA8 = JX_FUZZ_LAYOUT == 2;
 constexpr bool kOld = JX_FUZZ_LAYOUT == 1;
 
+// As opening a file does: A(8) histories stay lines in the shared bytes until first used.
 FolderReadResult Read(std::string_view bytes, const std::shared_ptr<clsFile>& file) {
-    return kA8 ? ReadA8Layout(bytes, file) : ReadLinearLayout(bytes, file, kOld);
+    return kA8 ? ReadA8Layout(std::make_shared<const std::string>(bytes), file) : ReadLinearLayout(bytes, file, kOld);
 }
 
 // As Save does: the folders' shared GroupBy goes into the header.
