@@ -26,6 +26,9 @@ int16_t TypeFromGroupLine(int code) { return static_cast<int16_t>(code == 1 ? 1 
 int RecordTypeField(int type) { return type == 1 ? 0 : type == 2 ? 1 : type; }
 int16_t TypeFromRecordField(int code) { return static_cast<int16_t>(code == 0 ? 1 : code == 1 ? 2 : code); }
 
+// About what a written sample line takes; only a first guess of the file's size.
+constexpr std::size_t kSampleLineGuess = 150;
+
 void WriteSample(std::string& out, const clsA8TimeHistory& s) {
     const double values[18] = {s.AEq[0],         s.AEq[1],         s.AEq[2],
                                s.Peak[0],        s.Peak[1],        s.Peak[2],
@@ -33,10 +36,20 @@ void WriteSample(std::string& out, const clsA8TimeHistory& s) {
                                s.VectorSum,      s.DominantAxis,   static_cast<double>(s.DominantAxisDirection),
                                s.VDVVectorSum,   s.VDVDominantAxis, static_cast<double>(s.VDVDominantAxisDirection),
                                s.CrestFactor[0], s.CrestFactor[1], s.CrestFactor[2]};
+    // One append for the line's numbers where they all take the integer path.
+    char buf[18 * (kR4FastBytes + 1)];
+    char* p = buf;
     for (int k = 0; k < 18; ++k) {
-        if (k) out += '/';
+        if (k) *p++ = '/';
+        if (char* end = FormatR4Fast(p, values[k])) {
+            p = end;
+            continue;
+        }
+        out.append(buf, static_cast<std::size_t>(p - buf));
         AppendR4(out, values[k]);
+        p = buf;
     }
+    out.append(buf, static_cast<std::size_t>(p - buf));
     for (const auto* texts : {&s.Overload, &s.Underrange})
         for (const auto& t : *texts) {
             out += '/';
@@ -332,6 +345,12 @@ std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsF
 std::string WriteA8Layout(const std::vector<const clsFolder*>& folders, const clsFile& file,
                           const std::string& GroupBy) {
     FieldWriter w;
+    // Room for the histories up front: growing a file of a hundred megabytes copies it again and again.
+    std::size_t samples = 0;
+    for (const clsFolder* f : folders)
+        for (const auto& g : f->Groups)
+            for (const auto& m : g.Measurements) samples += static_cast<std::size_t>(m.SampleCount());
+    w.str().reserve(samples * kSampleLineGuess + 4096);
     WriteHeader(w, static_cast<int>(folders.size()), GroupBy);
     for (const clsFolder* f : folders) WriteFolder(w, *f, file);
     return std::move(w.str());

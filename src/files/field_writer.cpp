@@ -55,24 +55,30 @@ void AppendShortest(std::string& out, T v) {
 void AppendReal(std::string& out, double v) { AppendShortest(out, v); }
 void AppendSingle(std::string& out, float v) { AppendShortest(out, v); }
 
-void AppendR4(std::string& out, double v) {
+char* FormatR4Fast(char* p, double v) {
     // The exact product v·10⁴ lies within |m|·2⁻⁵² of m; unless that reaches a half, m rounds as the
     // exact value does and the digits come from an integer. Near a half the full conversion decides.
     const double m = v * 10000.0;
-    if (std::fabs(m) < 1e15) {
-        const double whole = std::nearbyint(m);
-        if (0.5 - std::fabs(m - whole) > std::fabs(m) * 0x1p-51) {
-            long long q = static_cast<long long>(whole);
-            if (q < 0) {
-                out += '-';
-                q = -q;
-            }
-            AppendInt(out, q / 10000);
-            char frac[5] = {'.', '0', '0', '0', '0'};
-            for (int i = 4, r = static_cast<int>(q % 10000); i >= 1; --i, r /= 10) frac[i] = static_cast<char>('0' + r % 10);
-            out.append(frac, 5);
-            return;
-        }
+    if (!(std::fabs(m) < 1e15)) return nullptr;
+    const double whole = std::nearbyint(m);
+    if (!(0.5 - std::fabs(m - whole) > std::fabs(m) * 0x1p-51)) return nullptr;
+    long long q = static_cast<long long>(whole);
+    if (q < 0) {
+        *p++ = '-';
+        q = -q;
+    }
+    p = std::to_chars(p, p + 16, q / 10000).ptr;
+    int frac = static_cast<int>(q % 10000);
+    p[0] = '.';
+    for (int i = 4; i >= 1; --i, frac /= 10) p[i] = static_cast<char>('0' + frac % 10);
+    return p + 5;
+}
+
+void AppendR4(std::string& out, double v) {
+    char buf[kR4FastBytes];
+    if (char* end = FormatR4Fast(buf, v)) {
+        out.append(buf, static_cast<std::size_t>(end - buf));
+        return;
     }
     AppendFixed(out, v, 4, false);
 }

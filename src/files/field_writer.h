@@ -13,6 +13,10 @@ void AppendReal(std::string& out, double v);
 void AppendSingle(std::string& out, float v);
 // Exactly four decimals (time-history values).
 void AppendR4(std::string& out, double v);
+// The same into p (room for kR4FastBytes) for every value whose digits come exactly from an integer;
+// the end of what it wrote, or nullptr when the value needs AppendR4's full conversion.
+constexpr std::size_t kR4FastBytes = 24;
+char* FormatR4Fast(char* p, double v);
 void AppendInt(std::string& out, long long v);
 
 class FieldWriter {

@@ -471,6 +471,18 @@ TEST(DataFileLayout, A8RecordsWithoutHistoryAndExcludedRecords) {
     EXPECT_EQ(AsA8(&r.folders[0]->Groups(1).Measurements(1))->TimeHistory.Count(), 0);
 }
 
+TEST(DataFileLayout, A8SampleLineMixesIntegerAndFullConversions) {
+    A8File f;
+    auto* m = AsA8(&f.AddGroup("Tool", 1, 1).Measurements(1));
+    clsA8TimeHistory h;
+    h.AEq = {1.5, 1.03125, -2.25};  // 1.03125 is a half at the fourth decimal: the full conversion's
+    h.Peak = {1e20, -0.00004, 7};   // 1e20 is beyond the integer path; -0.00004 rounds to an unsigned 0
+    m->TimeHistory.Add(h);
+    const auto lines = Lines(f.Bytes());
+    EXPECT_EQ(lines[kA8Record + 117].substr(0, 66),
+              "1.5000/1.0312/-2.2500/100000000000000000000.0000/0.0000/7.0000/0.0");
+}
+
 TEST(DataFileLayout, A8HistoriesKeptAsLinesReadAndWriteAsParsedOnes) {
     A8File f;
     auto* m = AsA8(&f.AddGroup("Tool", 1, 1).Measurements(1));
