@@ -1,5 +1,6 @@
 // Writes and reads a generated .cd8 of about 100 MB (time histories) and a .cd5 of 20,000
 // records, and sorts a group of 100,000 records; prints MB/s beside a raw read of the same bytes.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "files/data_file_io.h"
@@ -99,13 +101,27 @@ std::unique_ptr<clsFolder> LinearFolder(int records) {
     return f;
 }
 
-void Measure(const char* label, const std::string& path, const clsFolder& folder, const clsFile& file) {
+// `goals`: the file with long histories, whose read and write speeds have goals.
+void Measure(const char* label, const std::string& path, const clsFolder& folder, const clsFile& file,
+             bool goals = false) {
     std::string bytes;
     const double serialise = Seconds([&] {
         bytes = file.IsQuadrix ? WriteA8Layout({&folder}, file, folder.GroupBy)
                                : WriteLinearLayout({&folder}, folder.GroupBy, false);
     });
     const double store = Seconds([&] { WriteFileReplacing(path, bytes); });
+    // The reference of the write: what dd conv=fsync does, the bytes in 1 MiB writes and one fsync.
+    const std::string ddPath = path + ".dd";
+    const double ddLike = Seconds([&] {
+        const int fd = ::open(ddPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (std::size_t o = 0; fd >= 0 && o < bytes.size(); o += std::size_t{1} << 20)
+            if (::write(fd, bytes.data() + o, std::min(std::size_t{1} << 20, bytes.size() - o)) < 0) break;
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    });
+    fs::remove(ddPath);
     const double mb = static_cast<double>(bytes.size()) / 1e6;
     std::string raw;
     const double rawRead = Seconds([&] { raw = ReadFileBytes(path); });
@@ -119,8 +135,9 @@ void Measure(const char* label, const std::string& path, const clsFolder& folder
     std::printf("  read   %7.3f s  %8.1f MB/s\n", read, mb / read);
     std::printf("  raw    %7.3f s  %8.1f MB/s  (the same bytes, no parsing)\n", rawRead, mb / rawRead);
     // The references: the same bytes to disk with sync alone (what dd conv=fsync does), and read raw.
-    std::printf("  ratios write %.2f of the bytes' own write with sync (goal >= 0.33), read %.2f of raw (goal >= 0.125)\n",
-                store / (serialise + store), rawRead / read);
+    std::printf("  dd     %7.3f s  %8.1f MB/s  (the same bytes in 1 MiB writes and an fsync)\n", ddLike, mb / ddLike);
+    std::printf("  ratios write %.2f of dd%s, read %.2f of raw%s\n", ddLike / (serialise + store),
+                goals ? " (goal >= 0.33)" : "", rawRead / read, goals ? " (goal >= 0.125)" : "");
 }
 
 }  // namespace
@@ -133,7 +150,7 @@ int main() {
         clsFile file;
         file.IsQuadrix = true;
         auto folder = A8Folder(4, 100, 1700);
-        Measure(".cd8, 400 records x 1,700 samples", (dir / "bench.cd8").string(), *folder, file);
+        Measure(".cd8, 400 records x 1,700 samples", (dir / "bench.cd8").string(), *folder, file, true);
     }
     {
         clsFile file;
