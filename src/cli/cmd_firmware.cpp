@@ -111,6 +111,8 @@ int CmdFirmware(const Args& args) {
     const bool checkOnly = HasFlag(args, "--check");
     ConsoleWindow console(checkOnly);
     UpdateInstrument(services, console);
+    // The finished transfers' replies go now, while the network stack that made them still runs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The failed identification has printed its message already.
     if (!console.shown) return 2;
     if (!console.checked) return 2;

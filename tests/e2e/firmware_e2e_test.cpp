@@ -170,7 +170,7 @@ TEST_F(FirmwareE2eTest, A8MeterReceivesTheImageInByteArraysWithoutClosingBlock) 
 TEST_F(FirmwareE2eTest, ServerCertificateNotTrusted) {
     sim::MeterSimProcess sim(METER_SIM_PATH, Example("linear_hav.txt"), SimArgs());
     const auto r = Firmware(sim.device(), {}, "other.pem");
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("Please make sure that you are connected to the internet."), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("SSL"), std::string::npos) << r.err;
     ExpectMeterUntouched();
@@ -186,7 +186,7 @@ TEST_F(FirmwareE2eTest, DownloadFaults) {
         WriteList("solvane", path);
         sim::MeterSimProcess sim(METER_SIM_PATH, Example("linear_hav.txt"), SimArgs());
         const auto r = Firmware(sim.device());
-        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("The instrument still holds its old firmware."), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("complete"), std::string::npos) << r.out;
@@ -204,7 +204,7 @@ TEST_F(FirmwareE2eTest, VersionListFaults) {
         std::ofstream(dir_ / "root/fwversions/version.xml") << list;
         sim::MeterSimProcess sim(METER_SIM_PATH, Example("linear_hav.txt"), SimArgs());
         const auto r = Firmware(sim.device());
-        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
         ExpectMeterUntouched();
     }
@@ -214,7 +214,7 @@ TEST_F(FirmwareE2eTest, MeterSilentInTheMiddleOfTheBlocks) {
     {
         sim::MeterSimProcess sim(METER_SIM_PATH, Example("linear_hav.txt"), SimArgs({"--misbehave", "firmware-stop 3"}));
         const auto r = Firmware(sim.device());
-        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.status, 2) << r.err;
         EXPECT_NE(r.err.find("The instrument did not take block 3 of 8 (ERROR - TIMED OUT)."), std::string::npos)
             << r.err;
         EXPECT_NE(r.err.find("must be updated again"), std::string::npos) << r.err;
@@ -227,7 +227,7 @@ TEST_F(FirmwareE2eTest, FlashWriterThatCannotBeLoadedIsReported) {
     setenv("JENTRIX_ROMWRITER", (dir_ / "nowhere/libRomwriter.so").c_str(), 1);
     sim::MeterSimProcess sim(METER_SIM_PATH, Example("linear_hav.txt"), SimArgs());
     const auto r = Firmware(sim.device());
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("48: Cannot load the flash writer"), std::string::npos) << r.err;
     ExpectMeterUntouched();
 }
