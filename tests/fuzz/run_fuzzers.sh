@@ -14,7 +14,9 @@ for target in fuzz_cd5 fuzz_cd3 fuzz_cd8 fuzz_meter_records fuzz_download fuzz_k
   work="$build/fuzz-corpus/$target"
   mkdir -p "$work" "$build/fuzz-artifacts"
   log="$build/fuzz-artifacts/$target.log"
-  if ! "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
+  # FUZZ_SEED fixes where the mutations start, so a gate that runs briefly tries the same inputs each
+  # time; unset, every run explores afresh.
+  if ! "$exe" -max_total_time="$seconds" -seed="${FUZZ_SEED:-0}" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
         -artifact_prefix="$build/fuzz-artifacts/$target-" "$work" "$here/corpus/$target" >"$log" 2>&1; then
     echo "$target: FAULT, see $log" >&2
     tail -n 40 "$log" >&2
