@@ -82,10 +82,13 @@ void UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
 
     d.bCancelDownload = false;
     // Identification takes seconds per silent port: the progress window lets the user cancel it.
-    s.progress.SetText(LoadEditionString(s.state.edition, 2005));
+    const std::string identifying = LoadEditionString(s.state.edition, 2005);
+    s.progress.SetText(identifying);
     s.progress.Show();
     std::string message;
-    const bool found = FindInstrument(s.link, s.state.prefs.UsePort, message);
+    const bool found = FindInstrument(s.link, s.state.prefs.UsePort, message, [&](const std::string& device) {
+        s.progress.SetText(device.empty() ? identifying : identifying + " (" + device + ")");
+    });
     if (s.progress.loaded()) s.progress.Close();
     if (found) {
         if (s.link.Comm.PortOpen()) {

@@ -403,9 +403,15 @@ TEST_F(FirmwareTest, MenuEntryWithoutAMeterShowsTheDownloadsMessage) {
     state.edition.AppTitle = "Hexamon";
     prompts.ExpectMsgBox(
         "Hexamon failed to connect to your instrument.  Please ensure your download cable is connected and try again.");
+    port.AddEmptyPort(2);
+    std::vector<std::string> texts;
+    clock.onTurn = [&] {
+        if (texts.empty() || texts.back() != progress.lblProgress()) texts.push_back(progress.lblProgress());
+    };
     Run();
     EXPECT_EQ(runner.shown, 0);
     EXPECT_TRUE(http.requests.empty());
+    EXPECT_EQ(texts, std::vector<std::string>{"Identifying Instrument. (COM2)"}) << "the scan names the port it tries";
 }
 
 TEST(FirmwareSettings, ServerAndAuthoritiesFromTheSettingsSection) {
