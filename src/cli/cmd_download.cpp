@@ -9,7 +9,6 @@
 #include "app/string_table.h"
 #include "cli/cli_commands.h"
 #include "cli/stderr_prompts.h"
-#include "cli/windowless_host.h"
 #include "download/acquire_from_instrument.h"
 #include "download/download_services.h"
 #include "files/file_manager.h"
@@ -17,10 +16,7 @@
 #include "platform/posix_file_system.h"
 
 #ifdef JENTRIX_CLI_HAS_QT
-#include <QCoreApplication>
-
-#include "qt_platform/qt_event_pump.h"
-#include "qt_platform/qt_serial_port.h"
+#include "cli/meter_session.h"
 #endif
 
 namespace jx::cli {
@@ -92,26 +88,12 @@ int CmdDownload(const Args& args) {
     if (const std::string list = Option(args, "--logs"); !list.empty() && !ParseLogList(list, logs))
         return Fail("--logs takes log numbers from 1, separated by commas");
 
-    int argc = 1;
-    char name[] = "jentrix-cli";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-
-    AppState state;
-    state.edition = MakeEditionContext(JENTRIX_PRODUCT_NAME);
+    MeterSession session(device);
+    AppState& state = session.state;
+    StderrPrompts& prompts = session.prompts;
     state.prefs.GroupBy = groupBy;
-    state.prefs.UsePort = 1;
-    QtSerialPort port(PortTable{device});
-    QtEventPump pump(&port);
-    SerialLink link{port, pump, pump, state.download};
-    // A line-error question is answered OK: the conversation then fails on its own if the line is gone.
-    StderrPrompts prompts;
-    InstallCommEventHandler(port, prompts);
-    ProgressModel progress(state.download, LoadEditionString(state.edition, 3001), LoadEditionString(state.edition, 1065));
     TickingRunner runner(prompts, logs, !HasFlag(args, "--no-combine"));
-    WindowlessHost host;
-    WindowlessServices window;
-    DownloadServices services{state, link, prompts, progress, runner, host, window};
+    DownloadServices services{state, session.link, prompts, session.progress, runner, session.host, session.window};
 
     AcquireFromInstrument(services);
     if (state.gFolders.Count() != 1) return 1;

@@ -5,7 +5,6 @@
 #include "app/string_table.h"
 #include "cli/cli_commands.h"
 #include "cli/stderr_prompts.h"
-#include "cli/windowless_host.h"
 #include "download/acquire_from_instrument.h"
 #include "firmware/firmware_settings.h"
 #include "firmware/update_firmware.h"
@@ -15,10 +14,9 @@
 #ifdef JENTRIX_CLI_HAS_QT
 #include <QCoreApplication>
 
-#include "qt_platform/qt_event_pump.h"
+#include "cli/meter_session.h"
 #include "qt_platform/qt_flash_writer.h"
 #include "qt_platform/qt_http_client.h"
-#include "qt_platform/qt_serial_port.h"
 #include "qt_platform/qt_settings_store.h"
 #endif
 
@@ -82,31 +80,17 @@ int CmdFirmware(const Args& args) {
     const std::string device = Option(args, "--port");
     if (device.empty()) return Fail("usage: firmware --port DEVICE [--check] [--server URL] [--ca FILE]");
 
-    int argc = 1;
-    char name[] = "jentrix-cli";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-
-    AppState state;
-    state.edition = MakeEditionContext(JENTRIX_PRODUCT_NAME);
-    state.prefs.UsePort = 1;
+    MeterSession session(device);
+    AppState& state = session.state;
     QtSettingsStore store;
     FirmwareSettings settings = ReadFirmwareSettings(store, state.edition.AppName);
     settings.server = Option(args, "--server", settings.server);
     settings.caCertificates = Option(args, "--ca", settings.caCertificates);
 
-    QtSerialPort port(PortTable{device});
-    QtEventPump pump(&port);
-    SerialLink link{port, pump, pump, state.download};
-    StderrPrompts prompts;
-    InstallCommEventHandler(port, prompts);
-    ProgressModel progress(state.download, LoadEditionString(state.edition, 3001),
-                           LoadEditionString(state.edition, 1065));
     QtHttpClient http(settings.caCertificates);
     QtFlashWriterLoader flashWriter;
-    WindowlessHost host;
-    WindowlessServices window;
-    FirmwareServices services{state, link, prompts, http, flashWriter, progress, host, window, settings.server};
+    FirmwareServices services{state,           session.link, session.prompts, http,          flashWriter,
+                              session.progress, session.host, session.window,  settings.server};
 
     const bool checkOnly = HasFlag(args, "--check");
     ConsoleWindow console(checkOnly);

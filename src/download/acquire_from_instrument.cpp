@@ -20,10 +20,7 @@ void AcquireFromInstrument(DownloadServices& s) {
     d.bCancelDownload = false;
 
     std::string message;
-    const auto tryingPort = [&](const std::string& device) {
-        s.progress.SetText(device.empty() ? identifying : identifying + " (" + device + ")");
-    };
-    if (FindInstrument(s.link, s.state.prefs.UsePort, message, tryingPort)) {
+    if (FindInstrument(s.link, s.state.prefs.UsePort, message, NameEachPortIdentified(s.progress, identifying))) {
         bool ok = false;
         if (d.DeviceProduct.rfind("*", 0) == 0) {
             clsQuadrix driver(s);

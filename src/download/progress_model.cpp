@@ -66,4 +66,11 @@ void ProgressModel::CloseBoxClicked() {
     Close();
 }
 
+std::function<void(const std::string& device)> NameEachPortIdentified(ProgressModel& progress,
+                                                                      const std::string& identifying) {
+    return [&progress, identifying](const std::string& device) {
+        progress.SetText(device.empty() ? identifying : identifying + " (" + device + ")");
+    };
+}
+
 }  // namespace jx

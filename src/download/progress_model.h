@@ -48,4 +48,9 @@ private:
     int32_t total_ = 0;
 };
 
+// The hook FindInstrument calls with each port it opens: the progress text then names it after
+// `identifying` ("Identifying Instrument. (/dev/ttyUSB0)").
+std::function<void(const std::string& device)> NameEachPortIdentified(ProgressModel& progress,
+                                                                      const std::string& identifying);
+
 }  // namespace jx

@@ -180,8 +180,13 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
 FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<clsFile>& file) {
     const DataLayout layout = LayoutForReading(path);
     if (layout == DataLayout::None) return {};
-    auto bytes = std::make_shared<const std::string>(ReadFileBytes(path));
+    return ReadLayout(std::make_shared<const std::string>(ReadFileBytes(path)), file, layout);
+}
+
+FolderReadResult ReadLayout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<clsFile>& file,
+                            DataLayout layout) {
     if (layout == DataLayout::A8) return ReadA8Layout(bytes, file);
+    if (layout == DataLayout::None) return {};
     return ReadLinearLayout(*bytes, file, layout == DataLayout::OldLinear);
 }
 

@@ -55,6 +55,9 @@ void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_
 // A new file a save of `targetName` (a bare name) left behind.
 bool IsLeftoverOf(const std::string& name, const std::string& targetName);
 void WriteFileReplacing(const std::string& path, std::string_view bytes);
+// The bytes read in `layout` (None gives no folders and complete false).
+FolderReadResult ReadLayout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<clsFile>& file,
+                            DataLayout layout);
 // Reads by the name's layout; a name of no layout gives no folders and complete false.
 FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<clsFile>& file);
 // Writes the folders in the layout the name and family call for (see LayoutForWriting).

@@ -38,17 +38,19 @@ bool AddReadFolders(AppState& state, Prompts& prompts, MainWindowServices& windo
     return result.complete;
 }
 
-bool ReadInto(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<clsFile>& file,
-              DataLayout layout) {
+// The file's bytes read in `layout`; not readable when the bytes cannot be had.
+FileRead ReadAs(std::shared_ptr<clsFile> file, DataLayout layout) {
+    FileRead read;
+    read.file = std::move(file);
     std::shared_ptr<const std::string> bytes;
     try {
-        bytes = std::make_shared<const std::string>(ReadFileBytes(file->File_Name));
+        bytes = std::make_shared<const std::string>(ReadFileBytes(read.file->File_Name));
     } catch (const std::exception&) {
-        return false;
+        return read;
     }
-    FolderReadResult result = layout == DataLayout::A8 ? ReadA8Layout(bytes, file)
-                                                       : ReadLinearLayout(*bytes, file, layout == DataLayout::OldLinear);
-    return AddReadFolders(state, prompts, window, std::move(result));
+    read.readable = true;
+    read.result = ReadLayout(bytes, read.file, layout);
+    return read;
 }
 
 // Writes the bytes over the file's name; a failure is shown and leaves the earlier file.
@@ -81,24 +83,14 @@ std::string SaveFilter(const AppState& state, bool isQuadrix) {
 }  // namespace
 
 FileRead ReadFileForOpening(const std::string& path) {
-    FileRead read;
     const DataLayout layout = LayoutForReading(path);
-    if (layout == DataLayout::None) return read;
-    read.file = std::make_shared<clsFile>();
-    read.file->File_Name = path;
-    read.file->DataSaved = true;
-    read.file->IsQuadrix = layout == DataLayout::A8;
-    read.file->IsOldStyle = layout == DataLayout::OldLinear;
-    std::shared_ptr<const std::string> bytes;
-    try {
-        bytes = std::make_shared<const std::string>(ReadFileBytes(path));
-    } catch (const std::exception&) {
-        return read;
-    }
-    read.readable = true;
-    read.result = layout == DataLayout::A8 ? ReadA8Layout(bytes, read.file)
-                                           : ReadLinearLayout(*bytes, read.file, layout == DataLayout::OldLinear);
-    return read;
+    if (layout == DataLayout::None) return {};
+    auto file = std::make_shared<clsFile>();
+    file->File_Name = path;
+    file->DataSaved = true;
+    file->IsQuadrix = layout == DataLayout::A8;
+    file->IsOldStyle = layout == DataLayout::OldLinear;
+    return ReadAs(std::move(file), layout);
 }
 
 bool AddFileRead(AppState& state, Prompts& prompts, MainWindowServices& window, FileRead read) {
@@ -112,7 +104,8 @@ bool OpenLinearFile(AppState& state, Prompts& prompts, MainWindowServices& windo
 }
 
 bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<clsFile>& file) {
-    return ReadInto(state, prompts, window, file, DataLayout::A8);
+    FileRead read = ReadAs(file, DataLayout::A8);
+    return read.readable && AddReadFolders(state, prompts, window, std::move(read.result));
 }
 
 bool SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int folderIndex) {

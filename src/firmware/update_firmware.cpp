@@ -86,9 +86,8 @@ void UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
     s.progress.SetText(identifying);
     s.progress.Show();
     std::string message;
-    const bool found = FindInstrument(s.link, s.state.prefs.UsePort, message, [&](const std::string& device) {
-        s.progress.SetText(device.empty() ? identifying : identifying + " (" + device + ")");
-    });
+    const bool found =
+        FindInstrument(s.link, s.state.prefs.UsePort, message, NameEachPortIdentified(s.progress, identifying));
     if (s.progress.loaded()) s.progress.Close();
     if (found) {
         if (s.link.Comm.PortOpen()) {

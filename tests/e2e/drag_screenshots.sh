@@ -4,6 +4,7 @@
 # Usage: tests/e2e/drag_screenshots.sh <build folder> <output folder>
 # The pointer positions are those of a 1600 by 1000 screen with two survey files open.
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
@@ -18,15 +19,10 @@ set -u
 openbox >/dev/null 2>&1 &
 sleep 1
 XDG_CONFIG_HOME="$work/config" "$build/src/ui/Jentrix" "$work/a.cd5" "$work/b.cd5" >"$work/jentrix.log" 2>&1 &
-shot() { sleep 1.2; import -window root "$out/\$1.png"; }
-win=""
-for i in \$(seq 1 60); do
-  win=\$(xdotool search --onlyvisible --name "Jentrix" 2>/dev/null | head -1 || true)
-  [ -n "\$win" ] && break
-  sleep 0.25
-done
-sleep 1
-xdotool windowactivate --sync "\$win" >/dev/null 2>&1 || true
+out="$out"
+SHOT_DELAY=1.2
+. "$here/x_session.sh"
+wait_window "Jentrix"
 # Open HAV of the second folder, then of the first, and click the first folder's Smith, J.
 xdotool mousemove 51 212 click 1
 sleep 0.5

@@ -3,6 +3,7 @@
 # at several screen sizes, from the survey fixture file: <out>/hand_arm_<W>x<H>.png.
 # Usage: tests/e2e/screenshot_sizes.sh <build folder> <output folder> [WxH ...]
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
@@ -19,14 +20,9 @@ set -u
 openbox >/dev/null 2>&1 &
 sleep 1
 XDG_CONFIG_HOME="$work/config-$size" "$build/src/ui/Jentrix" "$work/survey.cd5" >"$work/jentrix.log" 2>&1 &
-win=""
-for i in \$(seq 1 60); do
-  win=\$(xdotool search --onlyvisible --name "Corvale Jentrix" 2>/dev/null | head -1 || true)
-  [ -n "\$win" ] && break
-  sleep 0.25
-done
-sleep 1
-xdotool windowactivate --sync "\$win" >/dev/null 2>&1 || true
+out="$out"
+. "$here/x_session.sh"
+wait_window "Corvale Jentrix"
 # The tree has the focus: Employees, then its HAV type node opened with Right, then its first group.
 xdotool key --delay 150 Home Down Down Right Down
 sleep 1.5

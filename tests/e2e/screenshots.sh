@@ -7,6 +7,7 @@
 # the same snapshot, comparison and location chart in three dimensions.
 # Usage: tests/e2e/screenshots.sh <build folder> <output folder>
 set -eu
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
 mkdir -p "$2"
 out=$(cd "$2" && pwd)
@@ -22,18 +23,10 @@ openbox >/dev/null 2>&1 &
 sleep 1
 XDG_CONFIG_HOME="$work/config" "$build/src/ui/Jentrix" "$work/survey.cd5" >"$work/jentrix.log" 2>&1 &
 jx=\$!
-shot() { sleep 1.5; import -window root "$out/\$1.png"; }
-key() { xdotool key --delay 150 "\$@"; }
+out="$out"
+. "$here/x_session.sh"
+wait_window "Corvale Jentrix"
 # Tabs are at the bottom of the tab panel; the screen is 1600 by 1000.
-tab() { xdotool mousemove "\$1" "\$2" click 1; }
-win=""
-for i in \$(seq 1 60); do
-  win=\$(xdotool search --onlyvisible --name "Corvale Jentrix" 2>/dev/null | head -1 || true)
-  [ -n "\$win" ] && break
-  sleep 0.25
-done
-sleep 1
-xdotool windowactivate --sync "\$win" >/dev/null 2>&1 || true
 shot home
 # The tree has the focus. Under Employees: HAV, WBV and Single, each opened with Right.
 key Home Down Down Right Down
@@ -60,17 +53,9 @@ openbox >/dev/null 2>&1 &
 sleep 1
 XDG_CONFIG_HOME="$work/config" "$build/src/ui/Jentrix" "$work/foundry.cd5" >>"$work/jentrix.log" 2>&1 &
 jx=\$!
-shot() { sleep 1.5; import -window root "$out/\$1.png"; }
-key() { xdotool key --delay 150 "\$@"; }
-tab() { xdotool mousemove "\$1" "\$2" click 1; }
-win=""
-for i in \$(seq 1 60); do
-  win=\$(xdotool search --onlyvisible --name "Corvale Jentrix" 2>/dev/null | head -1 || true)
-  [ -n "\$win" ] && break
-  sleep 0.25
-done
-sleep 1
-xdotool windowactivate --sync "\$win" >/dev/null 2>&1 || true
+out="$out"
+. "$here/x_session.sh"
+wait_window "Corvale Jentrix"
 # Foundry survey > Employees > Hand-Arm > Brown, K.
 key Home Down Down Right Down
 tab \${HISTORY_TABLE_TAB_X:-395} \${TAB_Y:-820}
@@ -115,16 +100,10 @@ openbox >/dev/null 2>&1 &
 sleep 1
 XDG_CONFIG_HOME="$work/config" "$build/src/ui/Jentrix" "$work/foundry.cd5" >>"$work/jentrix.log" 2>&1 &
 jx=\$!
-shot() { sleep 2.5; import -window root "$out/\$1.png"; }
-key() { xdotool key --delay 150 "\$@"; }
-win=""
-for i in \$(seq 1 60); do
-  win=\$(xdotool search --onlyvisible --name "Corvale Jentrix" 2>/dev/null | head -1 || true)
-  [ -n "\$win" ] && break
-  sleep 0.25
-done
-sleep 1
-xdotool windowactivate --sync "\$win" >/dev/null 2>&1 || true
+out="$out"
+SHOT_DELAY=2.5
+. "$here/x_session.sh"
+wait_window "Corvale Jentrix"
 # Folder, Employees, Hand-Arm, Locations, Octave Bands > 1.
 key Home Down Down Down Down Right Down
 shot octave_snapshot_3d

@@ -34,7 +34,7 @@ inline std::unique_ptr<clsMeasurementBase> Rec(const std::string& employee, int 
     return m;
 }
 
-struct GroupSpec {
+struct GroupPlan {
     std::string name;
     int type = 1;
     std::vector<std::string> employees;  // one record each, on 1, 2, 3 ... February at 8, 9, 10 ...
@@ -53,7 +53,7 @@ struct EditingFixture : ::testing::Test {
     } pictures;
     EditingServices services{prompts, window, locale, dialogs, pictures};
 
-    clsFolder& AddFolder(const std::string& name, const std::string& groupBy, const std::vector<GroupSpec>& groups,
+    clsFolder& AddFolder(const std::string& name, const std::string& groupBy, const std::vector<GroupPlan>& groups,
                          bool a8 = false) {
         auto f = std::make_unique<clsFolder>();
         f->Name = name;
@@ -62,16 +62,16 @@ struct EditingFixture : ::testing::Test {
         f->File->IsQuadrix = a8;
         f->File->FileId = "fixture " + std::to_string(state.gFolders.Count() + 1);
         f->iTreeID = static_cast<int16_t>(NextTreeId(state));
-        for (const auto& spec : groups) {
+        for (const auto& plan : groups) {
             clsGroup& g = f->Groups.Add();
-            g.Name = spec.name;
-            g.iMeasurementType = static_cast<int16_t>(spec.type);
-            g.iIntegration = static_cast<int16_t>(spec.integration);
+            g.Name = plan.name;
+            g.iMeasurementType = static_cast<int16_t>(plan.type);
+            g.iIntegration = static_cast<int16_t>(plan.integration);
             g.IsQuadrix = a8;
             g.Number = f->Groups.Count();
             int n = 0;
-            for (const auto& e : spec.employees) {
-                auto r = Rec(e, spec.type, n + 1, 8 + n, a8);
+            for (const auto& e : plan.employees) {
+                auto r = Rec(e, plan.type, n + 1, 8 + n, a8);
                 r->Number = ++n;
                 g.Measurements.Add(std::move(r));
             }
