@@ -27,7 +27,7 @@ public:
     void Beep() override {}
 };
 
-void FillRecord(clsMeasurementBase& r, int i, int type) {
+void FillRecord(MeasurementBase& r, int i, int type) {
     r.iMeasurementType = static_cast<int16_t>(type);
     r.Number = i;
     r.Include = i % 7 ? "Y" : "N";
@@ -41,14 +41,14 @@ std::unique_ptr<AppState> MakeState(bool a8, int type) {
     auto state = std::make_unique<AppState>();
     BuildFieldCatalogue(state->catalogue, state->ColumnLists);
     state->ExposureLimits = {{{2.5, 5}, {0.5, 1.15}, {17, 17}, {0.5, 1.15}, {9.1, 21}}};
-    auto& folder = state->gFolders.Add();
+    auto& folder = state->folders.Add();
     auto& group = folder.Groups.Add();
     folder.IsQuadrix = group.IsQuadrix = a8;
     group.Measurements.Reserve(kRecords);
     for (int i = 1; i <= kRecords; ++i) {
         const double v = 0.5 + (i % 100) * 0.03;
         if (a8) {
-            auto r = std::make_unique<clsA8MeasurementData>();
+            auto r = std::make_unique<A8MeasurementData>();
             FillRecord(*r, i, type);
             r->AEq = {v, v * 0.8, v * 0.6};
             r->VectorSum = v * 1.41;
@@ -59,7 +59,7 @@ std::unique_ptr<AppState> MakeState(bool a8, int type) {
             r->EnableVectorSum = i % 2;
             group.Measurements.Add(std::move(r));
         } else {
-            auto r = std::make_unique<clsMeasurementData>();
+            auto r = std::make_unique<MeasurementData>();
             FillRecord(*r, i, type);
             r->Metric = 2;
             r->ValueX = v, r->ValueY = v * 0.8, r->ValueZ = v * 0.6;
@@ -70,8 +70,8 @@ std::unique_ptr<AppState> MakeState(bool a8, int type) {
             group.Measurements.Add(std::move(r));
         }
     }
-    state->gCurrentFolder = &folder;
-    state->gCurrentGroup = &group;
+    state->currentFolder = &folder;
+    state->currentGroup = &group;
     return state;
 }
 
@@ -83,7 +83,7 @@ void FillCalculator(benchmark::State& bs, bool a8, int type) {
     for (auto _ : bs) {
         state->view.GroupTotals.Reset();
         for (int i = 1; i <= kRecords; ++i) {
-            auto& record = state->gCurrentGroup->Measurements(i);
+            auto& record = state->currentGroup->Measurements(i);
             if (a8) SetA8AxisChannels(state->view.A8AxisChannel, *AsA8(&record));
             for (int field : columns) chars += FieldValueText(*state, prompts, 0, field, i, type).size();
         }

@@ -25,7 +25,7 @@ double Seconds(const std::function<void()>& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void SetStart(clsMeasurementBase& m, int k) {
+void SetStart(MeasurementBase& m, int k) {
     m.StartDate.Day = static_cast<int16_t>(1 + k % 28);
     m.StartDate.Month = static_cast<int16_t>(1 + k % 12);
     m.StartDate.Year = 21;
@@ -38,8 +38,8 @@ void SetStart(clsMeasurementBase& m, int k) {
     m.Location = "Location";
 }
 
-std::unique_ptr<clsFolder> A8Folder(int groups, int records, int samples) {
-    auto f = std::make_unique<clsFolder>();
+std::unique_ptr<Folder> A8Folder(int groups, int records, int samples) {
+    auto f = std::make_unique<Folder>();
     f->Name = "Bench";
     f->GroupBy = "Employee";
     f->IsQuadrix = true;
@@ -51,13 +51,13 @@ std::unique_ptr<clsFolder> A8Folder(int groups, int records, int samples) {
         group.iMeasurementType = 1;
         group.IsQuadrix = true;
         for (int k = 1; k <= records; ++k) {
-            auto m = std::make_unique<clsA8MeasurementData>();
+            auto m = std::make_unique<A8MeasurementData>();
             SetStart(*m, k);
             m->iMeasurementType = 1;
             m->Number = k;
             m->AEq = {value(rng), value(rng), value(rng)};
             for (int s = 0; s < samples; ++s) {
-                clsA8TimeHistory h;
+                A8HistorySample h;
                 h.AEq = {value(rng), value(rng), value(rng)};
                 h.Peak = {value(rng) * 10, value(rng) * 10, value(rng) * 10};
                 h.VDV = {value(rng), value(rng), value(rng)};
@@ -77,8 +77,8 @@ std::unique_ptr<clsFolder> A8Folder(int groups, int records, int samples) {
     return f;
 }
 
-std::unique_ptr<clsFolder> LinearFolder(int records) {
-    auto f = std::make_unique<clsFolder>();
+std::unique_ptr<Folder> LinearFolder(int records) {
+    auto f = std::make_unique<Folder>();
     f->Name = "Bench";
     f->GroupBy = "Employee";
     std::mt19937 rng(2);
@@ -87,7 +87,7 @@ std::unique_ptr<clsFolder> LinearFolder(int records) {
     group.Name = "Employee";
     group.iMeasurementType = 1;
     for (int k = 1; k <= records; ++k) {
-        auto m = std::make_unique<clsMeasurementData>();
+        auto m = std::make_unique<MeasurementData>();
         SetStart(*m, k);
         m->iMeasurementType = 1;
         m->Number = k;
@@ -102,7 +102,7 @@ std::unique_ptr<clsFolder> LinearFolder(int records) {
 }
 
 // `goals`: the file with long histories, whose read and write speeds have goals.
-void Measure(const char* label, const std::string& path, const clsFolder& folder, const clsFile& file,
+void Measure(const char* label, const std::string& path, const Folder& folder, const DataFile& file,
              bool goals = false) {
     std::string bytes;
     const double serialise = Seconds([&] {
@@ -126,7 +126,7 @@ void Measure(const char* label, const std::string& path, const clsFolder& folder
     std::string raw;
     const double rawRead = Seconds([&] { raw = ReadFileBytes(path); });
     FolderReadResult r;
-    auto readFile = std::make_shared<clsFile>();
+    auto readFile = std::make_shared<DataFile>();
     const double read = Seconds([&] { r = ReadDataFile(path, readFile); });
     if (!r.complete || raw != bytes) std::printf("%s: READ BACK FAILED\n", label);
     std::printf("%s: %.1f MB\n", label, mb);
@@ -147,26 +147,26 @@ int main() {
     fs::create_directories(dir);
 
     {
-        clsFile file;
+        DataFile file;
         file.IsQuadrix = true;
         auto folder = A8Folder(4, 100, 1700);
         Measure(".cd8, 400 records x 1,700 samples", (dir / "bench.cd8").string(), *folder, file, true);
     }
     {
-        clsFile file;
+        DataFile file;
         auto folder = LinearFolder(20000);
         Measure(".cd5, 20,000 records", (dir / "bench.cd5").string(), *folder, file);
     }
     {
         // A folder grouped by Record: one record a group.
-        clsFile file;
+        DataFile file;
         file.IsQuadrix = true;
         auto folder = A8Folder(100000, 1, 0);
         Measure(".cd8, 100,000 groups of one record", (dir / "groups.cd8").string(), *folder, file);
     }
     {
         // Two blocks of one name: the second merges into the first, record by record.
-        clsFile file;
+        DataFile file;
         file.IsQuadrix = true;
         auto folder = A8Folder(2, 50000, 0);
         folder->Groups(2).Name = folder->Groups(1).Name;

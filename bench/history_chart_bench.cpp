@@ -32,9 +32,9 @@ public:
 
 std::unique_ptr<AppState> MakeState(int samples) {
     auto state = std::make_unique<AppState>();
-    clsFolder& folder = state->gFolders.Add();
-    clsGroup& group = folder.Groups.Add();
-    auto r = std::make_unique<clsMeasurementData>();
+    Folder& folder = state->folders.Add();
+    Group& group = folder.Groups.Add();
+    auto r = std::make_unique<MeasurementData>();
     r->iMeasurementType = 1;
     r->Metric = 2;
     r->Include = "Y";
@@ -44,15 +44,15 @@ std::unique_ptr<AppState> MakeState(int samples) {
     r->HistoryLength = samples;
     r->TimeHistory.Reserve(static_cast<std::size_t>(samples));
     for (int n = 1; n <= samples; ++n) {
-        clsTimeHistory& h = r->TimeHistory.Add();
+        HistorySample& h = r->TimeHistory.Add();
         h.AEqAverageX = static_cast<float>(3 + 2 * std::sin(n * 0.001) + 0.3 * std::sin(n * 0.7));
         h.AEqAverageY = static_cast<float>(2 + std::cos(n * 0.002));
         h.AEqAverageZ = static_cast<float>(4 + 2 * std::sin(n * 0.0005));
     }
     group.Measurements.Add(std::move(r));
-    state->gCurrentFolder = &folder;
-    state->gCurrentGroup = &group;
-    state->gCurrentMeasurementIndex = 1;
+    state->currentFolder = &folder;
+    state->currentGroup = &group;
+    state->currentMeasurementIndex = 1;
     state->view.Display.HistoryDisplayChoices = {"AEq", "Amax"};
     return state;
 }

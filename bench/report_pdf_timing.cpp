@@ -33,12 +33,12 @@ public:
 void Fill(AppState& state) {
     BuildFieldCatalogue(state.catalogue, state.ColumnLists);
     state.ExposureLimits = {{{2.5, 5}, {0.5, 1.15}, {17, 17}, {0.5, 1.15}, {9.1, 21}}};
-    auto& folder = state.gFolders.Add();
+    auto& folder = state.folders.Add();
     auto& group = folder.Groups.Add();
     group.Name = "Grinding shop";
     group.Measurements.Reserve(kRecords);
     for (int i = 1; i <= kRecords; ++i) {
-        auto r = std::make_unique<clsMeasurementData>();
+        auto r = std::make_unique<MeasurementData>();
         r->iMeasurementType = 1;
         r->Metric = 2;
         r->Number = i;
@@ -52,9 +52,9 @@ void Fill(AppState& state) {
         r->ExpTime.Hour = 2;
         group.Measurements.Add(std::move(r));
     }
-    state.gCurrentFolder = &folder;
-    state.gCurrentGroup = &group;
-    state.gCurrentMeasurementIndex = 1;
+    state.currentFolder = &folder;
+    state.currentGroup = &group;
+    state.currentMeasurementIndex = 1;
     state.view.CurrentViewKind = 20;
     state.view.Display.SelectedTab = 0;
 }

@@ -65,10 +65,10 @@ int GradeOfColour(const Rgb& colour) {
 
 void FillAlarmView(AppState& state) {
     MeasurementViewModel& view = state.view.Display;
-    clsMeasurementBase& rec = SelectedRecord(state);
+    MeasurementBase& rec = SelectedRecord(state);
     view.AlarmCaption.clear();
     int kind = kAlarmNone;
-    const clsMeasurementData* lin = AsLinear(&rec);
+    const MeasurementData* lin = AsLinear(&rec);
     if (!lin) {
         if (rec.iMeasurementType == 1) view.AlarmCaption = "Hand/Arm Alarm";
         if (rec.iMeasurementType == 2) view.AlarmCaption = "Whole Body Alarm";

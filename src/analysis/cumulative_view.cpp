@@ -12,7 +12,7 @@ namespace jx {
 namespace {
 
 // `axisChannel`: the channel of an A(8) record that holds X, Y and Z.
-void Fill(const NumberFormat& format, const std::array<int, 3>& axisChannel, GridModel& grid, clsMeasurementBase& rec) {
+void Fill(const NumberFormat& format, const std::array<int, 3>& axisChannel, GridModel& grid, MeasurementBase& rec) {
     auto* a8 = AsA8(&rec);
     auto* lin = AsLinear(&rec);
     const bool single = rec.iMeasurementType == 3;
@@ -41,7 +41,7 @@ void Fill(const NumberFormat& format, const std::array<int, 3>& axisChannel, Gri
         grid.SetTextMatrix(2, 1, value(lin->AEQAverage[0]));
         grid.SetTextMatrix(3, 0, parameter(1));
         grid.SetTextMatrix(3, 1, value(lin->Amax[0]));
-        grid.SetTextMatrix(4, 0, rec.gStrDataPmaxPeak(rec.Metric));
+        grid.SetTextMatrix(4, 0, rec.PmaxPeakText(rec.Metric));
         grid.SetTextMatrix(4, 1, value(lin->Pmax[0]));
         if (sModel) {
             grid.SetTextMatrix(5, 0, parameter(3));
@@ -80,7 +80,7 @@ void Fill(const NumberFormat& format, const std::array<int, 3>& axisChannel, Gri
     row(1, "Filter", [&](int k) { return FilterNames(lin->Filter[static_cast<std::size_t>(k)]); });
     row(2, parameter(0), [&](int k) { return value(at(lin->AEQAverage, k)); });
     row(3, parameter(1), [&](int k) { return value(at(lin->Amax, k)); });
-    row(4, rec.gStrDataPmaxPeak(rec.Metric), [&](int k) { return value(at(lin->Pmax, k)); });
+    row(4, rec.PmaxPeakText(rec.Metric), [&](int k) { return value(at(lin->Pmax, k)); });
     if (sModel) {
         grid.SetTextMatrix(5, 0, parameter(3));
         grid.SetTextMatrix(5, 1, value(lin->CrestFactor));
@@ -90,7 +90,7 @@ void Fill(const NumberFormat& format, const std::array<int, 3>& axisChannel, Gri
 }  // namespace
 
 void FillCumulativeGrids(AppState& state) {
-    clsMeasurementBase& rec = SelectedRecord(state);
+    MeasurementBase& rec = SelectedRecord(state);
     if (auto* a8 = AsA8(&rec)) SetA8AxisChannels(state.view.A8AxisChannel, *a8);
     const NumberFormat format = CurrentNumberFormat(state);
     for (int tab : {kTabCumulative, kTabAlarms})

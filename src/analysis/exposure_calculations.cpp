@@ -17,13 +17,13 @@ double Checked(double v, const char* what) {
 double Hypot3(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
 
 // Largest r.m.s. axis (A(8): the stored dominant axis).
-double DominantRms(const clsMeasurementBase& record) {
+double DominantRms(const MeasurementBase& record) {
     if (const auto* a8 = AsA8(&record)) return a8->DominantAxis;
     const auto& r = *AsLinear(&record);
     return MaxOfThree(r.ValueX, r.ValueY, r.ValueZ);
 }
 
-double DominantVdv(const clsMeasurementBase& record) {
+double DominantVdv(const MeasurementBase& record) {
     if (const auto* a8 = AsA8(&record)) return a8->VDVDominantAxis;
     const auto& r = *AsLinear(&record);
     return MaxOfThree(r.ValueX175, r.ValueY175, r.ValueZ175);
@@ -48,37 +48,37 @@ double MaxOfThree(double a, double b, double c) {
     return m;
 }
 
-double ExposureHours(const clsMeasurementBase& record) {
+double ExposureHours(const MeasurementBase& record) {
     if (const auto* a8 = AsA8(&record)) return a8->ExposureTime / 3600.0;
     const auto& t = AsLinear(&record)->ExpTime;
     return t.Hour + t.Minute / 60.0;
 }
 
-double MeasuredHours(const clsMeasurementBase& record) {
+double MeasuredHours(const MeasurementBase& record) {
     if (const auto* a8 = AsA8(&record)) return a8->ElapsedTime / 3600.0;
     const auto& t = AsLinear(&record)->MeasurePeriod;
     return t.Hour + (t.Minute * 60.0 + t.Second) / 3600.0;
 }
 
-double ExposureSeconds(const clsMeasurementBase& record) {
+double ExposureSeconds(const MeasurementBase& record) {
     if (const auto* a8 = AsA8(&record)) return a8->ExposureTime;
     const auto& t = AsLinear(&record)->ExpTime;
     return t.Hour * 3600.0 + t.Minute * 60.0;
 }
 
-double MeasuredSeconds(const clsMeasurementBase& record) {
+double MeasuredSeconds(const MeasurementBase& record) {
     if (const auto* a8 = AsA8(&record)) return a8->ElapsedTime;
     const auto& t = AsLinear(&record)->MeasurePeriod;
     return t.Hour * 3600.0 + t.Minute * 60.0 + t.Second;
 }
 
-double RmsVectorSum(const clsMeasurementBase& record) {
+double RmsVectorSum(const MeasurementBase& record) {
     if (const auto* a8 = AsA8(&record)) return Hypot3(a8->AEq[0], a8->AEq[1], a8->AEq[2]);
     const auto& r = *AsLinear(&record);
     return Hypot3(r.ValueX, r.ValueY, r.ValueZ);
 }
 
-double ComputePartialA8(clsMeasurementBase& record) {
+double ComputePartialA8(MeasurementBase& record) {
     const double a = record.iMeasurementType == kTypeHAV ? RmsVectorSum(record) : DominantRms(record);
     const double a8 = Checked(a * std::sqrt(std::fabs(ExposureHours(record)) / 8), "partial A(8) is not a number");
     record.sHarm = static_cast<float>(a8);
@@ -86,7 +86,7 @@ double ComputePartialA8(clsMeasurementBase& record) {
 }
 
 std::optional<int32_t> ComputeExposurePoints(const ExposureLimitsTable& limits, bool wbvVectorSum,
-                                             const clsMeasurementBase& record, double hours) {
+                                             const MeasurementBase& record, double hours) {
     const int type = record.iMeasurementType;
     if (type != kTypeHAV && type != kTypeWBV) return std::nullopt;
     double a = 0;
@@ -107,7 +107,7 @@ std::optional<int32_t> ComputeExposurePoints(const ExposureLimitsTable& limits, 
     return static_cast<int32_t>(p);
 }
 
-std::optional<double> ComputeShiftVDV(clsMeasurementBase& record) {
+std::optional<double> ComputeShiftVDV(MeasurementBase& record) {
     const double tm = MeasuredSeconds(record);
     if (tm <= 0) return std::nullopt;
     const double v = Checked(DominantVdv(record) * std::pow(ExposureSeconds(record) / tm, 0.25),
@@ -116,7 +116,7 @@ std::optional<double> ComputeShiftVDV(clsMeasurementBase& record) {
     return v;
 }
 
-std::string MaxDurationText(const ExposureLimitsTable& limits, const clsMeasurementBase& record, LimitLevel level,
+std::string MaxDurationText(const ExposureLimitsTable& limits, const MeasurementBase& record, LimitLevel level,
                             DurationBasis basis) {
     auto small = [](double v) { return std::fabs(v) <= 0.00001 ? 0.0 : v; };
     double rms[3], vdv[3] = {0, 0, 0};

@@ -52,7 +52,7 @@ std::string A8DurationText(long t) {
     return HhMmSs(0, t / 60, t % 60);
 }
 
-std::string A8SensitivityText(const clsA8MeasurementData& r) {
+std::string A8SensitivityText(const A8MeasurementData& r) {
     if (r.iMeasurementType == kTypeWBV) {
         switch (r.Sensitivity) {
             case 4: return "4 mV/g";
@@ -77,7 +77,7 @@ void AddPoints(GroupTotalSums& totals, int32_t points) {
 }
 
 // Points columns: a plain integer on paper, the value formatter elsewhere (two decimals in an A(8) group).
-std::string PointsText(AppState& state, clsMeasurementBase& rec, int destination, double hours, bool total) {
+std::string PointsText(AppState& state, MeasurementBase& rec, int destination, double hours, bool total) {
     const auto points = ComputeExposurePoints(state.ExposureLimits, state.prefs.WBV_ExpPoints != 0, rec, hours);
     if (!points) return "";
     if (total && rec.Include == "Y") AddPoints(state.view.GroupTotals, *points);
@@ -85,7 +85,7 @@ std::string PointsText(AppState& state, clsMeasurementBase& rec, int destination
     return ExposurePointsText(CurrentNumberFormat(state), *points);
 }
 
-std::string CellText(AppState& state, Field field, int destination, clsMeasurementBase& rec, int listMode) {
+std::string CellText(AppState& state, Field field, int destination, MeasurementBase& rec, int listMode) {
     auto* lin = AsLinear(&rec);
     auto* a8 = AsA8(&rec);
     const NumberFormat format = CurrentNumberFormat(state);
@@ -188,12 +188,12 @@ std::string FieldValueText(AppState& state, Prompts& prompts, int destination, i
     const std::string& name = state.catalogue.FieldName(listMode, fieldNumber);
     std::string text;
     try {
-        if (!state.gCurrentGroup) throw std::logic_error("no current group");
-        text = CellText(state, FieldOf(name), destination, state.gCurrentGroup->Measurements(recordIndex), listMode);
+        if (!state.currentGroup) throw std::logic_error("no current group");
+        text = CellText(state, FieldOf(name), destination, state.currentGroup->Measurements(recordIndex), listMode);
     } catch (const std::exception&) {
         auto& reported = state.view.CellFailuresReported;
         if (!reported || reported->insert(name).second)
-            prompts.MsgBox("Error. Error Occured displaying field " + name, vbOKOnly, "");
+            prompts.MsgBox("Error. Error Occured displaying field " + name, MsgOkOnly, "");
     }
     return text;
 }
@@ -208,7 +208,7 @@ CellFailureScope::~CellFailureScope() {
     if (owner_) state_.view.CellFailuresReported.reset();
 }
 
-void SetA8AxisChannels(std::array<int, 3>& channels, const clsA8MeasurementData& record) {
+void SetA8AxisChannels(std::array<int, 3>& channels, const A8MeasurementData& record) {
     for (int k = 0; k < 3; ++k) {
         const int axis = record.Axis[static_cast<std::size_t>(k)];
         if (axis >= 0 && axis <= 2) channels[static_cast<std::size_t>(axis)] = k;
@@ -216,13 +216,13 @@ void SetA8AxisChannels(std::array<int, 3>& channels, const clsA8MeasurementData&
 }
 
 std::string A8RangeText(AppState& state, int recordIndex) {
-    if (!state.gCurrentGroup) throw std::logic_error("no current group");
-    auto* record = AsA8(&state.gCurrentGroup->Measurements(recordIndex));
+    if (!state.currentGroup) throw std::logic_error("no current group");
+    auto* record = AsA8(&state.currentGroup->Measurements(recordIndex));
     if (!record) throw std::invalid_argument("not an A(8) record");
     return A8RangeText(*record);
 }
 
-std::string A8RangeText(clsA8MeasurementData& record) {
+std::string A8RangeText(A8MeasurementData& record) {
     // Texts per unit code 0 (m/s²), 1 (g), 2 (ft/s²), each for Range 0 and any other Range.
     struct Texts {
         const char* metric[2];
@@ -275,7 +275,7 @@ std::string A8RangeText(clsA8MeasurementData& record) {
     return record.RangeStr;
 }
 
-std::string LinearRangeText(const clsMeasurementData& record) {
+std::string LinearRangeText(const MeasurementData& record) {
     static const int offsets[] = {12, 8, 16, 4, 0};
     if (record.Units < 0 || record.Units > 4 || record.Range < 0 || record.Range > 3) return "";
     const bool acceleration = record.Metric == kAcceleration || record.Metric == kA8Acceleration;
@@ -286,7 +286,7 @@ std::string LinearRangeText(const clsMeasurementData& record) {
     return RangeTexts(record.Range + offset, record.Accelerometer);
 }
 
-std::string UnitsText(const clsMeasurementBase& record) {
+std::string UnitsText(const MeasurementBase& record) {
     static const char* linear[] = {"Metric", "Imperial", "g", "dB Reference 10-6", "dB Reference 10-5"};
     static const char* a8[] = {"Metric", "g", "Imperial", "dB Reference 10-6", "dB Reference 10-5"};
     if (record.Units < 0 || record.Units > 4) return "";

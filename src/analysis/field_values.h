@@ -34,18 +34,18 @@ private:
 
 // Sets which channel holds X, Y and Z from the record's Axis values; an axis the record does not
 // name keeps its previous channel. The table fills call it before a record's cells.
-void SetA8AxisChannels(std::array<int, 3>& channels, const clsA8MeasurementData& record);
+void SetA8AxisChannels(std::array<int, 3>& channels, const A8MeasurementData& record);
 
 // The range text of an A(8) record of the current group; stores RangeStr and AccelerometerStr.
 std::string A8RangeText(AppState& state, int recordIndex);
-std::string A8RangeText(clsA8MeasurementData& record);
+std::string A8RangeText(A8MeasurementData& record);
 // The measuring range text of a linear record; std::out_of_range for an accelerometer code the
 // range table has no column for (5 and above), with valid unit and range codes.
-std::string LinearRangeText(const clsMeasurementData& record);
+std::string LinearRangeText(const MeasurementData& record);
 
 // "Metric", "Imperial", "g", "dB Reference 10-6", "dB Reference 10-5"; A(8) records store g as 1
 // and ft/s² as 2.
-std::string UnitsText(const clsMeasurementBase& record);
+std::string UnitsText(const MeasurementBase& record);
 // An A(8) serial number with at least six digits ("000000").
 std::string SixDigits(long v);
 

@@ -25,12 +25,12 @@ struct Sample {
 };
 
 // The chosen parameter per axis of sample n: 0 equivalent level, 1 maximum or peak, 2 crest factor.
-Sample SampleOf(const clsA8TimeHistory& h, int position) {
+Sample SampleOf(const A8HistorySample& h, int position) {
     const auto& v = position == 0 ? h.AEq : position == 1 ? h.Peak : h.CrestFactor;
     return {v[0], v[1], v[2], h.VectorSum};
 }
 
-Sample SampleOf(const clsTimeHistory& h, int position) {
+Sample SampleOf(const HistorySample& h, int position) {
     Sample s;
     if (position == 0)
         s = {h.AEqAverageX, h.AEqAverageY, h.AEqAverageZ, 0};
@@ -43,7 +43,7 @@ Sample SampleOf(const clsTimeHistory& h, int position) {
 
 // Every sample of a record in order, from either record class.
 template <class F>
-void ForEachSample(const clsMeasurementBase& rec, int first, int last, int position, F&& f) {
+void ForEachSample(const MeasurementBase& rec, int first, int last, int position, F&& f) {
     if (const auto* a8 = AsA8(&rec)) {
         const auto& list = a8->TimeHistory.raw();
         for (int n = first; n <= last; ++n) f(n, SampleOf(list[static_cast<std::size_t>(n - 1)], position));
@@ -53,12 +53,12 @@ void ForEachSample(const clsMeasurementBase& rec, int first, int last, int posit
     }
 }
 
-int IntervalSeconds(const clsMeasurementBase& rec) {
+int IntervalSeconds(const MeasurementBase& rec) {
     if (const auto* a8 = AsA8(&rec)) return a8->Interval;
     return AsLinear(&rec)->HistoryInterval;
 }
 
-std::string TimeLabel(const clsTime& start, int n, int interval) {
+std::string TimeLabel(const MeterTime& start, int n, int interval) {
     const int64_t first = static_cast<int64_t>(start.Hour) * 3600 + start.Minute * 60 + start.Second;
     int64_t t = (first + static_cast<int64_t>(n - 1) * interval) % 86400;
     if (t < 0) t += 86400;
@@ -74,7 +74,7 @@ std::string TimeLabel(const clsTime& start, int n, int interval) {
 // The value as the views show it, and the number the charts plot: the shown text read back.
 struct ValueText {
     const AppState& state;
-    const clsMeasurementBase& rec;
+    const MeasurementBase& rec;
     NumberFormat format;
     std::string operator()(double v) const {
         return FormatMeasurementValue(format, v, 2, rec.Metric, static_cast<int>(rec.Units), rec.Instrument);
@@ -112,7 +112,7 @@ struct ValueText {
     }
 };
 
-bool VectorSumShown(const clsMeasurementBase& rec, int position) {
+bool VectorSumShown(const MeasurementBase& rec, int position) {
     return rec.iMeasurementType == kTypeHAV && position == 0;
 }
 
@@ -123,7 +123,7 @@ void ReportFailure(Prompts& prompts, const std::exception& e) {
         text = std::to_string(se->code().value()) + ": " + se->code().message();
     else
         text = std::string("0: ") + e.what();
-    prompts.MsgBox(text, vbOKOnly | vbExclamation, "");
+    prompts.MsgBox(text, MsgOkOnly | MsgExclamation, "");
 }
 
 int HistorySpacing(int count) {
@@ -136,7 +136,7 @@ int HistorySpacing(int count) {
 void FillTable(AppState& state, int windowStart) {
     MeasurementViewModel& view = state.view.Display;
     GridModel& grid = view.gridHistory;
-    const clsMeasurementBase& rec = SelectedRecord(state);
+    const MeasurementBase& rec = SelectedRecord(state);
     const int position = view.HistoryDisplayIndex;
     const int samples = rec.SampleCount();
     // The first window shows samples 2 to 726 (sample 1 is the start itself), the others the 726
@@ -182,7 +182,7 @@ void FillTable(AppState& state, int windowStart) {
 void DrawHistory(AppState& state) {
     MeasurementViewModel& view = state.view.Display;
     ChartModel& chart = view.chartHistory;
-    const clsMeasurementBase& rec = SelectedRecord(state);
+    const MeasurementBase& rec = SelectedRecord(state);
     const int position = view.HistoryDisplayIndex;
     chart.Clear();
     chart.type = ChartModel::Type::Line;
@@ -219,11 +219,11 @@ void DrawHistory(AppState& state) {
     chart.y.majorGrid = true;
 }
 
-std::string StartLabel(const clsMeasurementBase& rec) {
+std::string StartLabel(const MeasurementBase& rec) {
     return rec.StartDate.FormDate() + " " + rec.StartTime.FormTime(true);
 }
 
-double TrendValue(const clsMeasurementBase& rec) {
+double TrendValue(const MeasurementBase& rec) {
     const bool single = rec.iMeasurementType == kTypeSingleAxis;
     if (const auto* a8 = AsA8(&rec)) return single ? a8->AEq[0] : a8->VectorSum;
     const auto* lin = AsLinear(&rec);
@@ -237,10 +237,10 @@ void DrawTrend(AppState& state) {
     chart.type = ChartModel::Type::Line;
     chart.lineWidth = state.prefs.LineWidth * 10;
     chart.series.push_back({});
-    const clsGroup& group = *state.gCurrentGroup;
+    const Group& group = *state.currentGroup;
     const NumberFormat format = CurrentNumberFormat(state);
     for (int i = 1; i <= group.Measurements.Count(); ++i) {
-        const clsMeasurementBase& rec = group.Measurements(i);
+        const MeasurementBase& rec = group.Measurements(i);
         if (rec.Include != "Y") continue;
         const ValueText text{state, rec, format};
         chart.rowLabels.push_back(StartLabel(rec));
@@ -257,14 +257,14 @@ void DrawTrend(AppState& state) {
     }
     chart.x.title = "Time and Date";
     chart.x.majorGrid = true;
-    const clsMeasurementBase& selected = SelectedRecord(state);
+    const MeasurementBase& selected = SelectedRecord(state);
     chart.y.title = UnitLabels(selected.Metric, static_cast<int>(selected.Units));
     chart.y.majorGrid = true;
 }
 
 }  // namespace
 
-std::string SampleTimeLabel(const clsMeasurementBase& record, int n) {
+std::string SampleTimeLabel(const MeasurementBase& record, int n) {
     return TimeLabel(record.StartTime, n, IntervalSeconds(record));
 }
 
@@ -306,7 +306,7 @@ void HistoryDisplayChanged(AppState& state, Prompts& prompts, int tab, int posit
 
 void PrepareHistoryTab(AppState& state, Prompts& prompts, int tab) {
     MeasurementViewModel& view = state.view.Display;
-    if (!state.gCurrentGroup || state.gCurrentGroup->Measurements.Count() == 0) return;
+    if (!state.currentGroup || state.currentGroup->Measurements.Count() == 0) return;
     if (tab == kTabHistoryTable && view.TabVisible[kTabHistoryTable]) {
         FillHistoryTable(state, prompts, 0);
     } else if (tab == kTabHistoryGraph && view.TabVisible[kTabHistoryGraph] && !view.HistoryChartDrawn) {

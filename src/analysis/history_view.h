@@ -9,7 +9,7 @@
 namespace jx {
 
 struct AppState;
-class clsMeasurementBase;
+class MeasurementBase;
 
 // Samples a table window holds at most, and the distance between window starts.
 inline constexpr int kHistoryWindowRows = 726;
@@ -49,6 +49,6 @@ HistoryScroll HistoryTablePlacement(const MeasurementViewModel& view, int value)
 int HistoryScrollMaximum(const MeasurementViewModel& view);
 
 // Time label of sample n (1-based) of a record: start time plus (n − 1) intervals, hh:mm:ss.
-std::string SampleTimeLabel(const clsMeasurementBase& record, int n);
+std::string SampleTimeLabel(const MeasurementBase& record, int n);
 
 }  // namespace jx

@@ -10,15 +10,15 @@ const char* const kLocationFormat = "<No|<Date|<Time|>Value|^Detector|^Filter|^T
 constexpr int kLocationWidths[8] = {500, 1000, 1000, 1500, 1500, 1500, 1500, 1000};
 
 void MarkUnsaved(AppState& state) {
-    if (state.gCurrentFolder && state.gCurrentFolder->File) state.gCurrentFolder->File->DataSaved = false;
+    if (state.currentFolder && state.currentFolder->File) state.currentFolder->File->DataSaved = false;
 }
 
 // An empty location: offers to delete it. True when it was deleted.
-bool OfferToDeleteEmpty(AppState& state, Prompts& prompts, clsLocation& location) {
-    if (prompts.MsgBox("This location contains no measurements. Would you like to delete it?", vbYesNo | vbQuestion,
-                       "") != vbYes)
+bool OfferToDeleteEmpty(AppState& state, Prompts& prompts, Location& location) {
+    if (prompts.MsgBox("This location contains no measurements. Would you like to delete it?", MsgYesNo | MsgQuestion,
+                       "") != AnswerYes)
         return false;
-    RemoveNodeAndLoneParent(state, state.gCurrentNodeKey);
+    RemoveNodeAndLoneParent(state, state.currentNodeKey);
     location.Delete = "D";
     MarkUnsaved(state);
     state.view.CurrentViewKind = 9;
@@ -27,17 +27,17 @@ bool OfferToDeleteEmpty(AppState& state, Prompts& prompts, clsLocation& location
 
 }  // namespace
 
-clsLocation* CurrentLocation(AppState& state) {
-    if (!state.gCurrentFolder || state.gCurrentNodeKind != "R") return nullptr;
-    auto& list = *state.gCurrentFolder->Locations;
-    const int j = state.gCurrentGroupIndex;
+Location* CurrentLocation(AppState& state) {
+    if (!state.currentFolder || state.currentNodeKind != "R") return nullptr;
+    auto& list = *state.currentFolder->Locations;
+    const int j = state.currentGroupIndex;
     if (j < 1 || j > list.Count()) return nullptr;
     return &list(j);
 }
 
 std::string CurrentNodeText(const AppState& state) {
     const TreeModel& tv = state.tree.tvTreeView;
-    return tv.Exists(state.gCurrentNodeKey) ? tv.NodeByKey(state.gCurrentNodeKey).Text : std::string();
+    return tv.Exists(state.currentNodeKey) ? tv.NodeByKey(state.currentNodeKey).Text : std::string();
 }
 
 void RemoveNodeAndLoneParent(AppState& state, const std::string& key) {
@@ -55,7 +55,7 @@ std::string LocationValueText(const AppState& state, double value) {
 }
 
 PaneOutcome ShowLocationTable(AppState& state, Prompts& prompts) {
-    clsLocation* location = CurrentLocation(state);
+    Location* location = CurrentLocation(state);
     if (!location) return PaneOutcome::Unchanged;
     const auto& readings = location->LocationDatas;
     if (readings.Count() == 0) return OfferToDeleteEmpty(state, prompts, *location) ? PaneOutcome::Home : PaneOutcome::Unchanged;
@@ -69,7 +69,7 @@ PaneOutcome ShowLocationTable(AppState& state, Prompts& prompts) {
     grid.SetRows(readings.Count() + 1);
     grid.FixedRows = 1;
     for (int i = 1; i <= readings.Count(); ++i) {
-        const clsLocationData& d = readings(i);
+        const LocationReading& d = readings(i);
         grid.SetTextMatrix(i, 0, std::to_string(d.Number));
         grid.SetTextMatrix(i, 1, d.SampleDate.FormDate());
         grid.SetTextMatrix(i, 2, d.SampleTime.FormTime(false));
@@ -86,14 +86,14 @@ PaneOutcome ShowLocationTable(AppState& state, Prompts& prompts) {
 }
 
 PaneOutcome ShowLocationChart(AppState& state, Prompts& prompts) {
-    clsLocation* location = CurrentLocation(state);
+    Location* location = CurrentLocation(state);
     if (!location) return PaneOutcome::Unchanged;
     const auto& readings = location->LocationDatas;
     if (readings.Count() == 0) return OfferToDeleteEmpty(state, prompts, *location) ? PaneOutcome::Home : PaneOutcome::Unchanged;
     if (state.prefs.Use3D && readings.Count() > 200 &&
         prompts.MsgBox("Drawing a 3D chart of this data may take a considerable amount of time and may cause your "
                        "computer to hang.\r\nDo you wish to continue?",
-                       vbYesNo | vbQuestion, "") != vbYes)
+                       MsgYesNo | MsgQuestion, "") != AnswerYes)
         return PaneOutcome::Unchanged;
 
     // The view kind changes only with the picture: a "No" leaves the table and its menu as they were.
@@ -106,14 +106,14 @@ PaneOutcome ShowLocationChart(AppState& state, Prompts& prompts) {
     chart.title = CurrentNodeText(state);
     chart.legend = true;
     chart.rowLabels = {""};
-    for (const clsLocationData& d : readings) {
+    for (const LocationReading& d : readings) {
         if (d.Include == "N") continue;
         chart.series.push_back({d.SampleDate.FormDate() + " " + d.SampleTime.FormTime(false), std::nullopt,
                                 {ShortestDouble(d.Value)}});
     }
     // Fewer than ten readings: every one is labelled.
     chart.x.labelEvery = chart.x.tickEvery = std::max(1, readings.Count() / 10);
-    const clsLocationData& first = readings(1);
+    const LocationReading& first = readings(1);
     chart.y.title = first.xType == "ACC" ? "Acceleration / ms-2" : "Velocity / mms-1";
     chart.footnote = "Type: " + first.xType + "    Detector: " + first.Detector + "    Filter: " + first.Filter +
                      "\r\n" + location->Note;

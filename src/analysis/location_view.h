@@ -7,7 +7,7 @@
 namespace jx {
 
 struct AppState;
-struct clsLocation;
+struct Location;
 
 // What a pane command left on screen.
 enum class PaneOutcome {
@@ -17,7 +17,7 @@ enum class PaneOutcome {
 };
 
 // The location of the current location node; nullptr when there is none.
-clsLocation* CurrentLocation(AppState& state);
+Location* CurrentLocation(AppState& state);
 // Text of the current tree node, "" when it has none.
 std::string CurrentNodeText(const AppState& state);
 

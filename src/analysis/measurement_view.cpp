@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kPointsHeading = "Exposure Points";
 
-int EnableVdv(const clsMeasurementBase& rec) {
+int EnableVdv(const MeasurementBase& rec) {
     if (auto* a8 = AsA8(&rec)) return a8->EnableVDV;
     return AsLinear(&rec)->EnableVDV;
 }
@@ -70,9 +70,9 @@ void ColourPoints(const AppState& state, GridModel& grid, int recordRows, bool t
 
 void FillGrid(AppState& state, ViewServices& s, int tab, int listMode, bool allRecords) {
     GridModel& grid = state.view.Display.gridCalculator[static_cast<std::size_t>(tab)];
-    clsGroup& group = *state.gCurrentGroup;
-    const int first = allRecords ? 1 : state.gCurrentMeasurementIndex;
-    const int last = allRecords ? group.Measurements.Count() : state.gCurrentMeasurementIndex;
+    Group& group = *state.currentGroup;
+    const int first = allRecords ? 1 : state.currentMeasurementIndex;
+    const int last = allRecords ? group.Measurements.Count() : state.currentMeasurementIndex;
     const int records = last - first + 1;
 
     grid.Clear();
@@ -121,7 +121,7 @@ void FillGrid(AppState& state, ViewServices& s, int tab, int listMode, bool allR
 void SelectRecordRow(AppState& state, int tab, bool keepUserRange) {
     MeasurementViewModel& view = state.view.Display;
     GridModel& grid = view.gridCalculator[static_cast<std::size_t>(tab)];
-    const int row = (tab == kTabCalculator || tab == kTabVdvCalculator) ? state.gCurrentMeasurementIndex : 1;
+    const int row = (tab == kTabCalculator || tab == kTabVdvCalculator) ? state.currentMeasurementIndex : 1;
     view.SelectionSuppressed = true;
     if (!(keepUserRange && grid.Row == row) && row < grid.Rows()) {
         const int points = grid.ColumnOf(kPointsHeading);
@@ -133,7 +133,7 @@ void SelectRecordRow(AppState& state, int tab, bool keepUserRange) {
 }
 
 void ShowToolPicture(AppState& state, ViewServices& s) {
-    clsMeasurementBase& rec = SelectedRecord(state);
+    MeasurementBase& rec = SelectedRecord(state);
     std::string& shown = state.view.Display.ToolPicturePath;
     shown.clear();
     if (rec.Image.empty()) return;
@@ -144,15 +144,15 @@ void ShowToolPicture(AppState& state, ViewServices& s) {
     }
     s.prompts.MsgBox("An Error Occurred Locating the Image: -\r\n\r\n" + path +
                          "\r\n\r\nReplacing measurement with the default image.",
-                     vbOKOnly | vbExclamation, "Image File not found");
+                     MsgOkOnly | MsgExclamation, "Image File not found");
     rec.Image.clear();
-    if (state.gCurrentFolder && state.gCurrentFolder->File) state.gCurrentFolder->File->DataSaved = false;
+    if (state.currentFolder && state.currentFolder->File) state.currentFolder->File->DataSaved = false;
 }
 
 void Build(AppState& state, ViewServices& s, int tabToShow, int keepFlag) {
     MeasurementViewModel& view = state.view.Display;
     view.HistoryChartDrawn = false;
-    clsGroup* group = state.gCurrentGroup;
+    Group* group = state.currentGroup;
     if (!group || group->Measurements.Count() == 0) {
         // Nothing of another group may stay on screen under this group's node.
         const int revision = view.Revision;
@@ -161,8 +161,8 @@ void Build(AppState& state, ViewServices& s, int tabToShow, int keepFlag) {
         return;
     }
     // A stale index (records removed since) points at the nearest record that still exists.
-    state.gCurrentMeasurementIndex = std::clamp(state.gCurrentMeasurementIndex, 1, group->Measurements.Count());
-    clsMeasurementBase& rec = SelectedRecord(state);
+    state.currentMeasurementIndex = std::clamp(state.currentMeasurementIndex, 1, group->Measurements.Count());
+    MeasurementBase& rec = SelectedRecord(state);
     const int integration = rec.Metric;
     const int type = rec.iMeasurementType;
     const auto* lin = AsLinear(&rec);
@@ -224,7 +224,7 @@ void SetupMeasurementDisplay(AppState& state, ViewServices& services, int tabToS
     } catch (const std::exception& e) {
         services.prompts.MsgBox(std::string("Error - ") + e.what() +
                                     " occured in Routine SetupMeasurementDisplay.\r\nCalculations abandoned",
-                                vbOKOnly | vbCritical, "");
+                                MsgOkOnly | MsgCritical, "");
     }
     state.view.Display.SelectionSuppressed = false;
     ++state.view.Display.Revision;
@@ -234,16 +234,16 @@ std::pair<int, int> SelectedRecordRange(const AppState& state) {
     const GridModel& grid = state.view.Display.gridCalculator[kTabCalculator];
     int first = std::min(grid.Row, grid.RowSel);
     int last = std::max(grid.Row, grid.RowSel);
-    const int count = state.gCurrentGroup ? state.gCurrentGroup->Measurements.Count() : 0;
+    const int count = state.currentGroup ? state.currentGroup->Measurements.Count() : 0;
     last = std::min(last, count);
     first = std::max(first, 1);
     return {first, last};
 }
 
 void RemoveSelectedRecords(AppState& state) {
-    if (!state.gCurrentFolder || !state.gCurrentGroup) return;
+    if (!state.currentFolder || !state.currentGroup) return;
     auto [first, last] = SelectedRecordRange(state);
-    auto& list = state.gCurrentGroup->Measurements;
+    auto& list = state.currentGroup->Measurements;
     if (first > last || last > list.Count()) return;
     int number = list(first).Number;
     for (int i = last; i >= first; --i) list.Remove(i);
@@ -251,10 +251,10 @@ void RemoveSelectedRecords(AppState& state) {
 }
 
 std::optional<std::string> ShowToolPictureFullSize(const AppState& state) {
-    if (!state.gCurrentFolder || !state.gCurrentGroup) return std::nullopt;
-    const auto& list = state.gCurrentGroup->Measurements;
-    if (state.gCurrentMeasurementIndex < 1 || state.gCurrentMeasurementIndex > list.Count()) return std::nullopt;
-    return ImageFolder(state.prefs) + list(state.gCurrentMeasurementIndex).Image;
+    if (!state.currentFolder || !state.currentGroup) return std::nullopt;
+    const auto& list = state.currentGroup->Measurements;
+    if (state.currentMeasurementIndex < 1 || state.currentMeasurementIndex > list.Count()) return std::nullopt;
+    return ImageFolder(state.prefs) + list(state.currentMeasurementIndex).Image;
 }
 
 std::string ImageFolder(const Preferences& prefs) {
@@ -280,18 +280,18 @@ void GridSelectionChanged(AppState& state, ViewServices& services, int tab, int 
     GridModel& grid = view.gridCalculator[static_cast<std::size_t>(tab)];
     grid.Row = row;
     grid.RowSel = rowSel;
-    if (view.SelectionSuppressed || state.view.CurrentViewKind != 20 || !state.gCurrentGroup) return;
-    const int count = state.gCurrentGroup->Measurements.Count();
+    if (view.SelectionSuppressed || state.view.CurrentViewKind != 20 || !state.currentGroup) return;
+    const int count = state.currentGroup->Measurements.Count();
     if (row < 1) return;
-    state.gCurrentMeasurementIndex = std::min(row, count);
+    state.currentMeasurementIndex = std::min(row, count);
     SetupMeasurementDisplay(state, services, tab, -1);
 }
 
 void GridColumnsResized(AppState& state, int tab, const std::vector<int>& widths) {
-    if ((tab != kTabCalculator && tab != kTabVdvCalculator) || !state.gCurrentGroup ||
-        state.gCurrentGroup->Measurements.Count() == 0)
+    if ((tab != kTabCalculator && tab != kTabVdvCalculator) || !state.currentGroup ||
+        state.currentGroup->Measurements.Count() == 0)
         return;
-    const int mode = tab == kTabCalculator ? state.gCurrentGroup->Measurements(1).iMeasurementType : static_cast<int>(kTypeVDV);
+    const int mode = tab == kTabCalculator ? state.currentGroup->Measurements(1).iMeasurementType : static_cast<int>(kTypeVDV);
     const std::vector<int> columns = state.ColumnLists.Columns(mode, kScreen);
     auto& fields = state.catalogue.Fields(mode);
     GridModel& grid = state.view.Display.gridCalculator[static_cast<std::size_t>(tab)];
@@ -302,14 +302,14 @@ void GridColumnsResized(AppState& state, int tab, const std::vector<int>& widths
 }
 
 std::string GridColumnToolTip(const AppState& state, int tab, int col) {
-    if ((tab != kTabCalculator && tab != kTabAlarms) || col <= 0 || !state.gCurrentGroup) return "";
+    if ((tab != kTabCalculator && tab != kTabAlarms) || col <= 0 || !state.currentGroup) return "";
     const GridModel& grid = state.view.Display.gridCalculator[static_cast<std::size_t>(tab)];
     const std::string& field = grid.TextMatrix(0, col);
     if (field != "X" && field != "Y" && field != "Z") return "";
-    const auto& list = state.gCurrentGroup->Measurements;
-    const int index = state.gCurrentGroup->IsQuadrix ? state.gCurrentMeasurementIndex : 1;
+    const auto& list = state.currentGroup->Measurements;
+    const int index = state.currentGroup->IsQuadrix ? state.currentMeasurementIndex : 1;
     if (index < 1 || index > list.Count()) return "";
-    const clsMeasurementBase& rec = list(index);
+    const MeasurementBase& rec = list(index);
     return UnitLabels(rec.Metric, rec.Units);
 }
 

@@ -13,14 +13,14 @@ constexpr std::size_t kBandColumn = 14;
 struct Band {
     const char* label;
     const char* footnoteLabel;
-    float clsOctave::*level;
+    float OctaveSnapshot::*level;
 };
 const std::array<Band, 10> kBands = {{
-    {"16Hz", " 16Hz: ", &clsOctave::Oct16},     {"31Hz", " 31Hz: ", &clsOctave::Oct31},
-    {"63Hz", "63Hz:  ", &clsOctave::Oct63},     {"125Hz", "125Hz: ", &clsOctave::Oct125},
-    {"250Hz", "250Hz: ", &clsOctave::Oct250},   {"500Hz", "500Hz: ", &clsOctave::Oct500},
-    {"1kHz", "1kHz:  ", &clsOctave::Oct1k},     {"2kHz", "2kHz:  ", &clsOctave::Oct2k},
-    {"4kHz", "4kHz:  ", &clsOctave::Oct4k},     {"8kHz", "8kHz:  ", &clsOctave::Oct8k},
+    {"16Hz", " 16Hz: ", &OctaveSnapshot::Oct16},     {"31Hz", " 31Hz: ", &OctaveSnapshot::Oct31},
+    {"63Hz", "63Hz:  ", &OctaveSnapshot::Oct63},     {"125Hz", "125Hz: ", &OctaveSnapshot::Oct125},
+    {"250Hz", "250Hz: ", &OctaveSnapshot::Oct250},   {"500Hz", "500Hz: ", &OctaveSnapshot::Oct500},
+    {"1kHz", "1kHz:  ", &OctaveSnapshot::Oct1k},     {"2kHz", "2kHz:  ", &OctaveSnapshot::Oct2k},
+    {"4kHz", "4kHz:  ", &OctaveSnapshot::Oct4k},     {"8kHz", "8kHz:  ", &OctaveSnapshot::Oct8k},
 }};
 
 std::string AxisTitle(const std::string& type, const std::string& current) {
@@ -40,11 +40,11 @@ void StartBarChart(AppState& state, ChartModel& chart) {
     chart.y.title = keptTitle;
 }
 
-std::string RecordedOn(const clsOctave& o) { return o.xDate.FormDate() + " at " + o.Time.FormTime(false); }
+std::string RecordedOn(const OctaveSnapshot& o) { return o.xDate.FormDate() + " at " + o.Time.FormTime(false); }
 
 }  // namespace
 
-std::string OctaveBandLine(const AppState& state, const clsOctave& octave, bool upperBands) {
+std::string OctaveBandLine(const AppState& state, const OctaveSnapshot& octave, bool upperBands) {
     std::string line;
     for (std::size_t b = upperBands ? 5 : 0, end = b + 5; b < end; ++b) {
         std::string entry = std::string(kBands[b].footnoteLabel) +
@@ -58,17 +58,17 @@ std::string OctaveBandLine(const AppState& state, const clsOctave& octave, bool 
     return line;
 }
 
-clsOctave* RememberedOctave(AppState& state) {
+OctaveSnapshot* RememberedOctave(AppState& state) {
     const int f = state.view.CompareFolderIndex;
-    if (f < 1 || f > state.gFolders.Count()) return nullptr;
-    auto& octaves = *state.gFolders(f).Octaves;
+    if (f < 1 || f > state.folders.Count()) return nullptr;
+    auto& octaves = *state.folders(f).Octaves;
     const int k = state.view.CompareOctaveIndex;
     if (k < 1 || k > octaves.Count()) return nullptr;
     return &octaves(k);
 }
 
 PaneOutcome ShowOctave(AppState& state) {
-    const clsOctave* o = state.gCurrentOctave;
+    const OctaveSnapshot* o = state.currentOctave;
     if (!o) return PaneOutcome::Unchanged;
     state.view.CurrentViewKind = 2;
     ChartModel& chart = state.view.Chart1;
@@ -84,16 +84,16 @@ PaneOutcome ShowOctave(AppState& state) {
 }
 
 PaneOutcome CompareOctaves(AppState& state, Prompts& prompts) {
-    const clsOctave* cur = state.gCurrentOctave;
-    const clsOctave* other = RememberedOctave(state);
+    const OctaveSnapshot* cur = state.currentOctave;
+    const OctaveSnapshot* other = RememberedOctave(state);
     if (!cur || !other) return PaneOutcome::Unchanged;
     if (cur->xType != other->xType) {
-        prompts.MsgBox("These snapshots are not the same type and can not be compared.", vbOKOnly | vbExclamation, "");
+        prompts.MsgBox("These snapshots are not the same type and can not be compared.", MsgOkOnly | MsgExclamation, "");
         return PaneOutcome::Unchanged;
     }
     const bool filtersDiffer = cur->Filter != other->Filter;
     if (filtersDiffer && prompts.MsgBox("These snapshots do not use the same filter.  Do you wish to compare anyway?",
-                                        vbYesNo | vbExclamation, "") != vbYes)
+                                        MsgYesNo | MsgExclamation, "") != AnswerYes)
         return PaneOutcome::Unchanged;
 
     state.view.CurrentViewKind = 3;

@@ -7,7 +7,7 @@
 namespace jx {
 
 struct AppState;
-struct clsOctave;
+struct OctaveSnapshot;
 
 PaneOutcome ShowOctave(AppState& state);
 // The current snapshot against the one remembered by "Compare with &Snapshot".
@@ -15,9 +15,9 @@ PaneOutcome CompareOctaves(AppState& state, Prompts& prompts);
 
 // The band entries of one footnote line: label and "##0.0" level, each padded to 14 characters;
 // a longer entry is written whole and followed by one blank.
-std::string OctaveBandLine(const AppState& state, const clsOctave& octave, bool upperBands);
+std::string OctaveBandLine(const AppState& state, const OctaveSnapshot& octave, bool upperBands);
 
 // The snapshot remembered for a comparison; nullptr when it no longer exists.
-clsOctave* RememberedOctave(AppState& state);
+OctaveSnapshot* RememberedOctave(AppState& state);
 
 }  // namespace jx

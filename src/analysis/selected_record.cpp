@@ -20,21 +20,21 @@ bool ContainsNoCase(std::string text, std::string word) {
 
 }  // namespace
 
-clsMeasurementBase& SelectedRecord(AppState& state) {
-    if (!state.gCurrentGroup) throw std::logic_error("no group selected");
-    auto& list = state.gCurrentGroup->Measurements;
-    if (state.gCurrentMeasurementIndex < 1 || state.gCurrentMeasurementIndex > list.Count())
+MeasurementBase& SelectedRecord(AppState& state) {
+    if (!state.currentGroup) throw std::logic_error("no group selected");
+    auto& list = state.currentGroup->Measurements;
+    if (state.currentMeasurementIndex < 1 || state.currentMeasurementIndex > list.Count())
         throw std::out_of_range("no record selected");
-    return list(state.gCurrentMeasurementIndex);
+    return list(state.currentMeasurementIndex);
 }
 
 int GroupMeasurementType(const AppState& state) {
-    if (state.gCurrentMeasurementType != 0) return state.gCurrentMeasurementType;
-    return state.gCurrentGroup ? state.gCurrentGroup->iMeasurementType : 0;
+    if (state.currentMeasurementType != 0) return state.currentMeasurementType;
+    return state.currentGroup ? state.currentGroup->iMeasurementType : 0;
 }
 
 bool IsLegacyFolder(const AppState& state) {
-    const clsFolder* f = state.gCurrentFolder;
+    const Folder* f = state.currentFolder;
     if (!f) return false;
     return (f->File && ContainsNoCase(f->File->File_Name, "cd3")) || ContainsNoCase(f->Name, "KT4401");
 }

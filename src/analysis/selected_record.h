@@ -6,7 +6,7 @@ namespace jx {
 struct AppState;
 
 // The selected record of the current group; throws when there is none.
-clsMeasurementBase& SelectedRecord(AppState& state);
+MeasurementBase& SelectedRecord(AppState& state);
 // The group measurement type: the tree's, or the current group's when the tree set none.
 int GroupMeasurementType(const AppState& state);
 // The file name of the current folder's data file contains "cd3" or its name "KT4401" (any case):

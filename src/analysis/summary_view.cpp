@@ -16,7 +16,7 @@ std::string PadCut(std::string s, std::size_t width) {
     return s;
 }
 
-std::string ModeText(const clsMeasurementBase& rec) {
+std::string ModeText(const MeasurementBase& rec) {
     if (rec.IsA8()) {
         switch (rec.iMeasurementType) {
             case 2: return "Whole Body Vibration ";
@@ -49,12 +49,12 @@ void DisplaySummaryText(AppState& state) {
         box.Clear();
         return;
     }
-    const int count = state.gCurrentGroup ? state.gCurrentGroup->Measurements.Count() : 0;
-    if (state.gCurrentMeasurementIndex < 1 || state.gCurrentMeasurementIndex > count) {
+    const int count = state.currentGroup ? state.currentGroup->Measurements.Count() : 0;
+    if (state.currentMeasurementIndex < 1 || state.currentMeasurementIndex > count) {
         box.Clear();
         return;
     }
-    clsMeasurementBase& rec = SelectedRecord(state);
+    MeasurementBase& rec = SelectedRecord(state);
     std::string range, accelerometer, duration, calibration, serial, firmware;
     if (auto* a8 = AsA8(&rec)) {
         range = a8->RangeStr.empty() ? A8RangeText(*a8) : a8->RangeStr;

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "analysis/measurement_view.h"
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "app/locale_numbers.h"
 #include "files/data_file_io.h"
 #include "shell/main_window_settings.h"
@@ -65,7 +65,7 @@ std::string CliSession::Load(const std::string& path, const Args& args) {
     if (const std::string r = Option(args, "--record"); !r.empty() && !PositiveNumber(r, recordIndex))
         return "--record needs a position from 1";
 
-    auto file = std::make_shared<clsFile>();
+    auto file = std::make_shared<DataFile>();
     file->File_Name = path;
     FolderReadResult read;
     try {
@@ -76,25 +76,25 @@ std::string CliSession::Load(const std::string& path, const Args& args) {
     if (!read.complete) return "cannot read " + path + ": not a complete data file";
     if (folderIndex > static_cast<int>(read.folders.size()))
         return "no folder " + std::to_string(folderIndex) + " in " + path;
-    for (auto& f : read.folders) state.gFolders.Add(std::move(f));
-    folder = &state.gFolders(folderIndex);
-    state.gCurrentFolderIndex = folderIndex;
-    state.gCurrentFolder = folder;
+    for (auto& f : read.folders) state.folders.Add(std::move(f));
+    folder = &state.folders(folderIndex);
+    state.currentFolderIndex = folderIndex;
+    state.currentFolder = folder;
     if (!groupIndex) return "";
     if (groupIndex > folder->Groups.Count())
         return "no group " + std::to_string(groupIndex) + " in folder " + std::to_string(folderIndex);
-    state.gCurrentGroupIndex = groupIndex;
-    state.gCurrentGroup = &folder->Groups(groupIndex);
-    const int records = state.gCurrentGroup->Measurements.Count();
+    state.currentGroupIndex = groupIndex;
+    state.currentGroup = &folder->Groups(groupIndex);
+    const int records = state.currentGroup->Measurements.Count();
     if (recordIndex > records && !(recordIndex == 1 && records == 0))
         return "no record " + std::to_string(recordIndex) + " in group " + std::to_string(groupIndex);
-    state.gCurrentMeasurementIndex = recordIndex;
-    state.gCurrentNodeKind = "E";
+    state.currentMeasurementIndex = recordIndex;
+    state.currentNodeKind = "E";
     return "";
 }
 
 std::string CliSession::ShowMeasurementView(int tab) {
-    if (!state.gCurrentGroup || state.gCurrentGroup->Measurements.Count() == 0) return "the group has no records";
+    if (!state.currentGroup || state.currentGroup->Measurements.Count() == 0) return "the group has no records";
     ViewServices services{prompts, *pictures_};
     SetupMeasurementDisplay(state, services, tab, 0);
     if (state.view.CurrentViewKind != 20) return "the group cannot be shown";

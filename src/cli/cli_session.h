@@ -1,6 +1,6 @@
 #pragma once
 // What show and report share: the preferences of the user's settings store, one data file read
-// into gFolders and the folder, group and record chosen on the command line.
+// into folders and the folder, group and record chosen on the command line.
 #include <memory>
 #include <string>
 
@@ -24,7 +24,7 @@ public:
 
     AppState state;
     StderrPrompts prompts;
-    clsFolder* folder = nullptr;
+    Folder* folder = nullptr;
 
 private:
     std::unique_ptr<PictureProbe> pictures_;

@@ -13,7 +13,7 @@ namespace jx::cli {
 namespace {
 
 // Reads a whole data file; false with the message already given.
-bool ReadWhole(const std::string& path, const std::shared_ptr<clsFile>& file, FolderReadResult& read, int& status) {
+bool ReadWhole(const std::string& path, const std::shared_ptr<DataFile>& file, FolderReadResult& read, int& status) {
     if (LayoutForReading(path) == DataLayout::None) {
         status = Fail("cannot read " + path + ": not a .cd5, .cd3 or .cd8 data file");
         return false;
@@ -51,15 +51,15 @@ int CmdList(const Args& args) {
     if (pos.size() != 1) return Fail("usage: jentrix-cli list FILE [--json]");
     FolderReadResult read;
     int status = 0;
-    if (!ReadWhole(pos[0], std::make_shared<clsFile>(), read, status)) return status;
+    if (!ReadWhole(pos[0], std::make_shared<DataFile>(), read, status)) return status;
     if (HasFlag(args, "--json")) {
         nlohmann::ordered_json folders = nlohmann::ordered_json::array();
         for (std::size_t f = 0; f < read.folders.size(); ++f) {
-            const clsFolder& folder = *read.folders[f];
+            const Folder& folder = *read.folders[f];
             nlohmann::ordered_json groups = nlohmann::ordered_json::array();
             int records = 0;
             for (int g = 1; g <= folder.Groups.Count(); ++g) {
-                const clsGroup& group = folder.Groups(g);
+                const Group& group = folder.Groups(g);
                 records += group.Measurements.Count();
                 groups.push_back({{"group", g},
                                   {"name", group.Name},
@@ -78,12 +78,12 @@ int CmdList(const Args& args) {
     }
     // Folder rows carry group position 0, no type and the folder's record count.
     for (std::size_t f = 0; f < read.folders.size(); ++f) {
-        const clsFolder& folder = *read.folders[f];
+        const Folder& folder = *read.folders[f];
         int records = 0;
         for (const auto& g : folder.Groups) records += g.Measurements.Count();
         std::cout << f + 1 << "\t0\t" << Cell(folder.Name) << "\t\t" << records << "\n";
         for (int g = 1; g <= folder.Groups.Count(); ++g) {
-            const clsGroup& group = folder.Groups(g);
+            const Group& group = folder.Groups(g);
             std::cout << f + 1 << "\t" << g << "\t" << Cell(group.Name) << "\t" << group.iMeasurementType << "\t"
                       << group.Measurements.Count() << "\n";
         }
@@ -103,7 +103,7 @@ int CmdConvert(const Args& args) {
     const std::string& in = pos[0];
     const std::string& out = pos[1];
 
-    auto file = std::make_shared<clsFile>();
+    auto file = std::make_shared<DataFile>();
     file->IsQuadrix = LayoutForReading(in) == DataLayout::A8;
     FolderReadResult read;
     int status = 0;
@@ -114,10 +114,10 @@ int CmdConvert(const Args& args) {
         return Fail("cannot write " + out + ": " + (file->IsQuadrix ? "A(8)" : "linear") +
                     " data goes into a " + (file->IsQuadrix ? ".cd8" : ".cd5 or .cd3") + " file");
 
-    std::vector<std::unique_ptr<clsFolder>> folders = std::move(read.folders);
+    std::vector<std::unique_ptr<Folder>> folders = std::move(read.folders);
     if (!groupBy.empty())
         for (auto& f : folders) f = RegroupFolder(*f, groupBy);
-    std::vector<const clsFolder*> list;
+    std::vector<const Folder*> list;
     for (const auto& f : folders) list.push_back(f.get());
     file->File_Name = out;
     file->DataSaved = true;

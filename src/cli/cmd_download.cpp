@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "state/app_state.h"
 #include "app/string_table.h"
 #include "cli/cli_commands.h"
@@ -96,8 +96,8 @@ int CmdDownload(const Args& args) {
     DownloadServices services{state, session.link, prompts, session.progress, runner, session.host, session.window};
 
     AcquireFromInstrument(services);
-    if (state.gFolders.Count() != 1) return 1;
-    clsFolder& folder = state.gFolders(1);
+    if (state.folders.Count() != 1) return 1;
+    Folder& folder = state.folders(1);
     const bool a8 = folder.IsQuadrix;
     if (a8 ? !EndsWith(out, ".cd8") : !(EndsWith(out, ".cd5") || EndsWith(out, ".cd3")))
         return Fail(std::string("the meter's logs are ") + (a8 ? "A(8) data: --out must end in .cd8"

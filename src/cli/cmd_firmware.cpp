@@ -1,7 +1,7 @@
 // jentrix-cli firmware: the Help menu's update without windows, for scripts and for tests.
 #include <iostream>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "app/string_table.h"
 #include "cli/cli_commands.h"
 #include "cli/stderr_prompts.h"
@@ -31,7 +31,7 @@ public:
     explicit ConsoleWindow(bool checkOnly) : checkOnly_(checkOnly) {}
     void ShowModal(FirmwareUpdate& update) override {
         shown = true;
-        update.Form_Load();
+        update.Load();
         const VersionCheck& check = update.check();
         checked = check.outcome == VersionOutcome::Newer || check.outcome == VersionOutcome::Latest;
         newer = check.newer();
@@ -45,20 +45,20 @@ public:
         update.cmdGetFirmware_Click();
         result = update.result();
         if (result == UpdateResult::Complete)
-            std::cout << update.model.lblFirmwareUpdate << "\n";
+            std::cout << update.model.firmwareUpdateLabel << "\n";
         else
-            std::cerr << "jentrix-cli: " << update.model.lblFirmwareUpdate << "\n";
+            std::cerr << "jentrix-cli: " << update.model.firmwareUpdateLabel << "\n";
     }
     bool shown = false, checked = false, newer = false;
     UpdateResult result = UpdateResult::NotRun;
 
 private:
     void Progress(const FirmwareUpdateModel& m) {
-        if (m.lblDownloadProgress != lastDownload_) {
-            lastDownload_ = m.lblDownloadProgress;
+        if (m.downloadProgressLabel != lastDownload_) {
+            lastDownload_ = m.downloadProgressLabel;
             std::cout << lastDownload_ << "\n";
         }
-        if (m.uploadProgressBar != lastUpload_ && m.lblFirmwareUpdate == "Flash Uploading - Please Wait...") {
+        if (m.uploadProgressBar != lastUpload_ && m.firmwareUpdateLabel == "Flash Uploading - Please Wait...") {
             lastUpload_ = m.uploadProgressBar;
             std::cout << "Flashed " << lastUpload_ << "%\n";
         }

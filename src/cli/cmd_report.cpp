@@ -30,7 +30,7 @@ class CompareAnywayPrompts : public StderrPrompts {
 public:
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
         StderrPrompts::MsgBox(prompt, buttons, title);
-        return (buttons & 7) == vbYesNo ? vbYes : vbOK;
+        return (buttons & 7) == MsgYesNo ? AnswerYes : AnswerOk;
     }
 };
 
@@ -74,8 +74,8 @@ int CmdReport(const Args& args) {
     if (locationIndex) {
         if (locationIndex > session.folder->Locations->Count())
             return Fail("no location " + locationText + " in the folder");
-        state.gCurrentNodeKind = "R";
-        state.gCurrentGroupIndex = locationIndex;
+        state.currentNodeKind = "R";
+        state.currentGroupIndex = locationIndex;
         const PaneOutcome shown =
             chart ? ShowLocationChart(state, session.prompts) : ShowLocationTable(state, session.prompts);
         if (shown != PaneOutcome::Shown) return Fail("the location has no readings");
@@ -83,10 +83,10 @@ int CmdReport(const Args& args) {
         auto& octaves = *session.folder->Octaves;
         if (octaveIndex > octaves.Count()) return Fail("no octave " + octaveText + " in the folder");
         if (compareIndex > octaves.Count()) return Fail("no octave " + compareText + " in the folder");
-        state.gCurrentNodeKind = "S";
-        state.gCurrentOctave = &octaves(octaveIndex);
+        state.currentNodeKind = "S";
+        state.currentOctave = &octaves(octaveIndex);
         if (compareIndex) {
-            state.view.CompareFolderIndex = state.gCurrentFolderIndex;
+            state.view.CompareFolderIndex = state.currentFolderIndex;
             state.view.CompareOctaveIndex = compareIndex;
             state.view.CompareNodeText = octaves(compareIndex).Name;
             CompareAnywayPrompts answers;

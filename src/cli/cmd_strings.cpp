@@ -1,7 +1,7 @@
 #include <charconv>
 #include <iostream>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "app/string_table.h"
 #include "cli/cli_commands.h"
 

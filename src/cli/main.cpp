@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "app/preferences.h"
+#include "app/preferences_io.h"
 #include "cli/cli_commands.h"
 
 int main(int argc, char** argv) {

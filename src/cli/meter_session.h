@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <string>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "app/string_table.h"
 #include "cli/stderr_prompts.h"
 #include "download/acquire_from_instrument.h"

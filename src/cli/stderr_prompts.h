@@ -18,7 +18,7 @@ public:
             text += c == '\r' ? ' ' : c;
         }
         std::cerr << "jentrix-cli: " << text << "\n";
-        return vbOK;
+        return AnswerOk;
     }
     std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;

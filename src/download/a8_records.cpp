@@ -50,10 +50,10 @@ A8Header ParseA8Header(std::string_view bytes) {
     return h;
 }
 
-clsA8TimeHistory ParseA8Sample(std::string_view bytes) {
+A8HistorySample ParseA8Sample(std::string_view bytes) {
     const std::string rec = PaddedRecord(bytes, kA8SampleBytes);
     const std::string_view b = rec;
-    clsA8TimeHistory s;
+    A8HistorySample s;
     s.AEq = Doubles3(b, 0);
     s.Peak = Doubles3(b, 24);
     s.VDV = Doubles3(b, 48);
@@ -71,7 +71,7 @@ clsA8TimeHistory ParseA8Sample(std::string_view bytes) {
     return s;
 }
 
-void ReadA8Footer(std::string_view bytes, clsA8MeasurementData& rec) {
+void ReadA8Footer(std::string_view bytes, A8MeasurementData& rec) {
     const std::string padded = PaddedRecord(bytes, kA8FooterBytes);
     const std::string_view b = padded;
     const MeterStamp end = MeterStamp::Read(b);
@@ -108,7 +108,7 @@ void ReadA8Footer(std::string_view bytes, clsA8MeasurementData& rec) {
 }
 
 std::string A8FooterFileName(std::string_view footer) {
-    clsA8MeasurementData rec;
+    A8MeasurementData rec;
     ReadA8Footer(footer, rec);
     return rec.FileNameStr();
 }

@@ -30,9 +30,9 @@ struct A8Header {
 
 // Missing bytes read as zero. The Zeph² override of the mode is applied here, before anyone reads it.
 A8Header ParseA8Header(std::string_view bytes);
-clsA8TimeHistory ParseA8Sample(std::string_view bytes);
+A8HistorySample ParseA8Sample(std::string_view bytes);
 // Fills the footer members of `rec`; missing bytes read as zero.
-void ReadA8Footer(std::string_view bytes, clsA8MeasurementData& rec);
+void ReadA8Footer(std::string_view bytes, A8MeasurementData& rec);
 // The trimmed sixteen FileName characters of a footer.
 std::string A8FooterFileName(std::string_view footer);
 

@@ -23,10 +23,10 @@ void AcquireFromInstrument(DownloadServices& s) {
     if (FindInstrument(s.link, s.state.prefs.UsePort, message, NameEachPortIdentified(s.progress, identifying))) {
         bool ok = false;
         if (d.DeviceProduct.rfind("*", 0) == 0) {
-            clsQuadrix driver(s);
+            QuadrixDriver driver(s);
             ok = driver.DownloadData();
         } else {
-            clsSolvane driver(s);
+            SolvaneDriver driver(s);
             ok = driver.DownloadData();
         }
         if (ok) s.host.UpdateStatusText(" ");
@@ -36,12 +36,12 @@ void AcquireFromInstrument(DownloadServices& s) {
     s.progress.Close();
     if (d.bMeterResponded) {
         s.prompts.MsgBox(message.empty() ? "Undefined error.  Could not get meter information" : message,
-                         vbExclamation, "");
+                         MsgExclamation, "");
     } else {
         s.prompts.MsgBox(s.state.edition.AppTitle +
                              " failed to connect to your instrument.  Please ensure your download cable is "
                              "connected and try again.",
-                         vbExclamation, "");
+                         MsgExclamation, "");
     }
 }
 

@@ -31,9 +31,9 @@ constexpr std::size_t kModeColumn = 3;
 }  // namespace
 
 AcquireModel::AcquireModel(AppState& state)
-    : lblCaption("Select the Measurement(s) you wish to download and click OK"),
+    : captionLabel("Select the Measurement(s) you wish to download and click OK"),
       chkMergeFolders(state.download.bMergeFolders),
-      chkMergeFoldersEnabled(state.gCurrentFolder != nullptr),
+      chkMergeFoldersEnabled(state.currentFolder != nullptr),
       chkCombineLogs(state.download.bCombineLogs),
       state_(state) {}
 
@@ -84,7 +84,7 @@ void AcquireModel::SortBy(int column, bool ascending) {
 
 bool AcquireModel::OK(Prompts& prompts) {
     if (std::none_of(items.begin(), items.end(), [](const ListItem& it) { return it.checked; })) {
-        prompts.MsgBox("At least one file must be selected to download.", vbExclamation, "Error");
+        prompts.MsgBox("At least one file must be selected to download.", MsgExclamation, "Error");
         return false;
     }
     state_.download.bMergeFolders = chkMergeFolders;
@@ -126,16 +126,16 @@ void AcquireModel::ColumnClick(int column) {
 void AcquireModel::SelectByMode(int k, bool tick) {
     const auto mode = [](const ListItem& it) { return kModeColumn < it.texts.size() ? it.texts[kModeColumn] : ""; };
     std::string word;
-    if (lblSolvane.rfind("HAV", 0) == 0 || lblSolvane == "Dunmar") {
+    if (solvaneLabel.rfind("HAV", 0) == 0 || solvaneLabel == "Dunmar") {
         word = "HARM";
-    } else if (lblSolvane.rfind("Single", 0) == 0) {
+    } else if (solvaneLabel.rfind("Single", 0) == 0) {
         word = "Single";
     }
     for (auto& it : items) {
         bool match = false;
         if (k == 0) {
             match = true;
-        } else if (lblSolvane == "Quadrix") {
+        } else if (solvaneLabel == "Quadrix") {
             // Items whose mode is none of the four words are left alone.
             match = QuadrixModeCode(mode(it)) == k;
         } else {

@@ -33,10 +33,10 @@ public:
     explicit AcquireModel(AppState& state);
 
     // Filled by the drivers.
-    std::string lblSolvane;
-    bool lblSolvaneVisible = false;
-    std::string lblCaption;
-    bool lblCaptionVisible = false;
+    std::string solvaneLabel;
+    bool solvaneLabelVisible = false;
+    std::string captionLabel;
+    bool captionLabelVisible = false;
     std::vector<ListColumn> columns;
     std::vector<ListItem> items;
     // Visibility of mnuSelect(k) and mnuClear(k), k = 0..4.

@@ -32,7 +32,7 @@ void HandleCommEvent(SerialPort& comm, Prompts& prompts, int code) {
     const CommEventTexts t = CommEventText(code);
     if (t.errorText.empty()) return;
     prompts.Beep();
-    if (prompts.MsgBox(t.errorText, vbOKCancel, "Click Cancel to quit, OK to ignore.") == vbCancel) {
+    if (prompts.MsgBox(t.errorText, MsgOkCancel, "Click Cancel to quit, OK to ignore.") == AnswerCancel) {
         try {
             if (comm.PortOpen()) comm.SetPortOpen(false);
         } catch (const SerialPortError&) {

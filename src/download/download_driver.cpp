@@ -27,7 +27,7 @@ bool DownloadDriver::DownloadData() {
             if (s_.link.Comm.PortOpen()) s_.link.Comm.SetPortOpen(false);
         } catch (const SerialPortError&) {
         }
-        s_.prompts.MsgBox(FailureText(e, failurePrefix_) + failureSuffix_, vbExclamation, "");
+        s_.prompts.MsgBox(FailureText(e, failurePrefix_) + failureSuffix_, MsgExclamation, "");
         return false;
     }
 }

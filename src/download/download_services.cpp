@@ -68,7 +68,7 @@ std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t reportedLengt
                " bytes, more than any meter holds: the line may be noisy. Nothing was saved.";
     int64_t offset = bodyOffset;
     int64_t remaining = std::max<int64_t>(0, claimed - offset);
-    clsStringBuffer buffer;
+    StringBuffer buffer;
     buffer.initialise();
     if (showProgress) s.progress.ShowBar(static_cast<int32_t>(remaining));
     while (remaining > 0) {
@@ -107,11 +107,11 @@ bool FinishDownload(DownloadServices& s, const std::string& result) {
     } catch (const SerialPortError&) {
     }
     if (message.empty()) return true;
-    s.prompts.MsgBox(message, vbExclamation, "");
+    s.prompts.MsgBox(message, MsgExclamation, "");
     return false;
 }
 
-std::string UniqueGroupName(const clsFolder& folder, const std::string& name) {
+std::string UniqueGroupName(const Folder& folder, const std::string& name) {
     const auto taken = [&](const std::string& n) {
         for (const auto& g : folder.Groups)
             if (g.Name == n) return true;
@@ -122,7 +122,7 @@ std::string UniqueGroupName(const clsFolder& folder, const std::string& name) {
     return candidate;
 }
 
-Placement PlaceLog(clsFolder& folder, const std::string& groupName, int16_t type, int16_t units,
+Placement PlaceLog(Folder& folder, const std::string& groupName, int16_t type, int16_t units,
                    int16_t integration, bool isQuadrix, bool combine, bool& unitsClash) {
     Placement p;
     if (combine) {
@@ -153,22 +153,22 @@ Placement PlaceLog(clsFolder& folder, const std::string& groupName, int16_t type
     return p;
 }
 
-clsFolder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& newName, bool& merged) {
+Folder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& newName, bool& merged) {
     AppState& st = s.state;
-    clsFolder* current = st.gCurrentFolder;
+    Folder* current = st.currentFolder;
     if (st.download.bMergeFolders && current && (current->IsQuadrix == quadrix || current->Groups.Count() == 0)) {
         current->IsQuadrix = quadrix;
         // An empty folder (File > New) takes the family of what it receives, and so does its file when no
         // other folder of that file holds groups; otherwise the download could never be saved.
         bool fileEmpty = true;
-        for (const auto& f : st.gFolders)
+        for (const auto& f : st.folders)
             if (f.File == current->File && f.Groups.Count() > 0) fileEmpty = false;
         if (fileEmpty) current->File->IsQuadrix = quadrix;
         merged = true;
         return *current;
     }
     merged = false;
-    auto folder = std::make_unique<clsFolder>();
+    auto folder = std::make_unique<Folder>();
     folder->IsQuadrix = quadrix;
     folder->iTreeID = static_cast<int16_t>(NextTreeId(st));
     folder->File->FileId = std::to_string(NextTreeId(st));
@@ -176,14 +176,14 @@ clsFolder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& 
     folder->File->File_Name.clear();
     folder->Name = newName;
     folder->GroupBy = st.prefs.GroupBy;
-    return st.gFolders.Add(std::move(folder));
+    return st.folders.Add(std::move(folder));
 }
 
 bool ChooseLogs(DownloadServices& s, AcquireModel& dialog) {
-    dialog.lblCaptionVisible = true;
+    dialog.captionLabelVisible = true;
     s.progress.Hide();
     // Decided when the dialog appears: the user may have opened or chosen a folder while the logs were read.
-    dialog.chkMergeFoldersEnabled = s.state.gCurrentFolder != nullptr;
+    dialog.chkMergeFoldersEnabled = s.state.currentFolder != nullptr;
     dialog.Reopen();
     s.dialogRunner.ShowModal(dialog);
     // A dialog that went away without OK was cancelled, however it went.
@@ -195,10 +195,10 @@ bool ChooseLogs(DownloadServices& s, AcquireModel& dialog) {
 
 namespace jx {
 
-void FinishFiling(DownloadServices& s, AcquireModel& dialog, clsFolder& folder, bool merged) {
+void FinishFiling(DownloadServices& s, AcquireModel& dialog, Folder& folder, bool merged) {
     AppState& st = s.state;
-    st.gCurrentFolder = &folder;
-    st.gCurrentFolderIndex = st.gFolders.IndexOf(&folder);
+    st.currentFolder = &folder;
+    st.currentFolderIndex = st.folders.IndexOf(&folder);
     SortGroups(folder);
     for (auto& group : folder.Groups) SortMeasurements(group.Measurements);
     folder.bViewAllModes = false;

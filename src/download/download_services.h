@@ -12,8 +12,8 @@
 namespace jx {
 
 struct AppState;
-struct clsFolder;
-struct clsGroup;
+struct Folder;
+struct Group;
 
 struct DownloadServices {
     AppState& state;
@@ -45,18 +45,18 @@ std::string FailureText(const std::exception& e, const std::string& prefix);
 
 // Placing a log (Combine Logs, units clash, unique names): returns the group and the record's Number.
 struct Placement {
-    clsGroup* group = nullptr;
+    Group* group = nullptr;
     int32_t number = 1;
 };
-Placement PlaceLog(clsFolder& folder, const std::string& groupName, int16_t type, int16_t units,
+Placement PlaceLog(Folder& folder, const std::string& groupName, int16_t type, int16_t units,
                    int16_t integration, bool isQuadrix, bool combine, bool& unitsClash);
 // A name no group of the folder has: name, "name (1)", "name (2)" ...
-std::string UniqueGroupName(const clsFolder& folder, const std::string& name);
+std::string UniqueGroupName(const Folder& folder, const std::string& name);
 
 // The folder a download files into: the current one when merging is allowed, else a new one appended.
-clsFolder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& newName, bool& merged);
+Folder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& newName, bool& merged);
 // After filing: current folder, sorting, unsaved, tree rebuilt, dialog closed.
-void FinishFiling(DownloadServices& s, AcquireModel& dialog, clsFolder& folder, bool merged);
+void FinishFiling(DownloadServices& s, AcquireModel& dialog, Folder& folder, bool merged);
 
 // Shows the dialog with the drivers' common setup; false when the user cancelled.
 bool ChooseLogs(DownloadServices& s, AcquireModel& dialog);

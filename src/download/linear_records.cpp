@@ -60,14 +60,14 @@ LinearHeader ParseLinearHeader(std::string_view bytes) {
     return h;
 }
 
-void ReadLinearResult(std::string_view bytes, clsMeasurementData& rec) {
+void ReadLinearResult(std::string_view bytes, MeasurementData& rec) {
     const std::string padded = PaddedRecord(bytes, kLinearResultBytes);
     const std::string_view b = padded;
     const MeterStamp end = MeterStamp::Read(b);
     rec.EndDate = end.Date();
     rec.EndTime = end.Time();
     const auto period = static_cast<int64_t>(BytesToULong(b.substr(8)));
-    rec.MeasurePeriod = clsTime{};
+    rec.MeasurePeriod = MeterTime{};
     rec.MeasurePeriod.Hour = static_cast<int32_t>(period / 3600);
     rec.MeasurePeriod.Minute = static_cast<int16_t>((period / 60) % 60);
     rec.MeasurePeriod.Second = static_cast<int16_t>(period % 60);

@@ -23,7 +23,7 @@ struct LinearHeader {
 
 LinearHeader ParseLinearHeader(std::string_view bytes);
 // Fills the result members of `rec` (end, period, values, overloads); missing bytes read as zero.
-void ReadLinearResult(std::string_view bytes, clsMeasurementData& rec);
+void ReadLinearResult(std::string_view bytes, MeasurementData& rec);
 // Characters up to the first zero byte, trimmed.
 std::string LinearLogName(std::string_view result);
 

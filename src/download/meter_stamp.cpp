@@ -9,12 +9,12 @@ MeterStamp MeterStamp::Read(std::string_view b) {
     return {ByteAt(b, 0), ByteAt(b, 1), ByteAt(b, 2), ByteAt(b, 3), ByteAt(b, 4), ByteAt(b, 5)};
 }
 
-clsDate MeterStamp::Date() const {
+MeterDate MeterStamp::Date() const {
     return {static_cast<int16_t>(day), static_cast<int16_t>(month), static_cast<int16_t>(year)};
 }
 
-clsTime MeterStamp::Time() const {
-    clsTime t;
+MeterTime MeterStamp::Time() const {
+    MeterTime t;
     t.Hour = hour;
     t.Minute = static_cast<int16_t>(minute);
     t.Second = static_cast<int16_t>(second);

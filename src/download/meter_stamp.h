@@ -12,8 +12,8 @@ struct MeterStamp {
 
     // Six bytes from the start of `b`; missing bytes read as zero.
     static MeterStamp Read(std::string_view b);
-    clsDate Date() const;
-    clsTime Time() const;
+    MeterDate Date() const;
+    MeterTime Time() const;
     std::string DateText() const;       // dd/mm/yy
     std::string TimeText() const;       // hh:mm:ss
     std::string TimeOrderKey() const;   // 20yymmddhhmmss

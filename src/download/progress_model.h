@@ -31,7 +31,7 @@ public:
     bool visible() const { return visible_; }
     const std::string& caption() const { return caption_; }
     const std::string& cancelCaption() const { return cancelCaption_; }
-    const std::string& lblProgress() const { return text_; }
+    const std::string& progressLabel() const { return text_; }
     bool barVisible() const { return barVisible_; }
     int barValue() const { return barValue_; }
     int32_t total() const { return total_; }

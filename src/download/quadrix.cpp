@@ -17,10 +17,10 @@ std::string StampText(const MeterStamp& t) {
 
 }  // namespace
 
-clsQuadrix::clsQuadrix(DownloadServices& services)
+QuadrixDriver::QuadrixDriver(DownloadServices& services)
     : DownloadDriver(services, "Download ERROR  - ", " - Please retry or call support.") {}
 
-std::string clsQuadrix::ReadLogs() {
+std::string QuadrixDriver::ReadLogs() {
     s_.progress.SetText("Acquiring list of logs...");
     int count = 0;
     if (std::string r = ReadLogCount(s_, count); !r.empty() || count <= 0) return r;
@@ -37,10 +37,10 @@ std::string clsQuadrix::ReadLogs() {
             s_.prompts.MsgBox("strData (File Footer) is incorrect length(" + std::to_string(kA8FooterBytes) +
                                   ") for file on date/time " + StampText(h.Start) + "- " +
                                   std::to_string(log->bodyBytes.size()) + ". Transfer is aborted",
-                              vbOKOnly, "");
+                              MsgOkOnly, "");
             s_.prompts.MsgBox("Reported file length is - " + std::to_string(h.ReportedLength) +
                                   "\r\nTimeinterval Enabled = " + std::to_string(h.EnableTimeInterval),
-                              vbOKOnly, "");
+                              MsgOkOnly, "");
             return "ERROR - Log " + std::to_string(i) + " has a footer of the wrong length";
         }
         log->model = A8Model(h.Model, h.Mode);
@@ -53,9 +53,9 @@ std::string clsQuadrix::ReadLogs() {
     return "";
 }
 
-void clsQuadrix::ListLogs(AcquireModel& dialog) {
-    dialog.lblSolvane = logs_.front()->model.ProductWord;
-    dialog.lblSolvaneVisible = true;
+void QuadrixDriver::ListLogs(AcquireModel& dialog) {
+    dialog.solvaneLabel = logs_.front()->model.ProductWord;
+    dialog.solvaneLabelVisible = true;
     dialog.menuVisible[3] = dialog.menuVisible[4] = false;
     dialog.SetDownloadColumns();
     dialog.MarkLogHeader(s_.state.prefs.GroupBy);
@@ -71,13 +71,13 @@ void clsQuadrix::ListLogs(AcquireModel& dialog) {
     dialog.SortBy(dialog.ColumnIndex("TimeOrder"), true);
 }
 
-void clsQuadrix::FileLogs(AcquireModel& dialog) {
+void QuadrixDriver::FileLogs(AcquireModel& dialog) {
     s_.progress.SetText("Capturing Logs...");
     s_.progress.Show();
     bool anyZeph = false;
     for (const auto& log : logs_) anyZeph = anyZeph || log->header.Model == kZephWbvModel || log->header.Model == kZephHavModel;
     bool merged = false;
-    clsFolder& folder =
+    Folder& folder =
         DownloadFolder(s_, true, std::string(anyZeph ? "Zeph\xC2\xB2" : "Quadrix") + " " + MakeFileId(), merged);
     const std::string& groupBy = s_.state.prefs.GroupBy;
     bool unitsClash = false;
@@ -95,9 +95,9 @@ void clsQuadrix::FileLogs(AcquireModel& dialog) {
     FinishFiling(s_, dialog, folder, merged);
 }
 
-void clsQuadrix::BuildRecord(const Log& log, int index, clsGroup& group, int32_t number, int16_t type) {
+void QuadrixDriver::BuildRecord(const Log& log, int index, Group& group, int32_t number, int16_t type) {
     const A8Header& h = log.header;
-    auto rec = std::make_unique<clsA8MeasurementData>();
+    auto rec = std::make_unique<A8MeasurementData>();
     rec->Number = number;
     rec->Instrument = Trim(log.model.ModelText + " " + log.model.ProductWord);
     rec->ModeStr = log.model.ModeText;

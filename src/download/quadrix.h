@@ -10,9 +10,9 @@
 
 namespace jx {
 
-class clsQuadrix final : public DownloadDriver {
+class QuadrixDriver final : public DownloadDriver {
 public:
-    explicit clsQuadrix(DownloadServices& services);
+    explicit QuadrixDriver(DownloadServices& services);
 
 private:
     struct Log {
@@ -25,7 +25,7 @@ private:
     std::string ReadLogs() override;
     void ListLogs(AcquireModel& dialog) override;
     void FileLogs(AcquireModel& dialog) override;
-    void BuildRecord(const Log& log, int index, clsGroup& group, int32_t number, int16_t type);
+    void BuildRecord(const Log& log, int index, Group& group, int32_t number, int16_t type);
 
     std::vector<std::unique_ptr<Log>> logs_;
 };

@@ -27,9 +27,9 @@ std::string LinearFolderWord(Edition edition) {
     return "Solvane ";
 }
 
-clsSolvane::clsSolvane(DownloadServices& services) : DownloadDriver(services, "ERROR  - ", "") {}
+SolvaneDriver::SolvaneDriver(DownloadServices& services) : DownloadDriver(services, "ERROR  - ", "") {}
 
-std::string clsSolvane::ReadLogs() {
+std::string SolvaneDriver::ReadLogs() {
     s_.progress.SetText("Acquiring list of logs...");
     int count = 0;
     if (std::string r = ReadLogCount(s_, count); !r.empty() || count <= 0) return r;
@@ -61,9 +61,9 @@ std::string clsSolvane::ReadLogs() {
     return "";
 }
 
-void clsSolvane::ListLogs(AcquireModel& dialog) {
-    dialog.lblSolvane = SolvaneLabel(logs_.front().model, s_.state.edition.edition);
-    dialog.lblSolvaneVisible = true;
+void SolvaneDriver::ListLogs(AcquireModel& dialog) {
+    dialog.solvaneLabel = SolvaneLabel(logs_.front().model, s_.state.edition.edition);
+    dialog.solvaneLabelVisible = true;
     static constexpr int kHarmHidden[] = {2, 3, 4};
     static constexpr int kSingleHidden[] = {1, 2, 4};
     for (const int hidden : singleMenus_ ? kSingleHidden : kHarmHidden) dialog.menuVisible[static_cast<std::size_t>(hidden)] = false;
@@ -80,11 +80,11 @@ void clsSolvane::ListLogs(AcquireModel& dialog) {
     dialog.SortBy(dialog.ColumnIndex("TimeOrder"), true);
 }
 
-void clsSolvane::FileLogs(AcquireModel& dialog) {
+void SolvaneDriver::FileLogs(AcquireModel& dialog) {
     s_.progress.SetText("Capturing Logs...");
     s_.progress.Show();
     bool merged = false;
-    clsFolder& folder = DownloadFolder(s_, false, LinearFolderWord(s_.state.edition.edition) + MakeFileId(), merged);
+    Folder& folder = DownloadFolder(s_, false, LinearFolderWord(s_.state.edition.edition) + MakeFileId(), merged);
     const std::string& groupBy = s_.state.prefs.GroupBy;
     bool unitsClash = false;
     for (const auto& item : dialog.items) {
@@ -103,9 +103,9 @@ void clsSolvane::FileLogs(AcquireModel& dialog) {
     FinishFiling(s_, dialog, folder, merged);
 }
 
-void clsSolvane::BuildRecord(const Log& log, clsGroup& group, int32_t number, int16_t type) {
+void SolvaneDriver::BuildRecord(const Log& log, Group& group, int32_t number, int16_t type) {
     const LinearHeader& h = log.header;
-    auto rec = std::make_unique<clsMeasurementData>();
+    auto rec = std::make_unique<MeasurementData>();
     rec->Number = number;
     rec->iMeasurementType = type;
     rec->Instrument = log.model.ProductWord + " " + log.model.ModelText;
@@ -128,7 +128,7 @@ void clsSolvane::BuildRecord(const Log& log, clsGroup& group, int32_t number, in
     rec->HistoryLength = 0;
     rec->HistoryIntervalEnabled = rec->HistoryInterval = rec->HistoryTruncated = rec->EnableVDV = 0;
     rec->ValueX175 = rec->ValueY175 = rec->ValueZ175 = 0;
-    rec->ExpTime = clsTime{};
+    rec->ExpTime = MeterTime{};
     rec->ExpTime.Hour = 2;
     rec->Record.clear();
     rec->UserRecord = log.logName.empty() ? "Record" : log.logName;

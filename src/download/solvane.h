@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "download/download_driver.h"
 #include "download/instrument_models.h"
 #include "download/linear_records.h"
 
 namespace jx {
 
-class clsSolvane final : public DownloadDriver {
+class SolvaneDriver final : public DownloadDriver {
 public:
-    explicit clsSolvane(DownloadServices& services);
+    explicit SolvaneDriver(DownloadServices& services);
 
 private:
     struct Log {
@@ -25,7 +25,7 @@ private:
     std::string ReadLogs() override;
     void ListLogs(AcquireModel& dialog) override;
     void FileLogs(AcquireModel& dialog) override;
-    void BuildRecord(const Log& log, clsGroup& group, int32_t number, int16_t type);
+    void BuildRecord(const Log& log, Group& group, int32_t number, int16_t type);
 
     std::vector<Log> logs_;
     bool singleMenus_ = false;

@@ -13,16 +13,16 @@ namespace jx {
 namespace {
 
 const char* const kCopyFirst = "Select row(s) and use Copy Measurement before Pasting Measurement(s).";
-constexpr int kInfo = vbOKOnly | vbInformation;
+constexpr int kInfo = MsgOkOnly | MsgInformation;
 
 // The shown group's selected rows; the positions are those of the group and the folder that
 // holds it.
 void RememberSource(AppState& state, const ShownGroup& shown) {
     PasteState& p = state.paste;
     const auto [first, last] = SelectedRecordRange(state);
-    p.gCopiedRange = first >= 1 && first <= last ? std::pair{first, last} : std::pair{0, 0};
-    p.gPasteSourceFolderIndex = shown.folderPosition;
-    p.gPasteSourceGroupIndex = shown.groupPosition;
+    p.copiedRange = first >= 1 && first <= last ? std::pair{first, last} : std::pair{0, 0};
+    p.sourceFolderIndex = shown.folderPosition;
+    p.sourceGroupIndex = shown.groupPosition;
     p.SourceFolder = shown.folder;
     p.SourceFolderTreeId = shown.folder->iTreeID;
     p.SourceGroup = shown.group;
@@ -32,32 +32,32 @@ void RememberSource(AppState& state, const ShownGroup& shown) {
 // within the group.
 bool SourceStillThere(const AppState& state) {
     const PasteState& p = state.paste;
-    const int f = p.gPasteSourceFolderIndex, g = p.gPasteSourceGroupIndex;
-    if (f < 1 || f > state.gFolders.Count()) return false;
-    const clsFolder& folder = state.gFolders(f);
+    const int f = p.sourceFolderIndex, g = p.sourceGroupIndex;
+    if (f < 1 || f > state.folders.Count()) return false;
+    const Folder& folder = state.folders(f);
     if (&folder != p.SourceFolder || folder.iTreeID != p.SourceFolderTreeId) return false;
     if (g < 1 || g > folder.Groups.Count() || &folder.Groups(g) != p.SourceGroup) return false;
-    return p.gCopiedRange.first >= 1 && p.gCopiedRange.second <= folder.Groups(g).Measurements.Count();
+    return p.copiedRange.first >= 1 && p.copiedRange.second <= folder.Groups(g).Measurements.Count();
 }
 
-bool IsKT4401(const clsFolder& f) {
+bool IsKT4401(const Folder& f) {
     return (f.File && f.File->File_Name.find("cd3") != std::string::npos) || f.Name.find("KT4401") != std::string::npos;
 }
 
-int32_t HighestNumber(const clsGroup& group) {
+int32_t HighestNumber(const Group& group) {
     int32_t highest = 0;
     for (const auto& m : group.Measurements) highest = std::max(highest, m.Number);
     return highest;
 }
 
 // A copy of the record for the target group, numbered after its highest.
-clsMeasurementBase& AppendCopy(clsGroup& target, const clsMeasurementBase& source) {
-    std::unique_ptr<clsMeasurementBase> copy = source.Clone();
+MeasurementBase& AppendCopy(Group& target, const MeasurementBase& source) {
+    std::unique_ptr<MeasurementBase> copy = source.Clone();
     copy->Number = HighestNumber(target) + 1;
     return target.Measurements.Add(std::move(copy));
 }
 
-void TakeOver(clsFolder& folder, clsGroup& group, const clsGroup& from) {
+void TakeOver(Folder& folder, Group& group, const Group& from) {
     folder.IsQuadrix = from.IsQuadrix;
     if (folder.File) folder.File->IsQuadrix = from.IsQuadrix;
     group.IsQuadrix = from.IsQuadrix;
@@ -66,13 +66,13 @@ void TakeOver(clsFolder& folder, clsGroup& group, const clsGroup& from) {
     group.iIntegration = from.iIntegration;
 }
 
-bool OnlyEmptyGroup(const clsFolder& folder) {
+bool OnlyEmptyGroup(const Folder& folder) {
     return folder.Groups.Count() == 1 && folder.Groups(1).Measurements.empty();
 }
 
 // The grouping value of the comparison record as the target folder reads it; for "Date" its start
 // date as the group names are written.
-std::string ComparisonValue(const std::string& groupBy, const clsMeasurementBase& m) {
+std::string ComparisonValue(const std::string& groupBy, const MeasurementBase& m) {
     return groupBy == "Date" ? m.StartDate.FormDate() : GroupingValue(groupBy, m);
 }
 
@@ -82,8 +82,8 @@ void CopyMeasurement(AppState& state) {
     if (const auto shown = FindShownGroup(state)) RememberSource(state, *shown);
 }
 
-bool CheckPasteCompatible(AppState& state, Prompts& prompts, clsFolder& sourceFolder, clsGroup& sourceGroup,
-                          clsFolder& targetFolder, clsGroup& targetGroup) {
+bool CheckPasteCompatible(AppState& state, Prompts& prompts, Folder& sourceFolder, Group& sourceGroup,
+                          Folder& targetFolder, Group& targetGroup) {
     if (OnlyEmptyGroup(targetFolder) && &targetFolder.Groups(1) == &targetGroup)
         TakeOver(targetFolder, targetGroup, sourceGroup);
     else if (OnlyEmptyGroup(sourceFolder) && &sourceFolder.Groups(1) == &sourceGroup)
@@ -116,9 +116,9 @@ void PasteMeasurement(AppState& state, EditingServices& s) {
         s.prompts.MsgBox(kCopyFirst, kInfo, "");
         return;
     }
-    clsFolder& sourceFolder = state.gFolders(p.gPasteSourceFolderIndex);
-    clsGroup& sourceGroup = sourceFolder.Groups(p.gPasteSourceGroupIndex);
-    clsFolder& target = *shown->folder;
+    Folder& sourceFolder = state.folders(p.sourceFolderIndex);
+    Group& sourceGroup = sourceFolder.Groups(p.sourceGroupIndex);
+    Folder& target = *shown->folder;
     // Refused before the compatibility check, which may turn an empty target into an A(8) one.
     if (IsKT4401(target)) {
         s.prompts.MsgBox("Cannot paste to KT4401 folders", kInfo, "");
@@ -142,14 +142,14 @@ void PasteSelectedMeasurements(AppState& state, EditingServices& s) {
         s.prompts.MsgBox("Error. No measurements selected", kInfo, "");
         return;
     }
-    const clsGroup& source = state.gFolders(p.gPasteSourceFolderIndex).Groups(p.gPasteSourceGroupIndex);
-    clsFolder& folder = *shown->folder;
-    clsGroup& target = *shown->group;
+    const Group& source = state.folders(p.sourceFolderIndex).Groups(p.sourceGroupIndex);
+    Folder& folder = *shown->folder;
+    Group& target = *shown->group;
     const std::string& by = folder.GroupBy;
-    const clsDate groupDate = by == "Date" ? DateFromGroupName(s.locale, target.Name) : clsDate{};
-    const auto [first, last] = p.gCopiedRange;
+    const MeterDate groupDate = by == "Date" ? DateFromGroupName(s.locale, target.Name) : MeterDate{};
+    const auto [first, last] = p.copiedRange;
     for (int j = first; j <= last; ++j) {
-        clsMeasurementBase& copy = AppendCopy(target, source.Measurements(j));
+        MeasurementBase& copy = AppendCopy(target, source.Measurements(j));
         if (by != "Date") SetGroupingValue(by, copy, target.Name);
         // A group name that is no date leaves the copy's own date rather than -1/-1/-1.
         else if (groupDate.Day != -1) copy.StartDate = groupDate;
@@ -159,8 +159,8 @@ void PasteSelectedMeasurements(AppState& state, EditingServices& s) {
     p.Forget();
 }
 
-clsGroup& FindMatchingGroup(clsFolder& targetFolder, clsGroup& dropped, const clsGroup& sourceGroup,
-                            const clsMeasurementBase& comparison, bool& madeNew) {
+Group& FindMatchingGroup(Folder& targetFolder, Group& dropped, const Group& sourceGroup,
+                            const MeasurementBase& comparison, bool& madeNew) {
     madeNew = false;
     const bool byDate = targetFolder.GroupBy == "Date";
     const std::string value = ComparisonValue(targetFolder.GroupBy, comparison);
@@ -182,7 +182,7 @@ clsGroup& FindMatchingGroup(clsFolder& targetFolder, clsGroup& dropped, const cl
             if (m.Units == comparison.Units && m.iMeasurementType == sourceGroup.iMeasurementType &&
                 g.iIntegration == sourceGroup.iIntegration && g.Name == value)
                 return g;
-    auto fresh = std::make_unique<clsGroup>();
+    auto fresh = std::make_unique<Group>();
     fresh->Copy(sourceGroup, false);
     fresh->iMeasurementType = sourceGroup.iMeasurementType;
     fresh->IsQuadrix = sourceGroup.IsQuadrix;
@@ -192,11 +192,11 @@ clsGroup& FindMatchingGroup(clsFolder& targetFolder, clsGroup& dropped, const cl
 
 bool DropMeasurements(AppState& state, EditingServices& s, const std::string& highlighted) {
     TreeModel& tv = state.tree.tvTreeView;
-    if (!state.tree.gDragInProgress) {
+    if (!state.tree.dragInProgress) {
         tv.DropHighlight.clear();
         return false;
     }
-    state.tree.gDragInProgress = false;
+    state.tree.dragInProgress = false;
     struct ClearHighlight {
         TreeModel& tv;
         ~ClearHighlight() { tv.DropHighlight.clear(); }
@@ -211,7 +211,7 @@ bool DropMeasurements(AppState& state, EditingServices& s, const std::string& hi
     if (!source) return false;
     RememberSource(state, *source);
     PasteState& p = state.paste;
-    p.gPasteSourceMeasurementIndex = state.gCurrentMeasurementIndex;
+    p.sourceMeasurementIndex = state.currentMeasurementIndex;
     NodeClick(state, s.prompts, s.window, highlighted);
     if (!p.HasRange()) {
         s.prompts.MsgBox(kCopyFirst, kInfo, "");
@@ -223,25 +223,25 @@ bool DropMeasurements(AppState& state, EditingServices& s, const std::string& hi
         KeyElement(highlighted, 3) != shown->groupPosition)
         return false;
 
-    clsFolder& sourceFolder = state.gFolders(p.gPasteSourceFolderIndex);
-    clsGroup& sourceGroup = sourceFolder.Groups(p.gPasteSourceGroupIndex);
-    clsFolder& target = *shown->folder;
-    clsGroup& dropped = *shown->group;
-    const int ci = p.gPasteSourceMeasurementIndex;
-    const auto [first, last] = p.gCopiedRange;
-    const clsMeasurementBase& comparison =
+    Folder& sourceFolder = state.folders(p.sourceFolderIndex);
+    Group& sourceGroup = sourceFolder.Groups(p.sourceGroupIndex);
+    Folder& target = *shown->folder;
+    Group& dropped = *shown->group;
+    const int ci = p.sourceMeasurementIndex;
+    const auto [first, last] = p.copiedRange;
+    const MeasurementBase& comparison =
         sourceGroup.Measurements(ci >= 1 && ci <= sourceGroup.Measurements.Count() ? ci : first);
 
-    clsGroup* chosen = nullptr;
+    Group* chosen = nullptr;
     bool copied = false, complete = true;
     for (int j = first; j <= last; ++j) {
         bool madeNew = false;
-        clsGroup& group = FindMatchingGroup(target, dropped, sourceGroup, comparison, madeNew);
+        Group& group = FindMatchingGroup(target, dropped, sourceGroup, comparison, madeNew);
         if (!CheckPasteCompatible(state, s.prompts, sourceFolder, sourceGroup, target, group)) {
             complete = false;
             break;
         }
-        clsMeasurementBase& copy = AppendCopy(group, sourceGroup.Measurements(j));
+        MeasurementBase& copy = AppendCopy(group, sourceGroup.Measurements(j));
         if (madeNew) {
             if (target.GroupBy == "Date" || sourceFolder.GroupBy != target.GroupBy)
                 group.Name = GroupingValue(target.GroupBy, copy);
@@ -274,19 +274,19 @@ bool DropMeasurements(AppState& state, EditingServices& s, const std::string& hi
 void KeepPasteSource(AppState& state) {
     PasteState& p = state.paste;
     if (!p.HasRange()) return;
-    for (int f = 1; f <= state.gFolders.Count(); ++f) {
-        const clsFolder& folder = state.gFolders(f);
+    for (int f = 1; f <= state.folders.Count(); ++f) {
+        const Folder& folder = state.folders(f);
         if (&folder != p.SourceFolder || folder.iTreeID != p.SourceFolderTreeId) continue;
         const int g = folder.Groups.IndexOf(p.SourceGroup);
         if (g == 0) break;
-        p.gPasteSourceFolderIndex = f;
-        p.gPasteSourceGroupIndex = g;
+        p.sourceFolderIndex = f;
+        p.sourceGroupIndex = g;
         return;
     }
     p.Forget();
 }
 
-void ForgetPasteSourceIf(AppState& state, const clsGroup* group) {
+void ForgetPasteSourceIf(AppState& state, const Group* group) {
     if (state.paste.SourceGroup == group) state.paste.Forget();
 }
 

@@ -8,23 +8,23 @@
 namespace jx {
 
 struct AppState;
-struct clsFolder;
-struct clsGroup;
-class clsMeasurementBase;
+struct Folder;
+struct Group;
+class MeasurementBase;
 
 void CopyMeasurement(AppState& state);
 void PasteMeasurement(AppState& state, EditingServices& s);
 // True when the groups may take each other's records; an empty group that is its folder's only
 // one takes over the other group's properties first. Shows the reason otherwise.
-bool CheckPasteCompatible(AppState& state, Prompts& prompts, clsFolder& sourceFolder, clsGroup& sourceGroup,
-                          clsFolder& targetFolder, clsGroup& targetGroup);
+bool CheckPasteCompatible(AppState& state, Prompts& prompts, Folder& sourceFolder, Group& sourceGroup,
+                          Folder& targetFolder, Group& targetGroup);
 // Copies the remembered rows into the current group and forgets them.
 void PasteSelectedMeasurements(AppState& state, EditingServices& s);
 
 // The group of the target folder that receives a dropped row; madeNew tells that it was appended
 // from the source group because no group fitted.
-clsGroup& FindMatchingGroup(clsFolder& targetFolder, clsGroup& dropped, const clsGroup& sourceGroup,
-                            const clsMeasurementBase& comparison, bool& madeNew);
+Group& FindMatchingGroup(Folder& targetFolder, Group& dropped, const Group& sourceGroup,
+                            const MeasurementBase& comparison, bool& madeNew);
 // Calculator rows released over the tree; `highlighted` is the drop-target node ("" for none).
 // True when the drop went through to its end.
 bool DropMeasurements(AppState& state, EditingServices& s, const std::string& highlighted);
@@ -33,6 +33,6 @@ bool DropMeasurements(AppState& state, EditingServices& s, const std::string& hi
 // that is gone is forgotten.
 void KeepPasteSource(AppState& state);
 // Forgets the remembered rows when they lie in `group`, whose records are about to move.
-void ForgetPasteSourceIf(AppState& state, const clsGroup* group);
+void ForgetPasteSourceIf(AppState& state, const Group* group);
 
 }  // namespace jx

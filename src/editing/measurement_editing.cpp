@@ -17,7 +17,7 @@ namespace {
 
 const char* const kClickFolder = "Error. Please click on a folder in the treeview on the left";
 
-void MarkUnsaved(clsFolder& folder) {
+void MarkUnsaved(Folder& folder) {
     if (folder.File) folder.File->DataSaved = false;
 }
 
@@ -25,15 +25,15 @@ void Redisplay(EditingServices& s) { s.window.ShowNodeView(NodeView::Measurement
 
 // The current measurement of the shown group, nullptr when there is none; `folder` the folder
 // that holds it, whose file an edit marks unsaved.
-clsMeasurementBase* CurrentMeasurement(AppState& state, clsFolder*& folder) {
+MeasurementBase* CurrentMeasurement(AppState& state, Folder*& folder) {
     const auto shown = FindShownGroup(state);
-    const int i = state.gCurrentMeasurementIndex;
+    const int i = state.currentMeasurementIndex;
     if (!shown || i < 1 || i > shown->group->Measurements.Count()) return nullptr;
     folder = shown->folder;
     return &shown->group->Measurements(i);
 }
 
-int32_t HighestGroupNumber(const clsFolder& folder) {
+int32_t HighestGroupNumber(const Folder& folder) {
     int32_t highest = 0;
     for (const auto& g : folder.Groups) highest = std::max(highest, g.Number);
     return highest;
@@ -44,15 +44,15 @@ std::string DdMmYy(const CalendarDate& d) {
 }
 
 // After the folder's groups moved, the selection names the shown group by its new position.
-void ResyncCurrentGroup(AppState& state, clsFolder& folder) {
-    const int g = state.gCurrentGroup ? folder.Groups.IndexOf(state.gCurrentGroup) : 0;
+void ResyncCurrentGroup(AppState& state, Folder& folder) {
+    const int g = state.currentGroup ? folder.Groups.IndexOf(state.currentGroup) : 0;
     if (g == 0) return;
-    if (state.gCurrentFolder == &folder) state.gCurrentGroupIndex = g;
-    if (NodeKind(state.gCurrentNodeKey) == "E" && KeyElement(state.gCurrentNodeKey, 1) == folder.iTreeID) {
-        state.tree.gNodeGroupIndex = g;
-        state.gCurrentNodeKey = GroupKey(folder.iTreeID, state.gCurrentGroup->iMeasurementType, g);
-        if (state.tree.tvTreeView.Exists(state.gCurrentNodeKey))
-            state.tree.tvTreeView.SetSelected(state.gCurrentNodeKey, true);
+    if (state.currentFolder == &folder) state.currentGroupIndex = g;
+    if (NodeKind(state.currentNodeKey) == "E" && KeyElement(state.currentNodeKey, 1) == folder.iTreeID) {
+        state.tree.nodeGroupIndex = g;
+        state.currentNodeKey = GroupKey(folder.iTreeID, state.currentGroup->iMeasurementType, g);
+        if (state.tree.tvTreeView.Exists(state.currentNodeKey))
+            state.tree.tvTreeView.SetSelected(state.currentNodeKey, true);
     }
 }
 
@@ -84,8 +84,8 @@ std::string ShortDateText(Locale& locale, const std::string& text) {
     return d ? DdMmYy(*d) : std::string();
 }
 
-clsDate DateFromShortText(const std::string& text) {
-    clsDate d;
+MeterDate DateFromShortText(const std::string& text) {
+    MeterDate d;
     if (text.size() < 5) return d;
     d.Day = static_cast<int16_t>(std::lround(Val(text.substr(0, 2))));
     d.Month = static_cast<int16_t>(std::lround(Val(text.substr(3, 2))));
@@ -94,23 +94,23 @@ clsDate DateFromShortText(const std::string& text) {
 }
 
 void NewGroup(AppState& state, EditingServices& s) {
-    const std::string kind = NodeKind(state.gCurrentNodeKey);
+    const std::string kind = NodeKind(state.currentNodeKey);
     int position = 0;
     int m = 0;
     if (kind == "T" || kind == "E") {
-        position = FolderFromNode(state, KeyElement(state.gCurrentNodeKey, 1));
-        m = KeyElement(state.gCurrentNodeKey, 2);
+        position = FolderFromNode(state, KeyElement(state.currentNodeKey, 1));
+        m = KeyElement(state.currentNodeKey, 2);
         if (position == 0) {
-            s.prompts.MsgBox(kClickFolder, vbExclamation, "Error");
+            s.prompts.MsgBox(kClickFolder, MsgExclamation, "Error");
             return;
         }
     } else {
         // Reached from the tool picture after a click on a node without a type: the shown group's.
         int g = 0;
         if (!LocateShownGroup(state, position, g)) return;
-        m = state.gFolders(position).Groups(g).iMeasurementType;
+        m = state.folders(position).Groups(g).iMeasurementType;
     }
-    clsFolder& folder = state.gFolders(position);
+    Folder& folder = state.folders(position);
 
     std::optional<std::string> answer;
     if (folder.GroupBy == "Date") {
@@ -118,7 +118,7 @@ void NewGroup(AppState& state, EditingServices& s) {
         if (!answer || answer->empty()) return;
         const std::string date = ShortDateText(s.locale, *answer);
         if (date.empty()) {
-            s.prompts.MsgBox("Error. Invalid date entered", vbExclamation, "Error");
+            s.prompts.MsgBox("Error. Invalid date entered", MsgExclamation, "Error");
             return;
         }
         answer = date;
@@ -127,7 +127,7 @@ void NewGroup(AppState& state, EditingServices& s) {
         if (!answer || answer->empty()) return;
     }
 
-    auto group = std::make_unique<clsGroup>();
+    auto group = std::make_unique<Group>();
     group->Name = *answer;
     group->iIntegration = kind == "E" && (m == 1 || m == 2) ? int16_t{2} : state.prefs.DefaultIntegrationType;
     group->Number = HighestGroupNumber(folder) + 1;
@@ -147,20 +147,20 @@ void NewGroup(AppState& state, EditingServices& s) {
 }
 
 void RenameGroupCommand(AppState& state, EditingServices& s) {
-    const int position = FolderIndexFromNode(state, state.gCurrentNodeKey);
+    const int position = FolderIndexFromNode(state, state.currentNodeKey);
     if (position < 1) {
-        s.prompts.MsgBox(kClickFolder, vbExclamation, "Error");
+        s.prompts.MsgBox(kClickFolder, MsgExclamation, "Error");
         return;
     }
-    clsFolder& folder = state.gFolders(position);
-    clsGroup* group = state.gCurrentGroup;
+    Folder& folder = state.folders(position);
+    Group* group = state.currentGroup;
     const int g = group ? folder.Groups.IndexOf(group) : 0;
     if (g == 0) return;
     const std::string& by = folder.GroupBy;
     const std::string prompt = by == "Date" ? "Enter the value or name of this Date group in format dd/mm/yy"
                                             : "Enter the name of this " + by + " group";
     std::string answer;
-    clsDate date;
+    MeterDate date;
     while (true) {
         const auto a = s.prompts.InputBox(prompt, "Rename " + by, group->Name);
         if (!a || a->empty()) return;
@@ -168,7 +168,7 @@ void RenameGroupCommand(AppState& state, EditingServices& s) {
         if (by != "Date") break;
         date = DateFromGroupName(s.locale, answer);
         if (date.Day != -1) break;
-        s.prompts.MsgBox("Invalid date Format - Enter dd/mm/yy", vbExclamation, "");
+        s.prompts.MsgBox("Invalid date Format - Enter dd/mm/yy", MsgExclamation, "");
     }
     group->Name = answer;
     for (auto& m : group->Measurements) {
@@ -184,9 +184,9 @@ void RenameGroupCommand(AppState& state, EditingServices& s) {
 void DeleteGroupCommand(AppState& state, EditingServices& s) {
     int position = 0, g = 0;
     if (!LocateShownGroup(state, position, g)) return;
-    const std::string name = state.gFolders(position).Groups(g).Name;
-    if (s.prompts.MsgBox("Are you sure you wish to delete '" + name + "'?", vbOKCancel | vbQuestion,
-                         "Delete Employee") != vbOK)
+    const std::string name = state.folders(position).Groups(g).Name;
+    if (s.prompts.MsgBox("Are you sure you wish to delete '" + name + "'?", MsgOkCancel | MsgQuestion,
+                         "Delete Employee") != AnswerOk)
         return;
     DeleteGroup(state, s);
 }
@@ -195,13 +195,13 @@ void DeleteGroup(AppState& state, EditingServices& s) {
     // Always the group on screen, whatever position the last clicked node names.
     int position = 0, g = 0;
     if (!LocateShownGroup(state, position, g)) return;
-    clsFolder& folder = state.gFolders(position);
+    Folder& folder = state.folders(position);
     const int select = g == folder.Groups.Count() ? g - 1 : g;
     ForgetPasteSourceIf(state, &folder.Groups(g));
     // No selection may point at the removed group, whatever is clicked next.
-    state.gCurrentGroup = nullptr;
-    state.gCurrentGroupIndex = 0;
-    state.gCurrentMeasurementIndex = 0;
+    state.currentGroup = nullptr;
+    state.currentGroupIndex = 0;
+    state.currentMeasurementIndex = 0;
     folder.Groups.Remove(g);
     KeepPasteSource(state);
     BuildTree(state, s.prompts, s.window, folder, true);
@@ -227,13 +227,13 @@ void DeleteGroup(AppState& state, EditingServices& s) {
 void DeleteMeasurement(AppState& state, EditingServices& s) {
     int position = 0, g = 0;
     if (!LocateShownGroup(state, position, g)) return;
-    clsFolder& folder = state.gFolders(position);
-    clsGroup& group = folder.Groups(g);
+    Folder& folder = state.folders(position);
+    Group& group = folder.Groups(g);
     const auto [first, last] = SelectedRecordRange(state);
     if (first < 1 || first > last) return;
     const std::string question = first == last ? "Are you sure you wish to delete this measurement?"
                                                : "Are you sure you wish to delete these measurements?";
-    if (s.prompts.MsgBox(question, vbOKCancel | vbQuestion, "Delete?") != vbOK) return;
+    if (s.prompts.MsgBox(question, MsgOkCancel | MsgQuestion, "Delete?") != AnswerOk) return;
     if (first == 1 && last == group.Measurements.Count()) {
         MarkUnsaved(folder);
         DeleteGroup(state, s);
@@ -241,14 +241,14 @@ void DeleteMeasurement(AppState& state, EditingServices& s) {
     }
     ForgetPasteSourceIf(state, &group);
     RemoveSelectedRecords(state);
-    if (state.gCurrentMeasurementIndex > group.Measurements.Count()) state.gCurrentMeasurementIndex = group.Measurements.Count();
+    if (state.currentMeasurementIndex > group.Measurements.Count()) state.currentMeasurementIndex = group.Measurements.Count();
     MarkUnsaved(folder);
     Redisplay(s);
 }
 
 void IncludeExclude(AppState& state, EditingServices& s) {
-    clsFolder* folder = nullptr;
-    clsMeasurementBase* m = CurrentMeasurement(state, folder);
+    Folder* folder = nullptr;
+    MeasurementBase* m = CurrentMeasurement(state, folder);
     if (!m) return;
     m->Include = m->Include == "Y" ? "N" : "Y";
     MarkUnsaved(*folder);
@@ -256,8 +256,8 @@ void IncludeExclude(AppState& state, EditingServices& s) {
 }
 
 void EditExposureTime(AppState& state, EditingServices& s) {
-    clsFolder* folder = nullptr;
-    clsMeasurementBase* m = CurrentMeasurement(state, folder);
+    Folder* folder = nullptr;
+    MeasurementBase* m = CurrentMeasurement(state, folder);
     if (!m) return;
     auto* a8 = AsA8(m);
     auto* linear = AsLinear(m);
@@ -284,10 +284,10 @@ void EditExposureTime(AppState& state, EditingServices& s) {
 }
 
 void EditLogInformation(AppState& state, EditingServices& s) {
-    clsFolder* folder = nullptr;
-    clsMeasurementBase* m = CurrentMeasurement(state, folder);
+    Folder* folder = nullptr;
+    MeasurementBase* m = CurrentMeasurement(state, folder);
     if (!m) return;
-    clsGroup* current = state.gCurrentGroup;
+    Group* current = state.currentGroup;
     const auto out = s.dialogs.EditLogInformation({m->UserRecord, m->Employee, m->Tool, m->Location, m->StartDate});
     if (!out) return;
     const std::string& by = folder->GroupBy;
@@ -305,9 +305,9 @@ void EditLogInformation(AppState& state, EditingServices& s) {
 
     const int found = changed ? FindGroupForMeasurement(*folder, *m) : -1;
     if (changed && (found < 1 || &folder->Groups(found) != current)) {
-        clsGroup* target = found >= 1 ? &folder->Groups(found) : nullptr;
+        Group* target = found >= 1 ? &folder->Groups(found) : nullptr;
         if (!target) {
-            auto g = std::make_unique<clsGroup>();
+            auto g = std::make_unique<Group>();
             g->Number = HighestGroupNumber(*folder) + 1;
             g->IsQuadrix = current->IsQuadrix;
             g->iIntegration = current->iIntegration;
@@ -319,25 +319,25 @@ void EditLogInformation(AppState& state, EditingServices& s) {
         ForgetPasteSourceIf(state, current);
         ForgetPasteSourceIf(state, target);
         m->Number = -1;
-        target->Measurements.Add(current->Measurements.Take(state.gCurrentMeasurementIndex));
+        target->Measurements.Add(current->Measurements.Take(state.currentMeasurementIndex));
         if (current->Measurements.empty()) folder->Groups.Remove(folder->Groups.IndexOf(current));
-        state.gCurrentGroup = target;
+        state.currentGroup = target;
         SortGroups(*folder);
         const int index = RenumberMeasurements(*folder);
-        state.gCurrentGroupIndex = folder->Groups.IndexOf(target);
+        state.currentGroupIndex = folder->Groups.IndexOf(target);
         KeepPasteSource(state);
         BuildTree(state, s.prompts, s.window, *folder, true);
-        ClickGroupNode(state, s, GroupKey(folder->iTreeID, target->iMeasurementType, state.gCurrentGroupIndex));
+        ClickGroupNode(state, s, GroupKey(folder->iTreeID, target->iMeasurementType, state.currentGroupIndex));
         // The click selects the first row; the edited record stays the selected one.
-        if (state.gCurrentGroup == target) state.gCurrentMeasurementIndex = index;
+        if (state.currentGroup == target) state.currentMeasurementIndex = index;
     }
     MarkUnsaved(*folder);
     Redisplay(s);
 }
 
 void EditNote(AppState& state, EditingServices& s) {
-    clsFolder* folder = nullptr;
-    clsMeasurementBase* m = CurrentMeasurement(state, folder);
+    Folder* folder = nullptr;
+    MeasurementBase* m = CurrentMeasurement(state, folder);
     if (!m) return;
     const auto answer = s.prompts.InputBox("Please enter the note text for this measurement.", "Edit Note", m->Note);
     if (!answer || answer->empty()) return;
@@ -347,8 +347,8 @@ void EditNote(AppState& state, EditingServices& s) {
 }
 
 void AddPicture(AppState& state, EditingServices& s) {
-    clsFolder* folder = nullptr;
-    clsMeasurementBase* m = CurrentMeasurement(state, folder);
+    Folder* folder = nullptr;
+    MeasurementBase* m = CurrentMeasurement(state, folder);
     if (!m) return;
     if (!m->Image.empty()) {
         m->Image.clear();

@@ -33,6 +33,6 @@ std::pair<int16_t, int16_t> ExposureFromText(const std::string& text);
 std::string ShortDateText(Locale& locale, const std::string& text);
 // The log dialog's date: day from the first two characters, month from the 4th and 5th, year
 // from the last two.
-clsDate DateFromShortText(const std::string& text);
+MeterDate DateFromShortText(const std::string& text);
 
 }  // namespace jx

@@ -24,9 +24,9 @@ int KeyElement(const std::string& key, int k) {
 }
 
 bool LocateShownGroup(const AppState& state, int& folderPosition, int& groupPosition) {
-    if (!state.gCurrentGroup) return false;
-    for (int f = 1; f <= state.gFolders.Count(); ++f) {
-        const int g = state.gFolders(f).Groups.IndexOf(state.gCurrentGroup);
+    if (!state.currentGroup) return false;
+    for (int f = 1; f <= state.folders.Count(); ++f) {
+        const int g = state.folders(f).Groups.IndexOf(state.currentGroup);
         if (g > 0) {
             folderPosition = f;
             groupPosition = g;
@@ -39,7 +39,7 @@ bool LocateShownGroup(const AppState& state, int& folderPosition, int& groupPosi
 std::optional<ShownGroup> FindShownGroup(AppState& state) {
     ShownGroup shown;
     if (!LocateShownGroup(state, shown.folderPosition, shown.groupPosition)) return std::nullopt;
-    shown.folder = &state.gFolders(shown.folderPosition);
+    shown.folder = &state.folders(shown.folderPosition);
     shown.group = &shown.folder->Groups(shown.groupPosition);
     return shown;
 }
@@ -48,7 +48,7 @@ std::optional<ShownGroup> FindShownGroup(AppState& state) {
 
 namespace jx {
 
-void SetGroupingValue(const std::string& groupBy, clsMeasurementBase& m, const std::string& value) {
+void SetGroupingValue(const std::string& groupBy, MeasurementBase& m, const std::string& value) {
     if (groupBy == "Employee") m.Employee = value;
     else if (groupBy == "Location") m.Location = value;
     else if (groupBy == "Record") m.UserRecord = value;

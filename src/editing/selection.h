@@ -11,26 +11,26 @@ struct AppState;
 std::string NodeKind(const std::string& key);
 // Element k of a node key as a number; 0 when absent or not a number.
 int KeyElement(const std::string& key, int k);
-// Where the shown group (gCurrentGroup) lives among the open folders; false when it is none of
+// Where the shown group (currentGroup) lives among the open folders; false when it is none of
 // theirs, e.g. after its folder was closed.
 bool LocateShownGroup(const AppState& state, int& folderPosition, int& groupPosition);
 
-struct clsFolder;
-struct clsGroup;
+struct Folder;
+struct Group;
 // The shown group with the folder that holds it, which after a click on another folder's node is
-// not gCurrentFolder.
+// not currentFolder.
 struct ShownGroup {
     int folderPosition = 0, groupPosition = 0;
-    clsFolder* folder = nullptr;
-    clsGroup* group = nullptr;
+    Folder* folder = nullptr;
+    Group* group = nullptr;
 };
 std::optional<ShownGroup> FindShownGroup(AppState& state);
 
 }  // namespace jx
 
 namespace jx {
-class clsMeasurementBase;
+class MeasurementBase;
 // Sets the record's field that a GroupBy word names ("Employee", "Location", "Record", "Tool");
 // nothing for "Date" or any other word.
-void SetGroupingValue(const std::string& groupBy, clsMeasurementBase& record, const std::string& value);
+void SetGroupingValue(const std::string& groupBy, MeasurementBase& record, const std::string& value);
 }  // namespace jx

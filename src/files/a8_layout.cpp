@@ -29,7 +29,7 @@ int16_t TypeFromRecordField(int code) { return static_cast<int16_t>(code == 0 ? 
 // About what a written sample line takes; only a first guess of the file's size.
 constexpr std::size_t kSampleLineGuess = 150;
 
-void WriteSample(std::string& out, const clsA8TimeHistory& s) {
+void WriteSample(std::string& out, const A8HistorySample& s) {
     const double values[18] = {s.AEq[0],         s.AEq[1],         s.AEq[2],
                                s.Peak[0],        s.Peak[1],        s.Peak[2],
                                s.VDV[0],         s.VDV[1],         s.VDV[2],
@@ -57,7 +57,7 @@ void WriteSample(std::string& out, const clsA8TimeHistory& s) {
         }
 }
 
-clsA8TimeHistory ReadSample(std::string_view line) {
+A8HistorySample ReadSample(std::string_view line) {
     std::string_view parts[24];
     std::size_t n = 0;
     for (std::string_view rest = line; n < 24;) {
@@ -67,7 +67,7 @@ clsA8TimeHistory ReadSample(std::string_view line) {
         rest.remove_prefix(p + 1);
     }
     if (n < 24) throw FieldReadError("short time-history line");
-    clsA8TimeHistory s;
+    A8HistorySample s;
     double* values[18] = {&s.AEq[0], &s.AEq[1], &s.AEq[2], &s.Peak[0], &s.Peak[1], &s.Peak[2],
                           &s.VDV[0], &s.VDV[1], &s.VDV[2], &s.VectorSum, &s.DominantAxis, nullptr,
                           &s.VDVVectorSum, &s.VDVDominantAxis, nullptr, &s.CrestFactor[0], &s.CrestFactor[1],
@@ -83,7 +83,7 @@ clsA8TimeHistory ReadSample(std::string_view line) {
     return s;
 }
 
-void WriteMeasurement(FieldWriter& w, const clsA8MeasurementData& m) {
+void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m) {
     for (int v : {m.HeaderVersion, m.Model, m.SerialNumber, m.Range, m.Units, m.Language, m.EnableTimeInterval,
                   m.Interval, RecordTypeField(m.iMeasurementType), m.Sensitivity})
         w.Int(v);
@@ -133,7 +133,7 @@ void WriteMeasurement(FieldWriter& w, const clsA8MeasurementData& m) {
     w.Single(m.sShiftVDV);
     if (m.TimeHistory.empty()) return;
     w.Raw(kZeroLine);
-    m.TimeHistory.ForEach([&w](const clsA8TimeHistory& s) {
+    m.TimeHistory.ForEach([&w](const A8HistorySample& s) {
         WriteSample(w.Open(), s);
         w.EndLine();
     });
@@ -141,7 +141,7 @@ void WriteMeasurement(FieldWriter& w, const clsA8MeasurementData& m) {
 
 // Fields 10 on and the time history, after the record found its group. With `shared` (the bytes
 // the reader reads) the history keeps its lines there, each checked, to be parsed when first used.
-void ReadMeasurementRest(FieldReader& r, clsA8MeasurementData& m, int32_t numberOffset,
+void ReadMeasurementRest(FieldReader& r, A8MeasurementData& m, int32_t numberOffset,
                          const std::shared_ptr<const std::string>* shared) {
     m.Sensitivity = r.Int<int32_t>();
     for (auto& v : m.Axis) v = r.Int<int32_t>();
@@ -206,7 +206,7 @@ void ReadMeasurementRest(FieldReader& r, clsA8MeasurementData& m, int32_t number
     for (int k = 0; k < samples; ++k) m.TimeHistory.Add(ReadSample(r.RawLine()));
 }
 
-void WriteFolder(FieldWriter& w, const clsFolder& f, const clsFile& file) {
+void WriteFolder(FieldWriter& w, const Folder& f, const DataFile& file) {
     w.Item(f.Name);
     w.Item(f.InsName);
     w.Item(f.InsSerial);
@@ -237,7 +237,7 @@ void WriteFolder(FieldWriter& w, const clsFolder& f, const clsFile& file) {
     WriteOctaves(w, f);
 }
 
-int32_t MaxNumber(const clsGroup& g) {
+int32_t MaxNumber(const Group& g) {
     int32_t n = 0;
     for (const auto& m : g.Measurements) n = std::max(n, m.Number);
     return n;
@@ -248,26 +248,26 @@ int32_t MaxNumber(const clsGroup& g) {
 // Record or Date may hold a hundred thousand of them.
 class GroupIndex {
 public:
-    clsGroup* Find(const std::string& name, int16_t type) const {
+    Group* Find(const std::string& name, int16_t type) const {
         const auto it = first_.find({name, type});
         return it == first_.end() ? nullptr : it->second;
     }
-    void Added(clsGroup& g) {
+    void Added(Group& g) {
         if (g.Delete != "D") first_.try_emplace({g.Name, g.iMeasurementType}, &g);
         highest_[&g] = MaxNumber(g);
     }
-    int32_t& Highest(clsGroup& g) { return highest_[&g]; }
+    int32_t& Highest(Group& g) { return highest_[&g]; }
 
 private:
-    std::map<std::pair<std::string, int16_t>, clsGroup*> first_;
-    std::unordered_map<const clsGroup*, int32_t> highest_;
+    std::map<std::pair<std::string, int16_t>, Group*> first_;
+    std::unordered_map<const Group*, int32_t> highest_;
 };
 
 // H of the merging rule: the highest number met in a group that received merged records; it
 // runs over the whole read.
-void ReadGroupBlock(FieldReader& r, clsFolder& f, GroupIndex& index, const std::string& GroupBy, int32_t& H,
+void ReadGroupBlock(FieldReader& r, Folder& f, GroupIndex& index, const std::string& GroupBy, int32_t& H,
                     const std::shared_ptr<const std::string>* shared) {
-    clsGroup block;
+    Group block;
     ReadGroupHead(r, block, GroupBy);
     const int16_t lineType = TypeFromGroupLine(r.Int<int>());
     block.iIntegration = r.Int<int16_t>();
@@ -278,11 +278,11 @@ void ReadGroupBlock(FieldReader& r, clsFolder& f, GroupIndex& index, const std::
     r.RawLine();
 
     // New groups of this block, one per measurement type met, appended when the block ends.
-    std::vector<std::unique_ptr<clsGroup>> fresh;
-    auto freshOfType = [&](int16_t type) -> clsGroup& {
+    std::vector<std::unique_ptr<Group>> fresh;
+    auto freshOfType = [&](int16_t type) -> Group& {
         for (auto& g : fresh)
             if (g->iMeasurementType == type) return *g;
-        auto g = std::make_unique<clsGroup>();
+        auto g = std::make_unique<Group>();
         g->Copy(block, false);
         g->IsQuadrix = true;
         g->iMeasurementType = type;
@@ -291,14 +291,14 @@ void ReadGroupBlock(FieldReader& r, clsFolder& f, GroupIndex& index, const std::
     };
 
     for (int k = 0; k < count; ++k) {
-        auto m = std::make_unique<clsA8MeasurementData>();
+        auto m = std::make_unique<A8MeasurementData>();
         for (int32_t* v : {&m->HeaderVersion, &m->Model, &m->SerialNumber, &m->Range, &m->Units, &m->Language,
                            &m->EnableTimeInterval, &m->Interval})
             *v = r.Int<int32_t>();
         m->iMeasurementType = TypeFromRecordField(r.Int<int16_t>());
         // A deleted group is never written again: records merged into it, or out of it into a live
         // group, would be lost or brought back at the next save.
-        clsGroup* target = block.Delete == "D" ? nullptr : index.Find(block.Name, m->iMeasurementType);
+        Group* target = block.Delete == "D" ? nullptr : index.Find(block.Name, m->iMeasurementType);
         const bool merged = target != nullptr;
         int32_t offset = 0;
         if (merged) {
@@ -318,10 +318,10 @@ void ReadGroupBlock(FieldReader& r, clsFolder& f, GroupIndex& index, const std::
     for (auto& g : fresh) index.Added(f.Groups.Add(std::move(g)));
 }
 
-std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsFile>& file,
+std::unique_ptr<Folder> ReadFolder(FieldReader& r, const std::shared_ptr<DataFile>& file,
                                       const std::string& GroupBy, int32_t& H,
                                       const std::shared_ptr<const std::string>* shared) {
-    auto f = std::make_unique<clsFolder>();
+    auto f = std::make_unique<Folder>();
     f->IsQuadrix = true;
     f->File = file;
     f->Name = r.Item();
@@ -342,23 +342,23 @@ std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsF
 
 }  // namespace
 
-std::string WriteA8Layout(const std::vector<const clsFolder*>& folders, const clsFile& file,
+std::string WriteA8Layout(const std::vector<const Folder*>& folders, const DataFile& file,
                           const std::string& GroupBy) {
     FieldWriter w;
     // Room for the histories up front: growing a file of a hundred megabytes copies it again and again.
     std::size_t samples = 0;
-    for (const clsFolder* f : folders)
+    for (const Folder* f : folders)
         for (const auto& g : f->Groups)
             for (const auto& m : g.Measurements) samples += static_cast<std::size_t>(m.SampleCount());
     w.str().reserve(samples * kSampleLineGuess + 4096);
     WriteHeader(w, static_cast<int>(folders.size()), GroupBy);
-    for (const clsFolder* f : folders) WriteFolder(w, *f, file);
+    for (const Folder* f : folders) WriteFolder(w, *f, file);
     return std::move(w.str());
 }
 
 namespace {
 
-FolderReadResult ReadA8Bytes(std::string_view bytes, const std::shared_ptr<clsFile>& file,
+FolderReadResult ReadA8Bytes(std::string_view bytes, const std::shared_ptr<DataFile>& file,
                              const std::shared_ptr<const std::string>* shared) {
     FolderReadResult result;
     FieldReader r(bytes);
@@ -377,11 +377,11 @@ FolderReadResult ReadA8Bytes(std::string_view bytes, const std::shared_ptr<clsFi
 
 }  // namespace
 
-FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<clsFile>& file) {
+FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<DataFile>& file) {
     return ReadA8Bytes(bytes, file, nullptr);
 }
 
-FolderReadResult ReadA8Layout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<clsFile>& file) {
+FolderReadResult ReadA8Layout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<DataFile>& file) {
     return ReadA8Bytes(*bytes, file, &bytes);
 }
 

@@ -177,28 +177,28 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
     WriteFileReplacing(files, path, bytes);
 }
 
-FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<clsFile>& file) {
+FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<DataFile>& file) {
     const DataLayout layout = LayoutForReading(path);
     if (layout == DataLayout::None) return {};
     return ReadLayout(std::make_shared<const std::string>(ReadFileBytes(path)), file, layout);
 }
 
-FolderReadResult ReadLayout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<clsFile>& file,
+FolderReadResult ReadLayout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<DataFile>& file,
                             DataLayout layout) {
     if (layout == DataLayout::A8) return ReadA8Layout(bytes, file);
     if (layout == DataLayout::None) return {};
     return ReadLinearLayout(*bytes, file, layout == DataLayout::OldLinear);
 }
 
-void WriteDataFile(FileSystem& files, const std::string& path, const std::vector<const clsFolder*>& folders,
-                   const clsFile& file, const std::string& GroupBy) {
+void WriteDataFile(FileSystem& files, const std::string& path, const std::vector<const Folder*>& folders,
+                   const DataFile& file, const std::string& GroupBy) {
     const DataLayout layout = LayoutForWriting(path, file.IsQuadrix);
     const std::string bytes = layout == DataLayout::A8 ? WriteA8Layout(folders, file, GroupBy)
                                                        : WriteLinearLayout(folders, GroupBy, layout == DataLayout::OldLinear);
     WriteFileReplacing(files, path, bytes);
 }
 
-void WriteDataFile(const std::string& path, const std::vector<const clsFolder*>& folders, const clsFile& file,
+void WriteDataFile(const std::string& path, const std::vector<const Folder*>& folders, const DataFile& file,
                    const std::string& GroupBy) {
     PosixFileSystem files;
     WriteDataFile(files, path, folders, file, GroupBy);

@@ -1,5 +1,5 @@
 #pragma once
-// The .cd5/.cd3 (linear) and .cd8 (A(8)) data-file layouts on folder lists, apart from gFolders
+// The .cd5/.cd3 (linear) and .cd8 (A(8)) data-file layouts on folder lists, apart from folders
 // and the tree. Bytes are Windows-1252 with CR LF; model texts are UTF-8.
 #include <memory>
 #include <string>
@@ -24,23 +24,23 @@ std::string NameReadableAs(const std::string& path, bool isQuadrix);
 DataLayout LayoutForWriting(const std::string& fileName, bool isQuadrix);
 
 // The complete file's bytes.
-std::string WriteLinearLayout(const std::vector<const clsFolder*>& folders, const std::string& GroupBy,
+std::string WriteLinearLayout(const std::vector<const Folder*>& folders, const std::string& GroupBy,
                               bool IsOldStyle);
 // The file's DataSaved and File_Name are part of the layout.
-std::string WriteA8Layout(const std::vector<const clsFolder*>& folders, const clsFile& file,
+std::string WriteA8Layout(const std::vector<const Folder*>& folders, const DataFile& file,
                           const std::string& GroupBy);
 
 struct FolderReadResult {
     // Folders read in full, groups' measurements sorted; their File is the given file. They have no
-    // tree ids and are not in gFolders.
-    std::vector<std::unique_ptr<clsFolder>> folders;
+    // tree ids and are not in folders.
+    std::vector<std::unique_ptr<Folder>> folders;
     bool complete = false;  // false: a field was missing or unreadable; the folder at fault is dropped
 };
 
-FolderReadResult ReadLinearLayout(std::string_view bytes, const std::shared_ptr<clsFile>& file, bool IsOldStyle);
-FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<clsFile>& file);
+FolderReadResult ReadLinearLayout(std::string_view bytes, const std::shared_ptr<DataFile>& file, bool IsOldStyle);
+FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<DataFile>& file);
 // The same, the histories keeping their lines in `bytes` until first used (see A8Samples).
-FolderReadResult ReadA8Layout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<clsFile>& file);
+FolderReadResult ReadA8Layout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<DataFile>& file);
 
 // Whole-file helpers. They throw std::system_error when the file cannot be read or written; the
 // forms without a FileSystem use the system's own.
@@ -56,14 +56,14 @@ void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_
 bool IsLeftoverOf(const std::string& name, const std::string& targetName);
 void WriteFileReplacing(const std::string& path, std::string_view bytes);
 // The bytes read in `layout` (None gives no folders and complete false).
-FolderReadResult ReadLayout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<clsFile>& file,
+FolderReadResult ReadLayout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<DataFile>& file,
                             DataLayout layout);
 // Reads by the name's layout; a name of no layout gives no folders and complete false.
-FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<clsFile>& file);
+FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<DataFile>& file);
 // Writes the folders in the layout the name and family call for (see LayoutForWriting).
-void WriteDataFile(FileSystem& files, const std::string& path, const std::vector<const clsFolder*>& folders,
-                   const clsFile& file, const std::string& GroupBy);
-void WriteDataFile(const std::string& path, const std::vector<const clsFolder*>& folders, const clsFile& file,
+void WriteDataFile(FileSystem& files, const std::string& path, const std::vector<const Folder*>& folders,
+                   const DataFile& file, const std::string& GroupBy);
+void WriteDataFile(const std::string& path, const std::vector<const Folder*>& folders, const DataFile& file,
                    const std::string& GroupBy);
 
 }  // namespace jx

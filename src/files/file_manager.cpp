@@ -16,7 +16,7 @@ namespace {
 std::string UniqueFileId(const AppState& state) {
     const std::string base = MakeFileId();
     auto taken = [&](const std::string& id) {
-        for (const auto& f : state.gFolders)
+        for (const auto& f : state.folders)
             if (f.File->FileId == id) return true;
         return false;
     };
@@ -30,16 +30,16 @@ bool AddReadFolders(AppState& state, Prompts& prompts, MainWindowServices& windo
         folder->iTreeID = static_cast<int16_t>(NextTreeId(state));
         folder->bViewAllModes = false;
         folder->File->DataSaved = true;
-        clsFolder& added = state.gFolders.Add(std::move(folder));
+        Folder& added = state.folders.Add(std::move(folder));
         BuildTree(state, prompts, window, added, false);
-        state.gCurrentFolder = &added;
-        state.gCurrentFolderIndex = state.gFolders.Count();
+        state.currentFolder = &added;
+        state.currentFolderIndex = state.folders.Count();
     }
     return result.complete;
 }
 
 // The file's bytes read in `layout`; not readable when the bytes cannot be had.
-FileRead ReadAs(std::shared_ptr<clsFile> file, DataLayout layout) {
+FileRead ReadAs(std::shared_ptr<DataFile> file, DataLayout layout) {
     FileRead read;
     read.file = std::move(file);
     std::shared_ptr<const std::string> bytes;
@@ -54,24 +54,24 @@ FileRead ReadAs(std::shared_ptr<clsFile> file, DataLayout layout) {
 }
 
 // Writes the bytes over the file's name; a failure is shown and leaves the earlier file.
-bool WriteShowingErrors(Prompts& prompts, FileSystem& files, const std::vector<clsFolder*>& folders, clsFile& file,
+bool WriteShowingErrors(Prompts& prompts, FileSystem& files, const std::vector<Folder*>& folders, DataFile& file,
                         const std::string& bytes) {
     try {
         WriteFileReplacing(files, file.File_Name, bytes);
     } catch (const std::exception& e) {
-        prompts.MsgBox(ErrorText(e), vbCritical, "");
+        prompts.MsgBox(ErrorText(e), MsgCritical, "");
         return false;
     }
     // Folders of one file id were all written, whichever file object they hold.
     file.DataSaved = true;
-    for (clsFolder* f : folders) {
+    for (Folder* f : folders) {
         f->File->DataSaved = true;
         f->File->File_Name = file.File_Name;
     }
     return true;
 }
 
-std::vector<const clsFolder*> Const(const std::vector<clsFolder*>& folders) {
+std::vector<const Folder*> Const(const std::vector<Folder*>& folders) {
     return {folders.begin(), folders.end()};
 }
 
@@ -85,7 +85,7 @@ std::string SaveFilter(const AppState& state, bool isQuadrix) {
 FileRead ReadFileForOpening(const std::string& path) {
     const DataLayout layout = LayoutForReading(path);
     if (layout == DataLayout::None) return {};
-    auto file = std::make_shared<clsFile>();
+    auto file = std::make_shared<DataFile>();
     file->File_Name = path;
     file->DataSaved = true;
     file->IsQuadrix = layout == DataLayout::A8;
@@ -103,26 +103,26 @@ bool OpenLinearFile(AppState& state, Prompts& prompts, MainWindowServices& windo
     return AddFileRead(state, prompts, window, ReadFileForOpening(path));
 }
 
-bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<clsFile>& file) {
+bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<DataFile>& file) {
     FileRead read = ReadAs(file, DataLayout::A8);
     return read.readable && AddReadFolders(state, prompts, window, std::move(read.result));
 }
 
 bool SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int folderIndex) {
-    clsFolder& folder = state.gFolders(folderIndex);
-    clsFile& file = *folder.File;
+    Folder& folder = state.folders(folderIndex);
+    DataFile& file = *folder.File;
     const std::string GroupBy = folder.GroupBy;
-    std::vector<clsFolder*> folders;
-    for (auto& f : state.gFolders)
+    std::vector<Folder*> folders;
+    for (auto& f : state.folders)
         if (f.File->FileId == file.FileId) folders.push_back(&f);
-    for (const clsFolder* f : folders)
+    for (const Folder* f : folders)
         if (f->GroupBy != GroupBy) {
             prompts.MsgBox("All other folders in the file must be grouped in the same way as this folder (" + GroupBy + ")",
-                           vbExclamation, "Save error");
+                           MsgExclamation, "Save error");
             return false;
         }
     // One file holds one family; a writer cannot write the other family's records.
-    for (const clsFolder* f : folders)
+    for (const Folder* f : folders)
         for (const auto& g : f->Groups)
             for (const auto& m : g.Measurements)
                 if (m.IsA8() != file.IsQuadrix) {
@@ -130,7 +130,7 @@ bool SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int fo
                                                     "data file cannot hold. Nothing was saved."
                                                   : "Some folders of this file hold A(8) measurements, which a linear "
                                                     "data file cannot hold. Nothing was saved.",
-                                   vbExclamation, "Save error");
+                                   MsgExclamation, "Save error");
                     return false;
                 }
     if (file.IsQuadrix) return SaveA8File(prompts, files, folders, file, GroupBy);
@@ -139,7 +139,7 @@ bool SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int fo
                               WriteLinearLayout(Const(folders), GroupBy, layout == DataLayout::OldLinear));
 }
 
-bool SaveA8File(Prompts& prompts, FileSystem& files, const std::vector<clsFolder*>& folders, clsFile& file,
+bool SaveA8File(Prompts& prompts, FileSystem& files, const std::vector<Folder*>& folders, DataFile& file,
                 const std::string& GroupBy) {
     return WriteShowingErrors(prompts, files, folders, file, WriteA8Layout(Const(folders), file, GroupBy));
 }
@@ -149,14 +149,14 @@ void FileNew(AppState& state, Prompts& prompts, MainWindowServices& window) {
     const std::string name = "New " + std::to_string(n);
     const int id = CreateTree(state, prompts, window, name, state.prefs.GroupBy);
     if (id == -1) return;
-    auto folder = std::make_unique<clsFolder>();
+    auto folder = std::make_unique<Folder>();
     folder->iTreeID = static_cast<int16_t>(id);
     folder->Name = name;
     folder->GroupBy = state.prefs.GroupBy;
     folder->bViewAllModes = true;
-    folder->File = std::make_shared<clsFile>();
+    folder->File = std::make_shared<DataFile>();
     folder->File->DataSaved = false;
-    state.gFolders.Add(std::move(folder));
+    state.folders.Add(std::move(folder));
 }
 
 void OpenDataFile(AppState& state, Prompts& prompts, MainWindowServices& window) {
@@ -177,25 +177,25 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
             if (!selected.empty()) {
                 const int position = FolderIndexFromNode(state, selected);
                 if (position > 0) {
-                    state.gCurrentFolderIndex = position;
-                    state.gCurrentFolder = &state.gFolders(position);
+                    state.currentFolderIndex = position;
+                    state.currentFolder = &state.folders(position);
                 }
             }
-            if (!state.gCurrentFolder) {
+            if (!state.currentFolder) {
                 prompts.MsgBox(std::string("Please select a folder to ") + (action == actClose ? "close" : "save"),
-                               vbInformation, "");
+                               MsgInformation, "");
                 return false;
             }
         }
         std::vector<int> positions;
         if (action == actCloseAll)
-            for (int i = 1; i <= state.gFolders.Count(); ++i) positions.push_back(i);
+            for (int i = 1; i <= state.folders.Count(); ++i) positions.push_back(i);
         else
-            positions.push_back(state.gCurrentFolderIndex);
+            positions.push_back(state.currentFolderIndex);
 
         for (const int position : positions) {
-            clsFolder& folder = state.gFolders(position);
-            clsFile& file = *folder.File;
+            Folder& folder = state.folders(position);
+            DataFile& file = *folder.File;
             bool write = true;
             bool ask = false;
             if (action == actSave) {
@@ -206,10 +206,10 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
                 write = false;
             } else {
                 const int answer = prompts.MsgBox("Your data has not been saved. Do you want to save now?",
-                                                  vbYesNoCancel | vbQuestion,
+                                                  MsgYesNoCancel | MsgQuestion,
                                                   action == actClose ? "Close File" : "Close All Files");
-                if (answer == vbCancel) return false;
-                write = answer == vbYes;
+                if (answer == AnswerCancel) return false;
+                write = answer == AnswerYes;
                 ask = write && file.File_Name.empty();
             }
             if (ask) {
@@ -222,7 +222,7 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
                 if (!chosen || chosen->path.empty()) return false;
                 const std::string id = file.FileId;
                 const std::string name = NameReadableAs(chosen->path, file.IsQuadrix);
-                for (auto& f : state.gFolders)
+                for (auto& f : state.folders)
                     if (f.File->FileId == id) f.File->File_Name = name;
             }
             if (write && !SaveLinearFile(state, prompts, files, position)) return false;
@@ -231,45 +231,45 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
         if (action == actSave || action == actSaveAs) {
             DoCaption(state, window);
         } else if (action == actClose) {
-            const int position = state.gCurrentFolderIndex;
+            const int position = state.currentFolderIndex;
             TreeModel& tv = state.tree.tvTreeView;
             std::string key;
             for (int i = 1; i <= tv.Count() && key.empty(); ++i)
                 if (FolderIndexFromNode(state, tv.Node(i).Key) == position) key = tv.Node(i).Key;
             if (key.empty()) {
-                prompts.MsgBox("Error. System error failed to delete node from tree", vbOKOnly, "");
+                prompts.MsgBox("Error. System error failed to delete node from tree", MsgOkOnly, "");
                 return false;
             }
             tv.Remove(key);
-            state.gFolders.Remove(position);
-            state.gCurrentOctave = nullptr;
-            if (state.gFolders.Count() > 0) {
-                state.gCurrentFolderIndex = 1;
-                state.gCurrentFolder = &state.gFolders(1);
-                state.gCurrentGroupIndex = 0;
-                state.gCurrentGroup = nullptr;
-                state.gCurrentMeasurementIndex = 0;
+            state.folders.Remove(position);
+            state.currentOctave = nullptr;
+            if (state.folders.Count() > 0) {
+                state.currentFolderIndex = 1;
+                state.currentFolder = &state.folders(1);
+                state.currentGroupIndex = 0;
+                state.currentGroup = nullptr;
+                state.currentMeasurementIndex = 0;
             } else {
                 state.ClearSelection();
             }
-            state.gCurrentNodeKind.clear();
+            state.currentNodeKind.clear();
         } else {
-            state.gFolders.Clear();
+            state.folders.Clear();
             state.tree.tvTreeView.Clear();
-            state.gCurrentOctave = nullptr;
+            state.currentOctave = nullptr;
             state.ClearSelection();
         }
         window.RefreshMenuState();
         return true;
     } catch (const std::exception& e) {
-        prompts.MsgBox(ErrorText(e), vbCritical, "");
+        prompts.MsgBox(ErrorText(e), MsgCritical, "");
         return false;
     }
 }
 
 bool MainWindowMayClose(AppState& state, Prompts& prompts, MainWindowServices& window, FileSystem& files) {
     bool saved = true;
-    for (const auto& f : state.gFolders) saved = saved && f.File->DataSaved;
+    for (const auto& f : state.folders) saved = saved && f.File->DataSaved;
     return saved || SaveOrClose(state, prompts, window, files, actCloseAll);
 }
 

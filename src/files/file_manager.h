@@ -1,5 +1,5 @@
 #pragma once
-// FileManager: opening and saving data files into and out of gFolders, and the File menu's
+// FileManager: opening and saving data files into and out of folders, and the File menu's
 // New, Open, Save, Save As, Close and Close All.
 #include <memory>
 #include <string>
@@ -15,25 +15,25 @@
 
 namespace jx {
 
-// Reads a .cd5, .cd3 or .cd8 file into new folders appended to gFolders and the tree; the last
+// Reads a .cd5, .cd3 or .cd8 file into new folders appended to folders and the tree; the last
 // becomes current. False for any other name or a read that stopped early (folders read in full
 // before the failure stay open). Shows no message.
 bool OpenLinearFile(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& path);
-bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<clsFile>& file);
+bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<DataFile>& file);
 
 // OpenLinearFile in two halves, so that a window can read a large file on a worker thread: the read
-// touches no program state; adding gives the file its id and puts its folders into gFolders and the tree.
+// touches no program state; adding gives the file its id and puts its folders into folders and the tree.
 struct FileRead {
-    std::shared_ptr<clsFile> file;
+    std::shared_ptr<DataFile> file;
     FolderReadResult result;
     bool readable = false;  // the name is a data file's and its bytes could be read
 };
 FileRead ReadFileForOpening(const std::string& path);
 bool AddFileRead(AppState& state, Prompts& prompts, MainWindowServices& window, FileRead read);
 
-// Writes the folder at gFolders position `folderIndex` with every folder of its file.
+// Writes the folder at folders position `folderIndex` with every folder of its file.
 bool SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int folderIndex);
-bool SaveA8File(Prompts& prompts, FileSystem& files, const std::vector<clsFolder*>& folders, clsFile& file,
+bool SaveA8File(Prompts& prompts, FileSystem& files, const std::vector<Folder*>& folders, DataFile& file,
                 const std::string& GroupBy);
 
 // File > New: an empty folder "New n"; not made current.

@@ -13,11 +13,11 @@
 namespace jx {
 namespace {
 
-using HistoryMember = float clsTimeHistory::*;
+using HistoryMember = float HistorySample::*;
 constexpr std::array<HistoryMember, 9> kHistoryLines = {
-    &clsTimeHistory::AEqAverageX, &clsTimeHistory::AEqAverageY, &clsTimeHistory::AEqAverageZ,
-    &clsTimeHistory::AmaxX,       &clsTimeHistory::AmaxY,       &clsTimeHistory::AmaxZ,
-    &clsTimeHistory::PmaxX,       &clsTimeHistory::PmaxY,       &clsTimeHistory::PmaxZ};
+    &HistorySample::AEqAverageX, &HistorySample::AEqAverageY, &HistorySample::AEqAverageZ,
+    &HistorySample::AmaxX,       &HistorySample::AmaxY,       &HistorySample::AmaxZ,
+    &HistorySample::PmaxX,       &HistorySample::PmaxY,       &HistorySample::PmaxZ};
 
 // Type codes of the group block: "1" hand-arm, "2" whole-body, "4" single, "5" custom.
 const char* TypeCode(int type) {
@@ -36,13 +36,13 @@ int16_t TypeFromCode(double code) {
     return 1;
 }
 
-std::string PeriodText(const clsTime& t) {
+std::string PeriodText(const MeterTime& t) {
     return TwoDigits(t.Hour) + TwoDigits(t.Minute) + TwoDigits(t.Second);
 }
 
 // hhmmss. A period of 100 hours or more is written with more hour digits; it is read back from them
 // rather than dropped, so a long measurement keeps its duration.
-void ReadPeriod(std::string_view period, clsTime& t) {
+void ReadPeriod(std::string_view period, MeterTime& t) {
     if (period.size() == 6) {
         t.Hour = FieldReader::ToInt<int32_t>(NumberRule(period.substr(0, 2)));
         t.Minute = FieldReader::ToInt<int16_t>(NumberRule(period.substr(2, 2)));
@@ -59,7 +59,7 @@ void ReadPeriod(std::string_view period, clsTime& t) {
     t.Second = static_cast<int16_t>((period[period.size() - 2] - '0') * 10 + (period[period.size() - 1] - '0'));
 }
 
-void WriteHistory(FieldWriter& w, const clsMeasurementData& m) {
+void WriteHistory(FieldWriter& w, const MeasurementData& m) {
     w.Int(m.TimeHistory.Count());
     if (m.TimeHistory.empty()) {
         for (int k = 0; k < 9; ++k) w.Raw("TBA");
@@ -78,7 +78,7 @@ void WriteHistory(FieldWriter& w, const clsMeasurementData& m) {
 }
 
 // A line of N values; older files carry one more part in front, which is skipped.
-void ReadHistory(FieldReader& r, clsMeasurementData& m) {
+void ReadHistory(FieldReader& r, MeasurementData& m) {
     const int n = r.Count();
     if (n == 0) {
         r.SkipItems(9);
@@ -111,7 +111,7 @@ void ReadHistory(FieldReader& r, clsMeasurementData& m) {
     }
 }
 
-void WriteMeasurement(FieldWriter& w, const clsMeasurementData& m, bool oldStyle) {
+void WriteMeasurement(FieldWriter& w, const MeasurementData& m, bool oldStyle) {
     w.Item(m.Include);
     w.Int(m.Number);
     WriteStamp(w, m.StartDate, m.StartTime, StampOrder::TimeFirst);
@@ -171,8 +171,8 @@ void WriteMeasurement(FieldWriter& w, const clsMeasurementData& m, bool oldStyle
     for (int k = 0; k < 4; ++k) w.Raw("TBA");
 }
 
-std::unique_ptr<clsMeasurementData> ReadMeasurement(FieldReader& r, clsGroup& group, bool oldStyle) {
-    auto m = std::make_unique<clsMeasurementData>();
+std::unique_ptr<MeasurementData> ReadMeasurement(FieldReader& r, Group& group, bool oldStyle) {
+    auto m = std::make_unique<MeasurementData>();
     m->Include = r.Item();
     r.SkipItems(1);  // the stored number; records are numbered in file order
     ReadStamp(r, m->StartDate, m->StartTime, StampOrder::TimeFirst);
@@ -251,7 +251,7 @@ std::unique_ptr<clsMeasurementData> ReadMeasurement(FieldReader& r, clsGroup& gr
     return m;
 }
 
-void WriteFolder(FieldWriter& w, const clsFolder& f, bool oldStyle) {
+void WriteFolder(FieldWriter& w, const Folder& f, bool oldStyle) {
     w.Item(f.Name);
     w.Item(f.InsName);
     w.Item(f.InsSerial);
@@ -274,9 +274,9 @@ void WriteFolder(FieldWriter& w, const clsFolder& f, bool oldStyle) {
     WriteOctaves(w, f);
 }
 
-std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsFile>& file,
+std::unique_ptr<Folder> ReadFolder(FieldReader& r, const std::shared_ptr<DataFile>& file,
                                       const std::string& GroupBy, bool oldStyle) {
-    auto f = std::make_unique<clsFolder>();
+    auto f = std::make_unique<Folder>();
     f->IsQuadrix = false;
     f->File = file;
     f->GroupBy = GroupBy;
@@ -288,7 +288,7 @@ std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsF
     ReadLocations(r, *f);
     const int groups = r.Count();
     for (int gi = 0; gi < groups; ++gi) {
-        auto g = std::make_unique<clsGroup>();
+        auto g = std::make_unique<Group>();
         g->IsQuadrix = false;
         ReadGroupHead(r, *g, GroupBy);
         const int count = r.Count();
@@ -308,15 +308,15 @@ std::unique_ptr<clsFolder> ReadFolder(FieldReader& r, const std::shared_ptr<clsF
 
 }  // namespace
 
-std::string WriteLinearLayout(const std::vector<const clsFolder*>& folders, const std::string& GroupBy,
+std::string WriteLinearLayout(const std::vector<const Folder*>& folders, const std::string& GroupBy,
                               bool IsOldStyle) {
     FieldWriter w;
     WriteHeader(w, static_cast<int>(folders.size()), GroupBy);
-    for (const clsFolder* f : folders) WriteFolder(w, *f, IsOldStyle);
+    for (const Folder* f : folders) WriteFolder(w, *f, IsOldStyle);
     return std::move(w.str());
 }
 
-FolderReadResult ReadLinearLayout(std::string_view bytes, const std::shared_ptr<clsFile>& file, bool IsOldStyle) {
+FolderReadResult ReadLinearLayout(std::string_view bytes, const std::shared_ptr<DataFile>& file, bool IsOldStyle) {
     FolderReadResult result;
     FieldReader r(bytes);
     try {

@@ -7,7 +7,7 @@ namespace {
 
 const char* const kLogWords[4] = {"Record", "Employee", "Tool", "Location"};
 
-std::string* LogField(clsMeasurementBase& m, int k) {
+std::string* LogField(MeasurementBase& m, int k) {
     std::string* fields[4] = {&m.UserRecord, &m.Employee, &m.Tool, &m.Location};
     return fields[k];
 }
@@ -23,7 +23,7 @@ std::string LeadingNumberText(std::string_view text) {
 
 }  // namespace
 
-void WriteStamp(FieldWriter& w, const clsDate& d, const clsTime& t, StampOrder order) {
+void WriteStamp(FieldWriter& w, const MeterDate& d, const MeterTime& t, StampOrder order) {
     auto date = [&] {
         w.Int(d.Day);
         w.Int(d.Month);
@@ -35,7 +35,7 @@ void WriteStamp(FieldWriter& w, const clsDate& d, const clsTime& t, StampOrder o
     if (order == StampOrder::TimeFirst) date();
 }
 
-void ReadStamp(FieldReader& r, clsDate& d, clsTime& t, StampOrder order) {
+void ReadStamp(FieldReader& r, MeterDate& d, MeterTime& t, StampOrder order) {
     auto date = [&] {
         d.Day = r.Int<int16_t>();
         d.Month = r.Int<int16_t>();
@@ -64,7 +64,7 @@ void ReadHeader(FieldReader& r, int& folderCount, std::string& GroupBy) {
     if (folderCount < 0) throw FieldReadError("negative folder count");
 }
 
-int CountNotDeleted(const clsFolder& folder, bool groups) {
+int CountNotDeleted(const Folder& folder, bool groups) {
     int n = 0;
     if (groups) {
         for (const auto& g : folder.Groups) n += g.Delete != "D";
@@ -74,7 +74,7 @@ int CountNotDeleted(const clsFolder& folder, bool groups) {
     return n;
 }
 
-void WriteLocations(FieldWriter& w, const clsFolder& folder) {
+void WriteLocations(FieldWriter& w, const Folder& folder) {
     w.Int(CountNotDeleted(folder, false));
     for (const auto& loc : *folder.Locations) {
         if (loc.Delete == "D") continue;
@@ -98,17 +98,17 @@ void WriteLocations(FieldWriter& w, const clsFolder& folder) {
     }
 }
 
-void ReadLocations(FieldReader& r, clsFolder& folder) {
+void ReadLocations(FieldReader& r, Folder& folder) {
     const int count = r.Count();
     for (int j = 0; j < count; ++j) {
-        auto loc = std::make_unique<clsLocation>();
+        auto loc = std::make_unique<Location>();
         loc->Name = r.Line();
         loc->Number = r.Int<int16_t>();
         loc->Note = r.Line();
         const int samples = r.Count();
         r.SkipItems(1);
         for (int k = 1; k <= samples; ++k) {
-            clsLocationData s;
+            LocationReading s;
             s.Number = FieldReader::ToInt<int16_t>(k);
             ReadStamp(r, s.SampleDate, s.SampleTime, StampOrder::TimeFirst);
             s.Value = r.Single();
@@ -125,7 +125,7 @@ void ReadLocations(FieldReader& r, clsFolder& folder) {
     }
 }
 
-void WriteOctaves(FieldWriter& w, const clsFolder& folder) {
+void WriteOctaves(FieldWriter& w, const Folder& folder) {
     w.Int(folder.Octaves->Count());
     for (const auto& o : *folder.Octaves) {
         w.Line(o.Name);
@@ -139,10 +139,10 @@ void WriteOctaves(FieldWriter& w, const clsFolder& folder) {
     }
 }
 
-void ReadOctaves(FieldReader& r, clsFolder& folder, OctaveNames names) {
+void ReadOctaves(FieldReader& r, Folder& folder, OctaveNames names) {
     const int count = r.Count();
     for (int k = 0; k < count; ++k) {
-        auto o = std::make_unique<clsOctave>();
+        auto o = std::make_unique<OctaveSnapshot>();
         o->Name = names == OctaveNames::LeadingNumber ? LeadingNumberText(r.RawLine()) : r.Line();
         ReadStamp(r, o->xDate, o->Time);
         for (float* band : {&o->Oct16, &o->Oct31, &o->Oct63, &o->Oct125, &o->Oct250, &o->Oct500, &o->Oct1k,
@@ -156,12 +156,12 @@ void ReadOctaves(FieldReader& r, clsFolder& folder, OctaveNames names) {
     }
 }
 
-void WriteLogInformation(FieldWriter& w, const clsMeasurementBase& m) {
+void WriteLogInformation(FieldWriter& w, const MeasurementBase& m) {
     const std::string* fields[4] = {&m.UserRecord, &m.Employee, &m.Tool, &m.Location};
     for (int k = 0; k < 4; ++k) w.Item(*fields[k] == kLogWords[k] ? std::string() : *fields[k]);
 }
 
-void ReadLogInformation(FieldReader& r, clsMeasurementBase& m) {
+void ReadLogInformation(FieldReader& r, MeasurementBase& m) {
     for (int k = 0; k < 4; ++k) {
         std::string v = r.Item();
         *LogField(m, k) = v.empty() ? kLogWords[k] : std::move(v);
@@ -169,13 +169,13 @@ void ReadLogInformation(FieldReader& r, clsMeasurementBase& m) {
 }
 
 // A group named by the GroupBy word is written with an empty name line.
-void WriteGroupHead(FieldWriter& w, const clsGroup& g, const std::string& GroupBy) {
+void WriteGroupHead(FieldWriter& w, const Group& g, const std::string& GroupBy) {
     w.Line(g.Name == GroupBy ? std::string() : g.Name);
     w.Int(g.Number);
     w.Line(g.Note);
 }
 
-void ReadGroupHead(FieldReader& r, clsGroup& g, const std::string& GroupBy) {
+void ReadGroupHead(FieldReader& r, Group& g, const std::string& GroupBy) {
     g.Name = r.Line();
     if (g.Name.empty()) g.Name = GroupBy;
     g.Number = r.Int<int32_t>();

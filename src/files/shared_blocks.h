@@ -16,26 +16,26 @@ void ReadHeader(FieldReader& r, int& folderCount, std::string& GroupBy);
 // A date and time of five fields: day, month, year, hour, minute for folders and octaves;
 // hour, minute, day, month, year for records and location samples.
 enum class StampOrder { DateFirst, TimeFirst };
-void WriteStamp(FieldWriter& w, const clsDate& d, const clsTime& t, StampOrder order = StampOrder::DateFirst);
-void ReadStamp(FieldReader& r, clsDate& d, clsTime& t, StampOrder order = StampOrder::DateFirst);
+void WriteStamp(FieldWriter& w, const MeterDate& d, const MeterTime& t, StampOrder order = StampOrder::DateFirst);
+void ReadStamp(FieldReader& r, MeterDate& d, MeterTime& t, StampOrder order = StampOrder::DateFirst);
 
 // Name, Number and Note of a group block.
-void WriteGroupHead(FieldWriter& w, const clsGroup& g, const std::string& GroupBy);
-void ReadGroupHead(FieldReader& r, clsGroup& g, const std::string& GroupBy);
+void WriteGroupHead(FieldWriter& w, const Group& g, const std::string& GroupBy);
+void ReadGroupHead(FieldReader& r, Group& g, const std::string& GroupBy);
 
 // Location count and blocks of the locations not marked "D".
-void WriteLocations(FieldWriter& w, const clsFolder& folder);
-void ReadLocations(FieldReader& r, clsFolder& folder);
+void WriteLocations(FieldWriter& w, const Folder& folder);
+void ReadLocations(FieldReader& r, Folder& folder);
 
 enum class OctaveNames { LeadingNumber, AsWritten };
-void WriteOctaves(FieldWriter& w, const clsFolder& folder);
-void ReadOctaves(FieldReader& r, clsFolder& folder, OctaveNames names);
+void WriteOctaves(FieldWriter& w, const Folder& folder);
+void ReadOctaves(FieldReader& r, Folder& folder, OctaveNames names);
 
 // The four log-information fields: "" while a field holds its default word.
-void WriteLogInformation(FieldWriter& w, const clsMeasurementBase& m);
-void ReadLogInformation(FieldReader& r, clsMeasurementBase& m);
+void WriteLogInformation(FieldWriter& w, const MeasurementBase& m);
+void ReadLogInformation(FieldReader& r, MeasurementBase& m);
 
 
-int CountNotDeleted(const clsFolder& folder, bool groups);
+int CountNotDeleted(const Folder& folder, bool groups);
 
 }  // namespace jx

@@ -92,7 +92,7 @@ TransferOutcome DownloadFirmware(FirmwareServices& s, FirmwareUpdateModel& m, co
                         : static_cast<int>(std::lround(
                               std::min(1.0, static_cast<double>(received) / static_cast<double>(length)) * 100));
         m.downloadProgressBar = percent;
-        m.lblDownloadProgress = "Downloaded " + std::to_string(percent) + "%";
+        m.downloadProgressLabel = "Downloaded " + std::to_string(percent) + "%";
         m.Changed();
     };
     const auto t = s.http.Get(location, {{"Range", "bytes=0-"}});

@@ -9,14 +9,14 @@
 
 namespace jx {
 
-void FirmwareUpdate::Form_Load() {
+void FirmwareUpdate::Load() {
     DownloadState& d = s_.state.download;
-    model.lblMainMessage = "Your instrument has firmware version " + d.FirmwareVersion;
-    model.lblStep1Title = "STEP 1 ";
-    model.lblStep1Content = "Ensure instrument battery is fully charged (re-programming may take up to 20 minutes)";
-    model.lblStep2Title = "STEP2";
-    model.lblStep2Content = "Click on 'Update' to begin. If Update is not available please see the green message box.";
-    model.lblFirmwareUpdate.clear();
+    model.mainMessageLabel = "Your instrument has firmware version " + d.FirmwareVersion;
+    model.step1TitleLabel = "STEP 1 ";
+    model.step1ContentLabel = "Ensure instrument battery is fully charged (re-programming may take up to 20 minutes)";
+    model.step2TitleLabel = "STEP2";
+    model.step2ContentLabel = "Click on 'Update' to begin. If Update is not available please see the green message box.";
+    model.firmwareUpdateLabel.clear();
     model.downloadProgressBar = 0;
     model.uploadProgressBar = 0;
     model.cmdGetFirmwareEnabled = false;
@@ -29,7 +29,7 @@ void FirmwareUpdate::Form_Load() {
                  ? NotReachable(fetched.message)
                  : CheckVersionList(list, DeviceWord(d.DeviceProduct), d.FirmwareVersion, s_.state.edition);
     // The outcome's own words first; why the list was of no use follows for whoever must fix it.
-    model.lblUpdateNotification = check_.detail.empty() ? check_.text : check_.text + "\n" + check_.detail;
+    model.updateNotificationLabel = check_.detail.empty() ? check_.text : check_.text + "\n" + check_.detail;
     model.cmdGetFirmwareEnabled = check_.newer();
     model.Changed();
 }
@@ -38,18 +38,18 @@ void FirmwareUpdate::cmdGetFirmware_Click() {
     if (!check_.newer() || result_ != UpdateResult::NotRun) return;
     model.cmdGetFirmwareEnabled = false;
     model.downloadProgressBar = 0;
-    model.lblDownloadProgress = "Downloaded 0%";
+    model.downloadProgressLabel = "Downloaded 0%";
     model.uploadProgressBar = 0;
     model.Changed();
 
     const auto finish = [this](UpdateResult result, const std::string& message, bool meterTouched) {
-        if (!message.empty()) s_.prompts.MsgBox(message, vbExclamation, "");
+        if (!message.empty()) s_.prompts.MsgBox(message, MsgExclamation, "");
         result_ = result;
         if (result == UpdateResult::Complete) {
-            model.lblFirmwareUpdate = kUpdateComplete;
+            model.firmwareUpdateLabel = kUpdateComplete;
             model.uploadProgressBar = 100;
         } else {
-            model.lblFirmwareUpdate = meterTouched ? kUpdateFailedTouched : kUpdateFailedUntouched;
+            model.firmwareUpdateLabel = meterTouched ? kUpdateFailedTouched : kUpdateFailedUntouched;
         }
         model.Changed();
     };
@@ -63,7 +63,7 @@ void FirmwareUpdate::cmdGetFirmware_Click() {
         return finish(downloaded.kind == TransferOutcome::Cancelled ? UpdateResult::Cancelled : UpdateResult::Failed,
                       downloaded.message, false);
 
-    model.lblFirmwareUpdate = "Flash Uploading - Please Wait...";
+    model.firmwareUpdateLabel = "Flash Uploading - Please Wait...";
     model.Changed();
     const UploadOutcome uploaded = UploadFirmware(s_, model, folder.path());
     finish(uploaded.result, uploaded.message, uploaded.meterTouched);
@@ -94,18 +94,18 @@ void UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
             FirmwareUpdate update(s);
             runner.ShowModal(update);
         } else {
-            s.prompts.MsgBox("No instrument or wrong model connected", vbInformation, "Error");
+            s.prompts.MsgBox("No instrument or wrong model connected", MsgInformation, "Error");
         }
         return;
     }
     if (d.bMeterResponded) {
-        s.prompts.MsgBox(message.empty() ? "Undefined error.  Could not get meter information" : message, vbExclamation,
+        s.prompts.MsgBox(message.empty() ? "Undefined error.  Could not get meter information" : message, MsgExclamation,
                          "");
     } else {
         s.prompts.MsgBox(s.state.edition.AppTitle +
                              " failed to connect to your instrument.  Please ensure your download cable is "
                              "connected and try again.",
-                         vbExclamation, "");
+                         MsgExclamation, "");
     }
 }
 

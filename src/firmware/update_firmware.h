@@ -1,5 +1,5 @@
 #pragma once
-// frmUpdateFirmware's logic: the version check on load, the Update and Exit buttons, and the Help
+// UpdateFirmwareWindow's logic: the version check on load, the Update and Exit buttons, and the Help
 // menu entry that identifies the meter and shows the window.
 #include <functional>
 #include <string>
@@ -20,13 +20,13 @@ struct AppState;
 // What the window shows; the Qt window draws it after every change.
 struct FirmwareUpdateModel {
     std::string Caption = "Update Instrument";
-    std::string lblMainMessage;
-    std::string lblStep1Title, lblStep1Content, lblStep2Title, lblStep2Content;
-    std::string lblUpdateNotification;
+    std::string mainMessageLabel;
+    std::string step1TitleLabel, step1ContentLabel, step2TitleLabel, step2ContentLabel;
+    std::string updateNotificationLabel;
     int downloadProgressBar = 0;
-    std::string lblDownloadProgress;
+    std::string downloadProgressLabel;
     int uploadProgressBar = 0;
-    std::string lblFirmwareUpdate;
+    std::string firmwareUpdateLabel;
     bool cmdGetFirmwareEnabled = false;
     // Exit was pressed: the window closes.
     bool closed = false;
@@ -63,7 +63,7 @@ public:
     explicit FirmwareUpdate(FirmwareServices& services) : s_(services) {}
 
     // The version check: fetches the list while the window stays responsive.
-    void Form_Load();
+    void Load();
     void cmdGetFirmware_Click();
     void cmdExit_Click();
 
@@ -77,7 +77,7 @@ private:
     UpdateResult result_ = UpdateResult::NotRun;
 };
 
-// Shows the window modally; the window calls Form_Load once it is up.
+// Shows the window modally; the window calls Load once it is up.
 class FirmwareWindowRunner {
 public:
     virtual ~FirmwareWindowRunner() = default;

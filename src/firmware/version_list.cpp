@@ -91,9 +91,9 @@ VersionCheck CheckVersionList(std::string_view xml, const std::string& deviceWor
 
     const double have = LocaleVal(ctx, installed);
     bool found = false;
-    clsVersion chosen;
+    FirmwareVersion chosen;
     for (const pugi::xml_node& v : family.children("version")) {
-        clsVersion candidate{family.attribute("name").value(), ChildText(v, "minimum"), ChildText(v, "number"),
+        FirmwareVersion candidate{family.attribute("name").value(), ChildText(v, "minimum"), ChildText(v, "number"),
                              ChildText(v, "location")};
         if (!candidate.MinVersionRequirement.empty() && LocaleVal(ctx, candidate.MinVersionRequirement) > have)
             continue;

@@ -30,7 +30,7 @@ struct VersionCheck {
     std::string text;
     // Why the list could not be used, for the user who has to fix it; may be empty.
     std::string detail;
-    clsVersion chosen;
+    FirmwareVersion chosen;
     bool newer() const { return outcome == VersionOutcome::Newer; }
 };
 

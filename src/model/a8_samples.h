@@ -17,7 +17,7 @@ namespace jx {
 class A8Samples {
 public:
     // Turns one sample line into its sample; it must accept every line handed to SetLines.
-    using LineParser = clsA8TimeHistory (*)(std::string_view line);
+    using LineParser = A8HistorySample (*)(std::string_view line);
 
     A8Samples() = default;
     A8Samples(const A8Samples&) = default;
@@ -41,9 +41,9 @@ public:
 
     int Count() const { return built_ ? static_cast<int>(items_.size()) : count_; }
     bool empty() const { return Count() == 0; }
-    clsA8TimeHistory& operator()(int i) { return Built().at(check(i)); }
-    const clsA8TimeHistory& operator()(int i) const { return Built().at(check(i)); }
-    clsA8TimeHistory& Add(clsA8TimeHistory s = clsA8TimeHistory{}) {
+    A8HistorySample& operator()(int i) { return Built().at(check(i)); }
+    const A8HistorySample& operator()(int i) const { return Built().at(check(i)); }
+    A8HistorySample& Add(A8HistorySample s = A8HistorySample{}) {
         Built().push_back(std::move(s));
         return items_.back();
     }
@@ -52,7 +52,7 @@ public:
     auto end() { return Built().end(); }
     auto begin() const { return Built().begin(); }
     auto end() const { return Built().end(); }
-    const std::vector<clsA8TimeHistory>& raw() const { return Built(); }
+    const std::vector<A8HistorySample>& raw() const { return Built(); }
 
     // `count` samples, one a line, in bytes[offset, offset + length); the reader has checked each
     // line with `parse` already. Replaces what the history held.
@@ -90,7 +90,7 @@ private:
             rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
         }
     }
-    std::vector<clsA8TimeHistory>& Built() const {
+    std::vector<A8HistorySample>& Built() const {
         if (!built_) {
             items_.reserve(static_cast<std::size_t>(count_));
             ForEachLine([&](std::string_view line) { items_.push_back(parse_(line)); });
@@ -105,7 +105,7 @@ private:
     }
 
     // Built on first use; until then the lines' place in the shared bytes.
-    mutable std::vector<clsA8TimeHistory> items_;
+    mutable std::vector<A8HistorySample> items_;
     mutable bool built_ = true;
     mutable std::shared_ptr<const std::string> bytes_;
     std::size_t offset_ = 0, length_ = 0;

@@ -53,34 +53,34 @@ CalendarDate CivilFromDays(int64_t z) {
     return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-void clsDate::CalcDate(const std::string& Data) {
+void MeterDate::CalcDate(const std::string& Data) {
     Day = static_cast<int16_t>(HexPair(Data, 0));
     Month = static_cast<int16_t>(HexPair(Data, 2));
     Year = static_cast<int16_t>(Data.size() >= 2 ? HexPair(Data, Data.size() - 2) : 0);
 }
 
-std::string clsDate::FormDate() const {
+std::string MeterDate::FormDate() const {
     return TwoDigits(Day) + "/" + TwoDigits(Month) + "/" + TwoDigits(Year);
 }
 
-CalendarDate clsDate::ToDate() const {
+CalendarDate MeterDate::ToDate() const {
     int64_t y = Year;
     if (y >= 0 && y < 100) y += (y < 30) ? 2000 : 1900;
     return CivilFromDays(DaysFromCivil(y, Month, Day));
 }
 
-void clsTime::CalcTime(const std::string& Data) {
+void MeterTime::CalcTime(const std::string& Data) {
     Hour = HexPair(Data, 0);
     Minute = static_cast<int16_t>(Data.size() >= 2 ? HexPair(Data, Data.size() - 2) : 0);
 }
 
-std::string clsTime::FormTime(bool bSeconds) const {
+std::string MeterTime::FormTime(bool bSeconds) const {
     std::string s = TwoDigits(Hour) + ":" + TwoDigits(Minute);
     if (bSeconds) s += ":" + TwoDigits(Second);
     return s;
 }
 
-TimeOfDay clsTime::ToDateTime() const {
+TimeOfDay MeterTime::ToDateTime() const {
     int64_t total = (static_cast<int64_t>(Hour) * 3600 + Minute * 60 + Second) % 86400;
     if (total < 0) total += 86400;
     return {static_cast<int>(total / 3600), static_cast<int>(total / 60 % 60), static_cast<int>(total % 60)};

@@ -15,27 +15,27 @@ struct TimeOfDay {
     bool operator==(const TimeOfDay&) const = default;
 };
 
-struct clsDate {
+struct MeterDate {
     int16_t Day = 0, Month = 0, Year = 0;
 
-    void Copy(const clsDate& o) { *this = o; }
+    void Copy(const MeterDate& o) { *this = o; }
     // Six hex digits: day, month, year.
     void CalcDate(const std::string& Data);
     std::string FormDate() const;
     CalendarDate ToDate() const;
-    bool operator==(const clsDate&) const = default;
+    bool operator==(const MeterDate&) const = default;
 };
 
-struct clsTime {
+struct MeterTime {
     int32_t Hour = 0;
     int16_t Minute = 0, Second = 0, Hundredths = 0;
 
-    void Copy(const clsTime& o) { *this = o; }
+    void Copy(const MeterTime& o) { *this = o; }
     // Four hex digits: hour, minute.
     void CalcTime(const std::string& Data);
     std::string FormTime(bool bSeconds) const;
     TimeOfDay ToDateTime() const;
-    bool operator==(const clsTime&) const = default;
+    bool operator==(const MeterTime&) const = default;
 };
 
 // Days from 1 Jan 1970 for a proleptic Gregorian date (month and day may overflow).

@@ -4,7 +4,7 @@
 namespace jx {
 
 // One data file; shared by every folder read from it or saved to it.
-struct clsFile {
+struct DataFile {
     std::string FileId;     // folders with equal ids are written together
     std::string File_Name;  // "" until first saved
     bool DataSaved = true;

@@ -13,21 +13,21 @@
 namespace jx {
 
 // One instrument download (or one folder of a data file).
-struct clsFolder {
+struct Folder {
     std::string Name;
     std::string InsName;
     std::string InsSerial;
     int16_t InsType = 0;
     // Shared by reference with a re-grouped successor of this folder.
-    std::shared_ptr<clsDate> xDate = std::make_shared<clsDate>();
-    std::shared_ptr<clsTime> Time = std::make_shared<clsTime>();
+    std::shared_ptr<MeterDate> xDate = std::make_shared<MeterDate>();
+    std::shared_ptr<MeterTime> Time = std::make_shared<MeterTime>();
     std::string GroupBy;
-    OwnedList<clsGroup> Groups;
-    std::shared_ptr<OwnedList<clsLocation>> Locations = std::make_shared<OwnedList<clsLocation>>();
-    std::shared_ptr<OwnedList<clsOctave>> Octaves = std::make_shared<OwnedList<clsOctave>>();
+    OwnedList<Group> Groups;
+    std::shared_ptr<OwnedList<Location>> Locations = std::make_shared<OwnedList<Location>>();
+    std::shared_ptr<OwnedList<OctaveSnapshot>> Octaves = std::make_shared<OwnedList<OctaveSnapshot>>();
     int16_t iTreeID = 0;
     bool bViewAllModes = false;
-    std::shared_ptr<clsFile> File = std::make_shared<clsFile>();
+    std::shared_ptr<DataFile> File = std::make_shared<DataFile>();
     bool IsQuadrix = false;
 };
 

@@ -2,7 +2,7 @@
 
 namespace jx {
 
-void clsGroup::Copy(const clsGroup& objGroup, bool bWithMeasurements) {
+void Group::Copy(const Group& objGroup, bool bWithMeasurements) {
     Number = objGroup.Number;
     Name = objGroup.Name;
     Note = objGroup.Note;

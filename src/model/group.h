@@ -8,7 +8,7 @@
 
 namespace jx {
 
-struct clsGroup {
+struct Group {
     std::string Name;
     int32_t Number = 0;
     std::string Note;
@@ -16,11 +16,11 @@ struct clsGroup {
     int16_t iIntegration = 0;
     int16_t Units = 0;
     std::string Delete;  // "D" or ""
-    OwnedList<clsMeasurementBase> Measurements;
+    OwnedList<MeasurementBase> Measurements;
     bool IsQuadrix = false;
 
     // Type and IsQuadrix are the caller's to set.
-    void Copy(const clsGroup& objGroup, bool bWithMeasurements);
+    void Copy(const Group& objGroup, bool bWithMeasurements);
 };
 
 }  // namespace jx

@@ -7,23 +7,23 @@
 
 namespace jx {
 
-struct clsLocationData {
+struct LocationReading {
     int16_t Number = 0;
-    clsTime SampleTime;
-    clsDate SampleDate;
+    MeterTime SampleTime;
+    MeterDate SampleDate;
     float Value = 0;
     std::string Detector, Filter, xType, Overload, ValueType;
     std::string Include;
-    bool operator==(const clsLocationData&) const = default;
+    bool operator==(const LocationReading&) const = default;
 };
 
-struct clsLocation {
+struct Location {
     std::string Name;
     int16_t Number = 0;
     std::string Note;
     std::string Delete;  // "D" or ""
-    OneBased<clsLocationData> LocationDatas;
-    bool operator==(const clsLocation&) const = default;
+    OneBased<LocationReading> LocationDatas;
+    bool operator==(const Location&) const = default;
 };
 
 }  // namespace jx

@@ -39,18 +39,18 @@ bool IsSolvaneSingleAxis(const std::string& instrument) {
     return instrument == "Solvane KT4410S" || instrument == "Torvix RV3320S";
 }
 
-std::string PmaxPeakLabel(const clsMeasurementBase& record, int iMetric) {
+std::string PmaxPeakLabel(const MeasurementBase& record, int iMetric) {
     const std::string& text = ParameterNames(2, iMetric);
     if (Upper(text) != "PMAX") return "";
     if (record.IsSolvane()) return record.Metric == 0 ? "Pk-Pk" : "Peak";
     return text;
 }
 
-bool clsMeasurementBase::IsSolvane(const std::string&) const { return StartsWithSolvaneWord(Instrument); }
-bool clsMeasurementBase::IsSolvaneS(const std::string&) const { return IsSolvaneSingleAxis(Instrument); }
-std::string clsMeasurementBase::gStrDataPmaxPeak(int iMetric) const { return PmaxPeakLabel(*this, iMetric); }
+bool MeasurementBase::IsSolvane(const std::string&) const { return StartsWithSolvaneWord(Instrument); }
+bool MeasurementBase::IsSolvaneS(const std::string&) const { return IsSolvaneSingleAxis(Instrument); }
+std::string MeasurementBase::PmaxPeakText(int iMetric) const { return PmaxPeakLabel(*this, iMetric); }
 
-std::optional<std::string> clsMeasurementBase::MemberText(std::string_view n) const {
+std::optional<std::string> MeasurementBase::MemberText(std::string_view n) const {
     if (n == "Instrument") return Instrument;
     if (n == "Record") return Record;
     if (n == "UserRecord") return UserRecord;
@@ -78,9 +78,9 @@ std::optional<std::string> clsMeasurementBase::MemberText(std::string_view n) co
     return std::nullopt;
 }
 
-void clsMeasurementData::Copy(const clsMeasurementData& source) {
-    OneBased<clsTimeHistory> mine = std::move(TimeHistory);
-    clsMeasurementBase::operator=(source);
+void MeasurementData::Copy(const MeasurementData& source) {
+    OneBased<HistorySample> mine = std::move(TimeHistory);
+    MeasurementBase::operator=(source);
     Mode = source.Mode;
     SerialNumber = source.SerialNumber;
     CalibrationDue = source.CalibrationDue;
@@ -108,13 +108,13 @@ void clsMeasurementData::Copy(const clsMeasurementData& source) {
     for (const auto& s : source.TimeHistory) TimeHistory.Add().Copy(s);
 }
 
-std::unique_ptr<clsMeasurementBase> clsMeasurementData::Clone() const {
-    auto r = std::make_unique<clsMeasurementData>();
+std::unique_ptr<MeasurementBase> MeasurementData::Clone() const {
+    auto r = std::make_unique<MeasurementData>();
     r->Copy(*this);
     return r;
 }
 
-std::optional<std::string> clsMeasurementData::MemberText(std::string_view n) const {
+std::optional<std::string> MeasurementData::MemberText(std::string_view n) const {
     if (n == "Mode") return Mode;
     if (n == "SerialNumber") return SerialNumber;
     if (n == "CalibrationDue") return CalibrationDue;
@@ -133,29 +133,29 @@ std::optional<std::string> clsMeasurementData::MemberText(std::string_view n) co
     if (n == "HistoryInterval") return Num(HistoryInterval);
     if (n == "HistoryIntervalEnabled") return Num(HistoryIntervalEnabled);
     if (n == "HistoryTruncated") return Num(HistoryTruncated);
-    return clsMeasurementBase::MemberText(n);
+    return MeasurementBase::MemberText(n);
 }
 
-void clsA8MeasurementData::Copy(const clsA8MeasurementData& source) {
+void A8MeasurementData::Copy(const A8MeasurementData& source) {
     A8Samples mine = std::move(TimeHistory);
     *this = source;  // members are values; the samples are rebuilt below
     TimeHistory = std::move(mine);
     for (const auto& s : source.TimeHistory) TimeHistory.Add().Copy(s);
 }
 
-std::unique_ptr<clsMeasurementBase> clsA8MeasurementData::Clone() const {
-    auto r = std::make_unique<clsA8MeasurementData>();
+std::unique_ptr<MeasurementBase> A8MeasurementData::Clone() const {
+    auto r = std::make_unique<A8MeasurementData>();
     r->Copy(*this);
     return r;
 }
 
-std::string clsA8MeasurementData::FileNameStr() const {
+std::string A8MeasurementData::FileNameStr() const {
     std::string s;
     for (const auto& c : FileName) s += c;
     return Trim(s);
 }
 
-std::optional<std::string> clsA8MeasurementData::MemberText(std::string_view n) const {
+std::optional<std::string> A8MeasurementData::MemberText(std::string_view n) const {
     if (n == "HeaderVersion") return Num(HeaderVersion);
     if (n == "Model") return Num(Model);
     if (n == "SerialNumber") return Num(SerialNumber);
@@ -174,7 +174,7 @@ std::optional<std::string> clsA8MeasurementData::MemberText(std::string_view n) 
     if (n == "VersionNumber") return Num(VersionNumber);
     if (n == "FactoryCalDate") return FactoryCalDate.FormDate();
     if (n == "FileName") return FileNameStr();
-    return clsMeasurementBase::MemberText(n);
+    return MeasurementBase::MemberText(n);
 }
 
 }  // namespace jx

@@ -15,9 +15,9 @@
 
 namespace jx {
 
-class clsMeasurementBase {
+class MeasurementBase {
 public:
-    virtual ~clsMeasurementBase() = default;
+    virtual ~MeasurementBase() = default;
 
     std::string Instrument;
     std::string Record;
@@ -36,13 +36,13 @@ public:
     int16_t iMeasurementType = 0;
     int32_t Number = 0;
     int32_t HistoryLength = 0;
-    clsDate StartDate, EndDate;
-    clsTime StartTime, EndTime;
+    MeterDate StartDate, EndDate;
+    MeterTime StartTime, EndTime;
     float sHarm = 0;
     float sShiftVDV = 0;
 
     virtual bool IsA8() const = 0;
-    virtual std::unique_ptr<clsMeasurementBase> Clone() const = 0;
+    virtual std::unique_ptr<MeasurementBase> Clone() const = 0;
     virtual int SampleCount() const = 0;
     // A member's value as text, by its name; nullopt for a name the class does not have.
     virtual std::optional<std::string> MemberText(std::string_view name) const;
@@ -51,19 +51,19 @@ public:
     bool IsSolvane(const std::string& sInstrument = {}) const;
     // One of the two single-axis models.
     bool IsSolvaneS(const std::string& sInstrument = {}) const;
-    std::string gStrDataPmaxPeak(int iMetric) const;
+    std::string PmaxPeakText(int iMetric) const;
 
 protected:
-    clsMeasurementBase() = default;
-    clsMeasurementBase(const clsMeasurementBase&) = default;
-    clsMeasurementBase& operator=(const clsMeasurementBase&) = default;
+    MeasurementBase() = default;
+    MeasurementBase(const MeasurementBase&) = default;
+    MeasurementBase& operator=(const MeasurementBase&) = default;
 };
 
 bool StartsWithSolvaneWord(const std::string& instrument);
 bool IsSolvaneSingleAxis(const std::string& instrument);
-std::string PmaxPeakLabel(const clsMeasurementBase& record, int iMetric);
+std::string PmaxPeakLabel(const MeasurementBase& record, int iMetric);
 
-class clsMeasurementData final : public clsMeasurementBase {
+class MeasurementData final : public MeasurementBase {
 public:
     std::string Mode;
     std::string SerialNumber;
@@ -71,27 +71,27 @@ public:
     std::array<int16_t, 3> Filter{}, Weighting{};
     int16_t Accelerometer = 0;
     std::array<double, 3> Pmax{}, AEQAverage{}, Amax{};
-    clsTime MeasurePeriod;
+    MeterTime MeasurePeriod;
     int16_t HistoryIntervalEnabled = 0, HistoryInterval = 0, HistoryTruncated = 0;
     double ValueX = 0, ValueY = 0, ValueZ = 0;
     double CrestFactor = 0;
-    clsTime ExpTime;
+    MeterTime ExpTime;
     double ValueX175 = 0, ValueY175 = 0, ValueZ175 = 0;
     std::string VersionNumber;
     int16_t EnableVDV = 0;
-    OneBased<clsTimeHistory> TimeHistory;
+    OneBased<HistorySample> TimeHistory;
 
     // Copies every member; the source's samples are appended as new objects.
-    void Copy(const clsMeasurementData& source);
+    void Copy(const MeasurementData& source);
     bool IsA8() const override { return false; }
-    std::unique_ptr<clsMeasurementBase> Clone() const override;
+    std::unique_ptr<MeasurementBase> Clone() const override;
     int SampleCount() const override { return TimeHistory.Count(); }
     std::optional<std::string> MemberText(std::string_view name) const override;
 };
 
-class clsA8MeasurementData final : public clsMeasurementBase {
+class A8MeasurementData final : public MeasurementBase {
 public:
-    clsA8MeasurementData() { Metric = 3; }
+    A8MeasurementData() { Metric = 3; }
 
     int32_t HeaderVersion = 0, Model = 0, SerialNumber = 0;
     int32_t Language = 0, EnableTimeInterval = 0, Interval = 0;
@@ -99,8 +99,8 @@ public:
     int32_t EnableVectorSum = 0, EnableDominantAxis = 0, EnableExposurePoints = 0, EnableVDV = 0,
             EnableCrestFactor = 0;
     double ActionValue = 0, LimitValue = 0, VDVActionValue = 0, VDVlimitValue = 0;
-    clsDate FactoryCalDate, UserCalDate;
-    clsTime FactoryCalTime, UserCalTime;
+    MeterDate FactoryCalDate, UserCalDate;
+    MeterTime FactoryCalTime, UserCalTime;
     int32_t BandPass = 0, ElapsedTime = 0, ExposureTime = 0;
     double VectorSum = 0, DominantAxis = 0;
     int32_t DominantAxisDirection = 0;
@@ -117,18 +117,18 @@ public:
     int16_t VersionNumber = 0;
     A8Samples TimeHistory;
 
-    void Copy(const clsA8MeasurementData& source);
+    void Copy(const A8MeasurementData& source);
     std::string FileNameStr() const;
     bool IsA8() const override { return true; }
-    std::unique_ptr<clsMeasurementBase> Clone() const override;
+    std::unique_ptr<MeasurementBase> Clone() const override;
     int SampleCount() const override { return TimeHistory.Count(); }
     std::optional<std::string> MemberText(std::string_view name) const override;
 };
 
 // nullptr when the record is of the other class.
-inline clsMeasurementData* AsLinear(clsMeasurementBase* r) { return dynamic_cast<clsMeasurementData*>(r); }
-inline const clsMeasurementData* AsLinear(const clsMeasurementBase* r) { return dynamic_cast<const clsMeasurementData*>(r); }
-inline clsA8MeasurementData* AsA8(clsMeasurementBase* r) { return dynamic_cast<clsA8MeasurementData*>(r); }
-inline const clsA8MeasurementData* AsA8(const clsMeasurementBase* r) { return dynamic_cast<const clsA8MeasurementData*>(r); }
+inline MeasurementData* AsLinear(MeasurementBase* r) { return dynamic_cast<MeasurementData*>(r); }
+inline const MeasurementData* AsLinear(const MeasurementBase* r) { return dynamic_cast<const MeasurementData*>(r); }
+inline A8MeasurementData* AsA8(MeasurementBase* r) { return dynamic_cast<A8MeasurementData*>(r); }
+inline const A8MeasurementData* AsA8(const MeasurementBase* r) { return dynamic_cast<const A8MeasurementData*>(r); }
 
 }  // namespace jx

@@ -13,7 +13,7 @@ std::string DateSortKey(const std::string& name) {
     return mid(6) + mid(3) + mid(0);
 }
 
-int64_t StartKey(const clsMeasurementBase& m) {
+int64_t StartKey(const MeasurementBase& m) {
     const CalendarDate d = m.StartDate.ToDate();
     const TimeOfDay t = m.StartTime.ToDateTime();
     return DaysFromCivil(d.year, d.month, d.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
@@ -21,16 +21,16 @@ int64_t StartKey(const clsMeasurementBase& m) {
 
 }  // namespace
 
-void SortGroups(clsFolder& folder) {
+void SortGroups(Folder& folder) {
     const bool byDate = folder.GroupBy == "Date";
-    auto key = [byDate](const clsGroup& g) {
+    auto key = [byDate](const Group& g) {
         return std::make_tuple(byDate ? DateSortKey(g.Name) : g.Name, -g.iMeasurementType, -g.iIntegration, -g.Units);
     };
     auto& items = folder.Groups.raw();
     std::stable_sort(items.begin(), items.end(), [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
 }
 
-void SortMeasurements(OwnedList<clsMeasurementBase>& Measurements) {
+void SortMeasurements(OwnedList<MeasurementBase>& Measurements) {
     auto& items = Measurements.raw();
     const std::size_t n = items.size();
     if (n < 2) return;
@@ -53,7 +53,7 @@ void SortMeasurements(OwnedList<clsMeasurementBase>& Measurements) {
     std::vector<std::size_t> order(n);
     for (std::size_t i = 0; i < n; ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    std::vector<std::unique_ptr<clsMeasurementBase>> sorted(n);
+    std::vector<std::unique_ptr<MeasurementBase>> sorted(n);
     for (std::size_t p = 0; p < n; ++p) {
         sorted[p] = std::move(items[order[p]]);
         if (moves[order[p]]) sorted[p]->Number = static_cast<int32_t>(p + 1);
@@ -61,7 +61,7 @@ void SortMeasurements(OwnedList<clsMeasurementBase>& Measurements) {
     items = std::move(sorted);
 }
 
-int RenumberMeasurements(clsFolder& folder) {
+int RenumberMeasurements(Folder& folder) {
     int found = 0;
     for (auto& g : folder.Groups)
         for (int p = 1; p <= g.Measurements.Count(); ++p) {

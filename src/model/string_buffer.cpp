@@ -4,12 +4,12 @@
 
 namespace jx {
 
-void clsStringBuffer::initialise() {
+void StringBuffer::initialise() {
     buffer_.clear();
     count_ = 0;
 }
 
-void clsStringBuffer::append(const std::string& sNew) {
+void StringBuffer::append(const std::string& sNew) {
     if (sNew.empty()) return;
     const auto len = static_cast<int64_t>(sNew.size());
     if (count_ + len >= static_cast<int64_t>(buffer_.size())) {

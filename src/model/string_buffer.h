@@ -5,7 +5,7 @@
 namespace jx {
 
 // Text buffer that grows in steps of 15000 characters (the download collects log bodies in it).
-class clsStringBuffer {
+class StringBuffer {
 public:
     void initialise();
     void append(const std::string& sNew);

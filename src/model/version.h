@@ -4,7 +4,7 @@
 namespace jx {
 
 // One entry of the firmware version list.
-struct clsVersion {
+struct FirmwareVersion {
     std::string Instrument, MinVersionRequirement, Version, Location;
 };
 

@@ -7,18 +7,18 @@
 
 namespace jx {
 
-// What frmLogDetails shows and gives back.
+// What LogDetailsDialog shows and gives back.
 struct LogDetails {
     std::string sRecord, sEmployee, sTool, sLocation;
-    clsDate dDate;
+    MeterDate dDate;
 };
 
 class EditDialogs {
 public:
     virtual ~EditDialogs() = default;
-    // frmExposure with its box set to `hhmm`; the box's text after OK, nullopt after Cancel.
+    // ExposureDialog with its box set to `hhmm`; the box's text after OK, nullopt after Cancel.
     virtual std::optional<std::string> EditExposureTime(const std::string& hhmm) = 0;
-    // frmLogDetails filled from `start`; the dialog's values after OK, nullopt after Cancel.
+    // LogDetailsDialog filled from `start`; the dialog's values after OK, nullopt after Cancel.
     virtual std::optional<LogDetails> EditLogInformation(const LogDetails& start) = 0;
     virtual CalendarDate Today() = 0;
 };

@@ -11,7 +11,7 @@
 namespace jx {
 
 HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window), browser_(new QTextBrowser(this)) {
-    setObjectName("frmHelp");
+    setObjectName("helpWindow");
     setAttribute(Qt::WA_DeleteOnClose);
     resize(760, 640);
     auto* bar = new QToolBar(this);

@@ -64,35 +64,35 @@ int QtPrompts::MsgBox(const std::string& prompt, int style, const std::string& t
     box.setWindowTitle(QString::fromStdString(title.empty() ? appTitle_() : title));
     box.setText(QString::fromStdString(prompt));
     switch (style & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        case MsgCritical: box.setIcon(QMessageBox::Critical); break;
+        case MsgQuestion: box.setIcon(QMessageBox::Question); break;
+        case MsgExclamation: box.setIcon(QMessageBox::Warning); break;
+        case MsgInformation: box.setIcon(QMessageBox::Information); break;
         default: break;
     }
     struct B { QMessageBox::StandardButton qt; int answer; };
     std::vector<B> buttons;
     switch (style & 0x0F) {
-        case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
-        case vbAbortRetryIgnore:
-            buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        case MsgOkCancel: buttons = {{QMessageBox::Ok, AnswerOk}, {QMessageBox::Cancel, AnswerCancel}}; break;
+        case MsgAbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, AnswerAbort}, {QMessageBox::Retry, AnswerRetry}, {QMessageBox::Ignore, AnswerIgnore}};
             break;
-        case vbYesNoCancel:
-            buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        case MsgYesNoCancel:
+            buttons = {{QMessageBox::Yes, AnswerYes}, {QMessageBox::No, AnswerNo}, {QMessageBox::Cancel, AnswerCancel}};
             break;
-        case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-        case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-        default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+        case MsgYesNo: buttons = {{QMessageBox::Yes, AnswerYes}, {QMessageBox::No, AnswerNo}}; break;
+        case MsgRetryCancel: buttons = {{QMessageBox::Retry, AnswerRetry}, {QMessageBox::Cancel, AnswerCancel}}; break;
+        default: buttons = {{QMessageBox::Ok, AnswerOk}}; break;
     }
     for (const auto& b : buttons) box.addButton(b.qt);
-    const std::size_t def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    const std::size_t def = (style & MsgDefaultButton3) ? 2 : (style & MsgDefaultButton2) ? 1 : 0;
     if (def < buttons.size()) box.setDefaultButton(buttons[def].qt);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& b : buttons)
         if (b.qt == clicked) return b.answer;
     // Closed with Escape or the close box: the cancel-like answer.
-    return buttons.size() == 1 ? vbOK : (style & 0x0F) == vbYesNo ? vbNo : vbCancel;
+    return buttons.size() == 1 ? AnswerOk : (style & 0x0F) == MsgYesNo ? AnswerNo : AnswerCancel;
 }
 
 std::optional<std::string> QtPrompts::InputBox(const std::string& prompt, const std::string& title,

@@ -22,8 +22,8 @@ namespace jx {
 
 MeasurementTable MeasurementViewTable(AppState& state, Prompts& prompts, int tab) {
     if (tab != 0 && tab != 1) throw std::invalid_argument("only the Calculator tabs have a measurement text");
-    if (!state.gCurrentGroup) throw std::logic_error("no current group");
-    clsGroup& group = *state.gCurrentGroup;
+    if (!state.currentGroup) throw std::logic_error("no current group");
+    Group& group = *state.currentGroup;
     auto& totals = state.view.GroupTotals;
     totals.Reset();
     CellFailureScope failures(state);
@@ -100,7 +100,7 @@ std::string GridClipboardText(const GridModel& grid, bool gradeWords) {
 }
 
 void DisplayTimeHistoryClipboard(AppState& state, std::string& text) {
-    const clsMeasurementBase& rec = SelectedRecord(state);
+    const MeasurementBase& rec = SelectedRecord(state);
     const int choice = state.view.Display.HistoryDisplayIndex;
     const bool single = rec.iMeasurementType == 3;
     const bool vectorSum = rec.iMeasurementType == kTypeHAV && choice == 0;
@@ -118,11 +118,11 @@ void DisplayTimeHistoryClipboard(AppState& state, std::string& text) {
         std::array<double, 3> v{};
         double sum = 0;
         if (a8) {
-            const clsA8TimeHistory& s = a8->TimeHistory(i);
+            const A8HistorySample& s = a8->TimeHistory(i);
             v = choice == 0 ? s.AEq : choice == 1 ? s.Peak : s.CrestFactor;
             sum = s.VectorSum;
         } else {
-            const clsTimeHistory& s = lin->TimeHistory(i);
+            const HistorySample& s = lin->TimeHistory(i);
             if (choice == 0) v = {s.AEqAverageX, s.AEqAverageY, s.AEqAverageZ};
             else if (choice == 1) v = {s.AmaxX, s.AmaxY, s.AmaxZ};
             // Linear samples have no crest factor: 0.
@@ -138,12 +138,12 @@ void DisplayTimeHistoryClipboard(AppState& state, std::string& text) {
     }
 }
 
-std::string LocationTableClipboardText(const AppState& state, const clsLocation& location) {
+std::string LocationTableClipboardText(const AppState& state, const Location& location) {
     std::string text = location.Name + "\r\n";
     text += "No\tDate\tTime\tUnit\tDetector\tFilter\tType\tInc\r\n\r\n";
     const auto& readings = location.LocationDatas;
     for (int i = 1; i <= readings.Count(); ++i) {
-        const clsLocationData& d = readings(i);
+        const LocationReading& d = readings(i);
         text += std::to_string(d.Number) + "\t" + d.SampleDate.FormDate() + "\t" + d.SampleTime.FormTime(false) + "\t" +
                 FormatReadingValue(d.Value, 2, state.edition.DecimalSeparator, state.edition.ThousandsSeparator) +
                 "um\t" + d.Detector + "\t" + d.Filter + "\t" + d.xType + "\t" + (d.Include == "N" ? "No" : "Yes") +
@@ -170,7 +170,7 @@ void CopyChart(const ChartModel& chart, Clipboard& clipboard) {
 }
 
 void CopyViewText(AppState& state, Prompts& prompts, Clipboard& clipboard, const std::string& mode,
-                  const clsLocation* location) {
+                  const Location* location) {
     try {
         clipboard.Clear();
         std::string text;
@@ -194,7 +194,7 @@ void CopyViewText(AppState& state, Prompts& prompts, Clipboard& clipboard, const
         }
         clipboard.SetText(text);
     } catch (const std::exception& e) {
-        prompts.MsgBox(e.what(), vbOKOnly | vbCritical, "");
+        prompts.MsgBox(e.what(), MsgOkOnly | MsgCritical, "");
     }
 }
 

@@ -11,7 +11,7 @@ class Clipboard;
 class ChartModel;
 class GridModel;
 class Prompts;
-struct clsLocation;
+struct Location;
 
 // The Calculator (tab 0) or VDV Calculator (tab 1) view of the current group, with the Clipboard
 // column lists: group name, headings, an empty line, one line per record and, when any total is
@@ -39,7 +39,7 @@ std::string GridClipboardText(const GridModel& grid, bool gradeWords);
 void DisplayTimeHistoryClipboard(AppState& state, std::string& text);
 
 // The "LOGTABLE" text of a location: its name, headings, an empty line, one line per reading.
-std::string LocationTableClipboardText(const AppState& state, const clsLocation& location);
+std::string LocationTableClipboardText(const AppState& state, const Location& location);
 
 // The summary text of the selected record with CR LF line breaks.
 std::string LogInformationClipboardText(const AppState& state);
@@ -54,7 +54,7 @@ void CopyChart(const ChartModel& chart, Clipboard& clipboard);
 // or "LOGTABLE" (`location`, which may be null for the other mode). A failure is shown with the
 // critical icon and leaves the clipboard empty.
 void CopyViewText(AppState& state, Prompts& prompts, Clipboard& clipboard, const std::string& mode,
-                  const clsLocation* location = nullptr);
+                  const Location* location = nullptr);
 // The log information copy: the summary text and the tool picture shown beside it.
 void CopyLogInformation(AppState& state, Clipboard& clipboard);
 // The toolbar's copy: what the right-hand pane shows (kind 20 the measurement view, 10 the

@@ -11,7 +11,7 @@
 #include "analysis/measurement_value_format.h"
 #include "analysis/octave_view.h"
 #include "app/locale_numbers.h"
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "controls/chart_model.h"
 #include "controls/grid_model.h"
 #include "model/codes.h"
@@ -81,12 +81,12 @@ std::string BandUnit(const std::string& type) {
 
 struct Band {
     const char* label;
-    float clsOctave::*level;
+    float OctaveSnapshot::*level;
 };
-constexpr Band kBands[] = {{"16Hz:", &clsOctave::Oct16},   {"31Hz:", &clsOctave::Oct31},   {"63Hz:", &clsOctave::Oct63},
-                           {"125Hz:", &clsOctave::Oct125}, {"250Hz:", &clsOctave::Oct250}, {"500Hz:", &clsOctave::Oct500},
-                           {"1kHz:", &clsOctave::Oct1k},   {"2kHz:", &clsOctave::Oct2k},   {"4kHz:", &clsOctave::Oct4k},
-                           {"8kHz:", &clsOctave::Oct8k}};
+constexpr Band kBands[] = {{"16Hz:", &OctaveSnapshot::Oct16},   {"31Hz:", &OctaveSnapshot::Oct31},   {"63Hz:", &OctaveSnapshot::Oct63},
+                           {"125Hz:", &OctaveSnapshot::Oct125}, {"250Hz:", &OctaveSnapshot::Oct250}, {"500Hz:", &OctaveSnapshot::Oct500},
+                           {"1kHz:", &OctaveSnapshot::Oct1k},   {"2kHz:", &OctaveSnapshot::Oct2k},   {"4kHz:", &OctaveSnapshot::Oct4k},
+                           {"8kHz:", &OctaveSnapshot::Oct8k}};
 
 constexpr double kTabStop = 1.5;
 // Under a chart: its distance from the text below and the text's distance from the lower rule.
@@ -205,7 +205,7 @@ void PrintManager::PrintSetPage(const std::string& title, int page) {
 void PrintManager::PrintHeaderAndFooter(const std::string& title, int page) {
     PrintSetPage(title, page);
     setFont(16, false);
-    printCentred(state_.gCurrentGroup ? state_.gCurrentGroup->Name : std::string(), 5.5);
+    printCentred(state_.currentGroup ? state_.currentGroup->Name : std::string(), 5.5);
     setFont(10, true);
 }
 
@@ -232,8 +232,8 @@ void PrintManager::PrintLogInformation() {
         endLine();
     }
     const std::string& picture = state_.view.Display.ToolPicturePath;
-    const auto* group = state_.gCurrentGroup;
-    const int i = state_.gCurrentMeasurementIndex;
+    const auto* group = state_.currentGroup;
+    const int i = state_.currentMeasurementIndex;
     if (picture.empty() || !group || i < 1 || i > group->Measurements.Count() || group->Measurements(i).Image.empty())
         return;
     // Beside the block, top aligned, no wider than 6 cm nor higher than the block, inside the page.
@@ -247,8 +247,8 @@ void PrintManager::PrintLogInformation() {
 }
 
 std::string PrintManager::MeasurementViewTitle(int tab) const {
-    const clsGroup& group = *state_.gCurrentGroup;
-    const int type = group.Measurements(state_.gCurrentMeasurementIndex).iMeasurementType;
+    const Group& group = *state_.currentGroup;
+    const int type = group.Measurements(state_.currentMeasurementIndex).iMeasurementType;
     return std::string(kTabCaptions[tab]) + " - " + TypeText(type);
 }
 
@@ -280,11 +280,11 @@ void PrintManager::printGridRows(const GridModel& grid, const std::vector<double
 }
 
 void PrintManager::PrintMeasurementView(int tab) {
-    clsGroup& group = *state_.gCurrentGroup;
+    Group& group = *state_.currentGroup;
     const double height = printer_.PageHeight();
     setFont(10, false);
     capacity_ = static_cast<int>(std::floor((height - 9) / printer_.TextHeight("Xy")));
-    const clsMeasurementBase& selected = group.Measurements(state_.gCurrentMeasurementIndex);
+    const MeasurementBase& selected = group.Measurements(state_.currentMeasurementIndex);
     const int mode = tab == kTabVdvCalculator ? static_cast<int>(kTypeVDV) : selected.iMeasurementType;
     title_ = MeasurementViewTitle(tab);
 
@@ -313,8 +313,8 @@ void PrintManager::PrintMeasurementView(int tab) {
         endLine();
 
         const bool all = tab == kTabCalculator || tab == kTabVdvCalculator;
-        const int first = all ? 1 : state_.gCurrentMeasurementIndex;
-        const int last = all ? group.Measurements.Count() : state_.gCurrentMeasurementIndex;
+        const int first = all ? 1 : state_.currentMeasurementIndex;
+        const int last = all ? group.Measurements.Count() : state_.currentMeasurementIndex;
         for (int i = first; i <= last; ++i) {
             setFont(10, false);
             if (const auto* a8 = AsA8(&group.Measurements(i))) SetA8AxisChannels(state_.view.A8AxisChannel, *a8);
@@ -406,7 +406,7 @@ void PrintManager::PrintMeasurementView(int tab) {
     printer_.EndDocument();
 }
 
-void PrintManager::PrintLocationTable(const clsLocation& location) {
+void PrintManager::PrintLocationTable(const Location& location) {
     setFont(10, false);
     const int capacity = static_cast<int>(std::floor((printer_.PageHeight() - 9) / printer_.TextHeight("Xy")));
     const int perPage = std::max(1, capacity - 1);
@@ -428,7 +428,7 @@ void PrintManager::PrintLocationTable(const clsLocation& location) {
         endLine();
         setFont(10, false);
         for (int k = 0; k < perPage && next <= count; ++k, ++next) {
-            const clsLocationData& d = readings(next);
+            const LocationReading& d = readings(next);
             if (d.xType == "VEL") unit = "mms-1";
             else if (d.xType == "ACC") unit = "ms-2";
             else if (d.xType == "DIS") unit = "um";
@@ -446,7 +446,7 @@ void PrintManager::PrintLocationTable(const clsLocation& location) {
     printer_.EndDocument();
 }
 
-void PrintManager::PrintLocationChart(const clsLocation& location) {
+void PrintManager::PrintLocationChart(const Location& location) {
     const double width = printer_.PageWidth();
     PrintSetPage("Location Report", 0);
     setFont(16, false);
@@ -456,7 +456,7 @@ void PrintManager::PrintLocationChart(const clsLocation& location) {
     // Type, half a line, Filter, half a line, Detector, two lines, the note.
     const double chart = chartHeight((width - 5) / 1.5, 7.0, 7 * line);
     printViewChart(7.0, chart);
-    const clsLocationData* first = location.LocationDatas.Count() ? &location.LocationDatas(1) : nullptr;
+    const LocationReading* first = location.LocationDatas.Count() ? &location.LocationDatas(1) : nullptr;
     y_ = 7.0 + chart + kChartGap;
     printTabbed(kMargin, "Type:\t\t" + (first ? TypeWord(first->xType) : std::string()));
     y_ += 1.5 * line;
@@ -469,7 +469,7 @@ void PrintManager::PrintLocationChart(const clsLocation& location) {
     printer_.EndDocument();
 }
 
-void PrintManager::PrintOctave(const clsOctave& snapshot, const clsOctave* other) {
+void PrintManager::PrintOctave(const OctaveSnapshot& snapshot, const OctaveSnapshot* other) {
     const double width = printer_.PageWidth();
     PrintSetPage(other ? "Octave Comparison" : "Octave Snapshot", 0);
     setFont(16, false);
@@ -495,7 +495,7 @@ void PrintManager::PrintOctave(const clsOctave& snapshot, const clsOctave* other
     y_ += 2 * line;
     print(kMargin, "Recorded on " + snapshot.xDate.FormDate() + " at " + snapshot.Time.FormTime(false));
 
-    const auto value = [&](const clsOctave& o, const Band& band) {
+    const auto value = [&](const OctaveSnapshot& o, const Band& band) {
         return FormatReadingValue(ShortestDouble(o.*band.level), 1, state_.edition.DecimalSeparator,
                                   state_.edition.ThousandsSeparator) +
                BandUnit(o.xType);
@@ -519,12 +519,12 @@ void PrintManager::PrintOctave(const clsOctave& snapshot, const clsOctave* other
 
 bool PrintManager::PrintData() {
     const int kind = state_.view.CurrentViewKind;
-    const clsGroup* group = state_.gCurrentGroup;
-    const bool measurementView = kind == 20 && group && state_.gCurrentMeasurementIndex >= 1 &&
-                                 state_.gCurrentMeasurementIndex <= group->Measurements.Count();
-    const clsLocation* location = kind == 10 || kind == 1 ? CurrentLocation(state_) : nullptr;
-    const clsOctave* octave = kind == 2 || kind == 3 ? state_.gCurrentOctave : nullptr;
-    const clsOctave* other = kind == 3 ? RememberedOctave(state_) : nullptr;
+    const Group* group = state_.currentGroup;
+    const bool measurementView = kind == 20 && group && state_.currentMeasurementIndex >= 1 &&
+                                 state_.currentMeasurementIndex <= group->Measurements.Count();
+    const Location* location = kind == 10 || kind == 1 ? CurrentLocation(state_) : nullptr;
+    const OctaveSnapshot* octave = kind == 2 || kind == 3 ? state_.currentOctave : nullptr;
+    const OctaveSnapshot* other = kind == 3 ? RememberedOctave(state_) : nullptr;
     if (!measurementView && !location && !octave) return false;
     if (kind == 3 && !other) return false;
     bool started = false;
@@ -538,7 +538,7 @@ bool PrintManager::PrintData() {
         return true;
     } catch (const std::exception& e) {
         if (started) printer_.AbortDocument();
-        prompts_.MsgBox(std::string("The report could not be printed: ") + e.what(), vbOKOnly | vbCritical, "");
+        prompts_.MsgBox(std::string("The report could not be printed: ") + e.what(), MsgOkOnly | MsgCritical, "");
         return false;
     }
 }

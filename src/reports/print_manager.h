@@ -9,8 +9,8 @@ namespace jx {
 
 struct AppState;
 class Prompts;
-struct clsLocation;
-struct clsOctave;
+struct Location;
+struct OctaveSnapshot;
 
 class PrintManager {
 public:
@@ -31,11 +31,11 @@ public:
 
     // The reports, on a document already started; each ends the document.
     void PrintMeasurementView(int tab);
-    void PrintLocationTable(const clsLocation& location);
+    void PrintLocationTable(const Location& location);
     // The main window's location chart of `location`.
-    void PrintLocationChart(const clsLocation& location);
+    void PrintLocationChart(const Location& location);
     // `other` is the snapshot compared with, or null for a single snapshot.
-    void PrintOctave(const clsOctave& snapshot, const clsOctave* other);
+    void PrintOctave(const OctaveSnapshot& snapshot, const OctaveSnapshot* other);
 
     // The title of the measurement view report of tab `tab` for the selected record.
     std::string MeasurementViewTitle(int tab) const;

@@ -49,9 +49,9 @@ const std::string& ListControl::Text() const {
 SettingsDialog::SettingsDialog(AppState& state, SettingsServices services)
     : state_(state), services_(std::move(services)) {}
 
-void SettingsDialog::Form_Load() {
+void SettingsDialog::Load() {
     const Preferences& p = state_.prefs;
-    const bool quadrixGroup = state_.gCurrentGroup && state_.gCurrentGroup->IsQuadrix;
+    const bool quadrixGroup = state_.currentGroup && state_.currentGroup->IsQuadrix;
 
     convertingUnits_ = true;
     selectedTab = General;
@@ -67,7 +67,7 @@ void SettingsDialog::Form_Load() {
     usePortListed_ = p.UsePort >= 1 && p.UsePort <= 4;
     cbSerial.index = usePortListed_ ? p.UsePort - 1 : p.UsePort <= 0 ? 0 : -1;
 
-    const bool noFileOpen = state_.gFolders.Count() == 0;
+    const bool noFileOpen = state_.folders.Count() == 0;
     cbDisplayUnits.enabled = noFileOpen;
     cbdBReferenceValue.enabled = noFileOpen;
     cbGroupBy.enabled = true;
@@ -169,7 +169,7 @@ void SettingsDialog::FormatChosen(int index) {
 bool SettingsDialog::screenFormat() const { return state_.SettingsDataFormat == 0; }
 bool SettingsDialog::printFormat() const { return state_.SettingsDataFormat == 2; }
 
-void SettingsDialog::message(const std::string& text) { services_.prompts.MsgBox(text, vbOKOnly, ""); }
+void SettingsDialog::message(const std::string& text) { services_.prompts.MsgBox(text, MsgOkOnly, ""); }
 
 void SettingsDialog::AddClicked() {
     auto& from = listAvailable.items;

@@ -1,5 +1,5 @@
 #pragma once
-// frmOptions, the settings dialog, without its window: what each control shows and what each
+// OptionsDialog, the settings dialog, without its window: what each control shows and what each
 // click does. The Qt dialog draws this model and forwards the user's actions to it.
 #include <array>
 #include <functional>
@@ -36,8 +36,8 @@ public:
 
     SettingsDialog(AppState& state, SettingsServices services);
 
-    // Form_Load: every control from the preferences, in the order the dialog has always done it.
-    void Form_Load();
+    // Load: every control from the preferences, in the order the dialog has always done it.
+    void Load();
 
     // General
     int selectedTab = General;

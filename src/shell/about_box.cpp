@@ -3,7 +3,7 @@
 #include <cctype>
 #include <initializer_list>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "app/string_table.h"
 
 namespace jx {
@@ -32,19 +32,19 @@ AboutBox DesignedAboutBox() {
         l.link = link;
         box.labels.push_back(std::move(l));
     };
-    add("lblApp", {kLeft, 1080, kFullWidth, kLineHeight});
-    add("lblVersion", {kLeft, 1320, kFullWidth, kLineHeight});
-    for (int i = 0; i < 7; ++i) add(Indexed("lblAddress", i), {kLeft, Row(i), kRight - kLeft - 60, kLineHeight});
+    add("appLabel", {kLeft, 1080, kFullWidth, kLineHeight});
+    add("versionLabel", {kLeft, 1320, kFullWidth, kLineHeight});
+    for (int i = 0; i < 7; ++i) add(Indexed("addressLabel", i), {kLeft, Row(i), kRight - kLeft - 60, kLineHeight});
     const double rightWidth = box.width - kRight - kRightMargin;
-    add("lblPhone(0)", {kRight, Row(0), rightWidth, kLineHeight});
-    add("lblPhone(1)", {kRight, Row(1), rightWidth, kLineHeight});
-    add("lblWeb(0)", {kRight, Row(2), rightWidth, kLineHeight}, true);
-    add("lblWeb(2)", {kRight, Row(3), rightWidth, kLineHeight}, true);
-    add("lblAboutSupport", {kRight, Row(5), kSecondColumnIndent, kLineHeight});
-    add("lblAboutSupportTelephone", {kRight + kSecondColumnIndent, Row(5), rightWidth - kSecondColumnIndent, kLineHeight});
-    add("lblWeb(1)", {kRight, Row(6), rightWidth, kLineHeight}, true);
-    add("lblWeb(3)", {kRight, Row(7), rightWidth, kLineHeight}, true);
-    for (int i = 0; i < 8; ++i) add(Indexed("lblAddress2", i), {kRight, Row(4 + i), rightWidth, kLineHeight});
+    add("phoneLabel(0)", {kRight, Row(0), rightWidth, kLineHeight});
+    add("phoneLabel(1)", {kRight, Row(1), rightWidth, kLineHeight});
+    add("webLabel(0)", {kRight, Row(2), rightWidth, kLineHeight}, true);
+    add("webLabel(2)", {kRight, Row(3), rightWidth, kLineHeight}, true);
+    add("aboutSupportLabel", {kRight, Row(5), kSecondColumnIndent, kLineHeight});
+    add("aboutSupportTelephoneLabel", {kRight + kSecondColumnIndent, Row(5), rightWidth - kSecondColumnIndent, kLineHeight});
+    add("webLabel(1)", {kRight, Row(6), rightWidth, kLineHeight}, true);
+    add("webLabel(3)", {kRight, Row(7), rightWidth, kLineHeight}, true);
+    for (int i = 0; i < 8; ++i) add(Indexed("address2Label", i), {kRight, Row(4 + i), rightWidth, kLineHeight});
     return box;
 }
 
@@ -82,20 +82,20 @@ AboutBox MakeAboutBox(const EditionContext& ctx, int major, int minor, int revis
 
     // SetFormText: the caption and the one tagged label; every other label starts blank.
     box.caption = LoadEditionString(ctx, 1067);
-    label("lblApp").text = LoadEditionString(ctx, 1030);
-    label("lblVersion").text =
+    label("appLabel").text = LoadEditionString(ctx, 1030);
+    label("versionLabel").text =
         "Version " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision);
-    for (const char* name : {"lblApp", "lblVersion", "lblAboutSupport"}) label(name).bold = true;
+    for (const char* name : {"appLabel", "versionLabel", "aboutSupportLabel"}) label(name).bold = true;
 
-    label("lblPhone(0)").text = "Tel: " + LoadEditionString(ctx, 5006);
-    label("lblWeb(0)").text = WithoutHttpScheme(LoadEditionString(ctx, 5002));
-    label("lblWeb(1)").text = LoadEditionString(ctx, 5008);
+    label("phoneLabel(0)").text = "Tel: " + LoadEditionString(ctx, 5006);
+    label("webLabel(0)").text = WithoutHttpScheme(LoadEditionString(ctx, 5002));
+    label("webLabel(1)").text = LoadEditionString(ctx, 5008);
     box.logoImage.clear();
     if (e != Edition::Ravelle) box.windowIcon = profile("icon_image");
 
     auto addresses = [&](int last) {
         for (int i = 0; i < 7; ++i) {
-            AboutLabel& l = label(Indexed("lblAddress", i));
+            AboutLabel& l = label(Indexed("addressLabel", i));
             l.text = i <= last ? profile("about_address_" + std::to_string(i)) : "";
             l.visible = i <= last;
         }
@@ -103,91 +103,91 @@ AboutBox MakeAboutBox(const EditionContext& ctx, int major, int minor, int revis
     auto hide = [&](std::initializer_list<const char*> names) {
         for (const char* n : names) label(n).visible = false;
     };
-    for (int i = 0; i < 8; ++i) label(Indexed("lblAddress2", i)).visible = false;
-    label("lblPhone(1)").text = profile("about_fax");
+    for (int i = 0; i < 8; ++i) label(Indexed("address2Label", i)).visible = false;
+    label("phoneLabel(1)").text = profile("about_fax");
 
     switch (e) {
         case Edition::Ravelle:
             box.logoImage = profile("about_logo_image");
             addresses(4);
-            label("lblWeb(2)").text = profile("about_general_email");
-            label("lblAboutSupport").text = "Support:";
+            label("webLabel(2)").text = profile("about_general_email");
+            label("aboutSupportLabel").text = "Support:";
             break;
         case Edition::Ostrik: {
             box.logoImage = profile("about_logo_image");
             addresses(4);
-            label("lblPhone(1)").text = "";
-            label("lblWeb(2)").text = "";
+            label("phoneLabel(1)").text = "";
+            label("webLabel(2)").text = "";
             constexpr double down = 1440;
             for (AboutLabel& l : box.labels) l.rect.top += down;
             box.rule.top += down;
             box.ok.top += down;
             box.height += down;
             // The tall picture across the top, centred in the band above the title lines.
-            box.logo = {kLeft, (label("lblApp").rect.top - 100 - 1320) / 2, kFullWidth, 1320};
+            box.logo = {kLeft, (label("appLabel").rect.top - 100 - 1320) / 2, kFullWidth, 1320};
             break;
         }
         case Edition::Brunmoor:
             box.logoImage = profile("about_logo_image");
             addresses(5);
-            label("lblPhone(0)").text = profile("about_phone");
-            label("lblWeb(2)").text = profile("about_general_email");
-            hide({"lblWeb(1)"});
-            label("lblAboutSupport").text = "Support:";
-            label("lblAboutSupportTelephone").text = profile("about_support_telephone");
-            label("lblWeb(3)").text = profile("about_helpdesk_url");
-            StackAtLeft(box, {{"lblAddress(0)"}, {"lblAddress(1)"}, {"lblAddress(2)"}, {"lblAddress(3)"},
-                              {"lblAddress(4)"}, {"lblAddress(5)"}, {"lblPhone(0)"}, {"lblWeb(0)"}, {"lblWeb(2)"},
-                              {"lblAboutSupport", "lblAboutSupportTelephone"}, {"lblWeb(3)"}});
+            label("phoneLabel(0)").text = profile("about_phone");
+            label("webLabel(2)").text = profile("about_general_email");
+            hide({"webLabel(1)"});
+            label("aboutSupportLabel").text = "Support:";
+            label("aboutSupportTelephoneLabel").text = profile("about_support_telephone");
+            label("webLabel(3)").text = profile("about_helpdesk_url");
+            StackAtLeft(box, {{"addressLabel(0)"}, {"addressLabel(1)"}, {"addressLabel(2)"}, {"addressLabel(3)"},
+                              {"addressLabel(4)"}, {"addressLabel(5)"}, {"phoneLabel(0)"}, {"webLabel(0)"}, {"webLabel(2)"},
+                              {"aboutSupportLabel", "aboutSupportTelephoneLabel"}, {"webLabel(3)"}});
             box.height += 440;
             box.ok.top += 380;
             break;
         case Edition::Tellwin:
             box.logoImage = profile("about_logo_image");
             addresses(6);
-            label("lblPhone(0)").text = profile("about_phone");
-            label("lblWeb(2)").text = profile("about_general_email");
-            hide({"lblAboutSupport", "lblAboutSupportTelephone", "lblWeb(1)", "lblWeb(3)"});
-            StackAtLeft(box, {{"lblAddress(0)"}, {"lblAddress(1)"}, {"lblAddress(2)"}, {"lblAddress(3)"},
-                              {"lblAddress(4)"}, {"lblAddress(5)"}, {"lblAddress(6)"}, {"lblPhone(0)"}, {"lblWeb(0)"},
-                              {"lblWeb(2)"}});
+            label("phoneLabel(0)").text = profile("about_phone");
+            label("webLabel(2)").text = profile("about_general_email");
+            hide({"aboutSupportLabel", "aboutSupportTelephoneLabel", "webLabel(1)", "webLabel(3)"});
+            StackAtLeft(box, {{"addressLabel(0)"}, {"addressLabel(1)"}, {"addressLabel(2)"}, {"addressLabel(3)"},
+                              {"addressLabel(4)"}, {"addressLabel(5)"}, {"addressLabel(6)"}, {"phoneLabel(0)"}, {"webLabel(0)"},
+                              {"webLabel(2)"}});
             break;
         case Edition::Marrick:
             box.logoImage = profile("about_logo_image");
             addresses(6);
-            label("lblPhone(0)").text = profile("about_phone");
-            label("lblWeb(2)").text = profile("about_general_email");
-            label("lblAboutSupport").text = "Support:";
-            label("lblWeb(1)").text = profile("about_support_email");
-            hide({"lblAboutSupportTelephone"});
-            StackAtLeft(box, {{"lblAddress(0)"}, {"lblAddress(1)"}, {"lblAddress(2)"}, {"lblAddress(3)"},
-                              {"lblAddress(4)"}, {"lblAddress(5)"}, {"lblAddress(6)"}, {"lblPhone(0)"}, {"lblWeb(0)"},
-                              {"lblWeb(2)"}, {"lblAboutSupport", "lblWeb(1)"}});
+            label("phoneLabel(0)").text = profile("about_phone");
+            label("webLabel(2)").text = profile("about_general_email");
+            label("aboutSupportLabel").text = "Support:";
+            label("webLabel(1)").text = profile("about_support_email");
+            hide({"aboutSupportTelephoneLabel"});
+            StackAtLeft(box, {{"addressLabel(0)"}, {"addressLabel(1)"}, {"addressLabel(2)"}, {"addressLabel(3)"},
+                              {"addressLabel(4)"}, {"addressLabel(5)"}, {"addressLabel(6)"}, {"phoneLabel(0)"}, {"webLabel(0)"},
+                              {"webLabel(2)"}, {"aboutSupportLabel", "webLabel(1)"}});
             box.height += 240;
             box.ok.top += 300;
             break;
         case Edition::Corvale:
             box.logoImage = profile("about_logo_image");
             addresses(6);
-            label("lblPhone(0)").text = profile("about_phone");
-            label("lblWeb(2)").text = "";
+            label("phoneLabel(0)").text = profile("about_phone");
+            label("webLabel(2)").text = "";
             // The title lines move up into the logo band; the logo takes their place below them.
-            label("lblApp").rect.top = 180;
-            label("lblVersion").rect.top = 420;
+            label("appLabel").rect.top = 180;
+            label("versionLabel").rect.top = 420;
             box.logo = {kLeft, 720, 2400, 800};
             break;
         case Edition::Pendrake:
             box.logoImage = profile("about_logo_image");
             addresses(5);
-            label("lblPhone(0)").text = profile("about_phone");
-            label("lblPhone(1)").text = profile("about_fax");
+            label("phoneLabel(0)").text = profile("about_phone");
+            label("phoneLabel(1)").text = profile("about_fax");
             for (int i = 0; i < 8; ++i) {
-                AboutLabel& l = label(Indexed("lblAddress2", i));
+                AboutLabel& l = label(Indexed("address2Label", i));
                 l.text = profile("about_address2_" + std::to_string(i));
                 l.visible = true;
             }
-            label("lblWeb(1)").text = "";
-            label("lblWeb(2)").text = "";
+            label("webLabel(1)").text = "";
+            label("webLabel(2)").text = "";
             break;
     }
     return box;

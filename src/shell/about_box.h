@@ -1,5 +1,5 @@
 #pragma once
-// frmAbout without its window: which labels show what, where, for the running edition.
+// AboutDialog without its window: which labels show what, where, for the running edition.
 #include <string>
 #include <vector>
 
@@ -12,7 +12,7 @@ struct TwipsRect {
 };
 
 struct AboutLabel {
-    std::string name;  // "lblApp", "lblAddress(3)", "lblWeb(1)", ...
+    std::string name;  // "appLabel", "addressLabel(3)", "webLabel(1)", ...
     std::string text;
     bool visible = true;
     bool bold = false;
@@ -40,7 +40,7 @@ AboutBox MakeAboutBox(const EditionContext& edition, int major, int minor, int r
 // The web label's text: the address without a leading "http://" in any case.
 std::string WithoutHttpScheme(const std::string& url);
 
-// lblWeb_Click: labels 0 and 3 open their address, 1 and 2 a new mail to theirs.
+// WebLabelClicked: labels 0 and 3 open their address, 1 and 2 a new mail to theirs.
 std::string AboutWebTarget(int index, const std::string& labelText);
 
 }  // namespace jx

@@ -12,11 +12,11 @@ namespace {
 constexpr int kIncludeColumn = 7;
 
 void MarkUnsaved(AppState& state) {
-    if (state.gCurrentFolder && state.gCurrentFolder->File) state.gCurrentFolder->File->DataSaved = false;
+    if (state.currentFolder && state.currentFolder->File) state.currentFolder->File->DataSaved = false;
 }
 
 // The reading named by the first cell of the table's selected row; 0 when none.
-int SelectedReading(AppState& state, const clsLocation& location) {
+int SelectedReading(AppState& state, const Location& location) {
     const GridModel& grid = state.view.Display.gridCalculator[0];
     if (grid.Row < 1 || grid.Row >= grid.Rows()) return 0;
     const int n = static_cast<int>(Val(grid.TextMatrix(grid.Row, 0)));
@@ -26,8 +26,8 @@ int SelectedReading(AppState& state, const clsLocation& location) {
 // Removes the current location from its folder and selects the folder's "Locations" node, or the
 // folder node when no location is left. Positions after it move up, so the folder's nodes are rebuilt.
 void RemoveCurrentLocation(AppState& state, Prompts& prompts, MainWindowLogic& window) {
-    clsFolder& folder = *state.gCurrentFolder;
-    folder.Locations->Remove(state.gCurrentGroupIndex);
+    Folder& folder = *state.currentFolder;
+    folder.Locations->Remove(state.currentGroupIndex);
     MarkUnsaved(state);
     BuildTree(state, prompts, window, folder, true);
     const TreeModel& tv = state.tree.tvTreeView;
@@ -63,21 +63,21 @@ void LocationShowAsChart(AppState& state, Prompts& prompts, MainWindowLogic& win
 }
 
 void DeleteLocation(AppState& state, Prompts& prompts, MainWindowLogic& window) {
-    const clsLocation* location = CurrentLocation(state);
+    const Location* location = CurrentLocation(state);
     if (!location) return;
-    if (prompts.MsgBox("Are you sure you wish to delete '" + location->Name + "'?", vbOKCancel | vbQuestion,
-                       "Delete Location?") != vbOK)
+    if (prompts.MsgBox("Are you sure you wish to delete '" + location->Name + "'?", MsgOkCancel | MsgQuestion,
+                       "Delete Location?") != AnswerOk)
         return;
     RemoveCurrentLocation(state, prompts, window);
 }
 
 void DeleteLocationMeasurement(AppState& state, Prompts& prompts, MainWindowLogic& window) {
-    clsLocation* location = CurrentLocation(state);
+    Location* location = CurrentLocation(state);
     if (!location || state.view.CurrentViewKind != 10) return;
     const int n = SelectedReading(state, *location);
     if (n == 0) return;
-    if (prompts.MsgBox("Are you sure you wish to delete this measurement?", vbOKCancel | vbQuestion,
-                       "Delete Measurement") != vbOK)
+    if (prompts.MsgBox("Are you sure you wish to delete this measurement?", MsgOkCancel | MsgQuestion,
+                       "Delete Measurement") != AnswerOk)
         return;
     auto& readings = location->LocationDatas;
     if (readings.Count() == 1) {
@@ -91,7 +91,7 @@ void DeleteLocationMeasurement(AppState& state, Prompts& prompts, MainWindowLogi
 }
 
 void IncludeLocationMeasurement(AppState& state, Prompts& prompts, MainWindowLogic& window) {
-    clsLocation* location = CurrentLocation(state);
+    Location* location = CurrentLocation(state);
     if (!location || state.view.CurrentViewKind != 10) return;
     const int n = SelectedReading(state, *location);
     if (n == 0) return;
@@ -106,7 +106,7 @@ void IncludeLocationMeasurement(AppState& state, Prompts& prompts, MainWindowLog
 }
 
 void EditLocationNote(AppState& state, Prompts& prompts) {
-    clsLocation* location = CurrentLocation(state);
+    Location* location = CurrentLocation(state);
     if (!location) return;
     const auto answer =
         prompts.InputBox("Please enter the note text for '" + location->Name + "'.", "Edit Note", location->Note);
@@ -115,7 +115,7 @@ void EditLocationNote(AppState& state, Prompts& prompts) {
 }
 
 void EditOctaveNote(AppState& state, Prompts& prompts, MainWindowLogic& window) {
-    clsOctave* octave = state.gCurrentOctave;
+    OctaveSnapshot* octave = state.currentOctave;
     if (!octave) return;
     const auto answer = prompts.InputBox("Please enter the note text for '" + octave->Name + "'.", "Edit Note", octave->Note);
     if (answer && !answer->empty()) octave->Note = *answer;
@@ -124,27 +124,27 @@ void EditOctaveNote(AppState& state, Prompts& prompts, MainWindowLogic& window) 
 }
 
 void DeleteOctave(AppState& state, Prompts& prompts, MainWindowLogic& window) {
-    if (!state.gCurrentOctave || !state.gCurrentFolder) return;
-    if (prompts.MsgBox("Are you sure you wish to delete '" + CurrentNodeText(state) + "' ?", vbOKCancel | vbQuestion,
-                       "Delete") != vbOK)
+    if (!state.currentOctave || !state.currentFolder) return;
+    if (prompts.MsgBox("Are you sure you wish to delete '" + CurrentNodeText(state) + "' ?", MsgOkCancel | MsgQuestion,
+                       "Delete") != AnswerOk)
         return;
-    clsFolder& folder = *state.gCurrentFolder;
-    const int k = state.gCurrentGroupIndex;
+    Folder& folder = *state.currentFolder;
+    const int k = state.currentGroupIndex;
     if (k < 1 || k > folder.Octaves->Count()) return;
-    RemoveNodeAndLoneParent(state, state.gCurrentNodeKey);
+    RemoveNodeAndLoneParent(state, state.currentNodeKey);
     folder.Octaves->Remove(k);
     // A comparison waiting for its second snapshot ends with its first one, and otherwise keeps
     // pointing at the same snapshot.
     ViewState& v = state.view;
-    if (v.CompareFolderIndex == state.gCurrentFolderIndex) {
+    if (v.CompareFolderIndex == state.currentFolderIndex) {
         if (v.CompareOctaveIndex == k) {
-            state.tree.gCompareSnapshotPending = false;
+            state.tree.compareSnapshotPending = false;
             v.CompareOctaveIndex = 0;
         } else if (v.CompareOctaveIndex > k) {
             --v.CompareOctaveIndex;
         }
     }
-    state.gCurrentOctave = nullptr;
+    state.currentOctave = nullptr;
     MarkUnsaved(state);
     // Later snapshots moved up one position: their nodes are named anew.
     BuildTree(state, prompts, window, folder, true);
@@ -152,13 +152,13 @@ void DeleteOctave(AppState& state, Prompts& prompts, MainWindowLogic& window) {
 }
 
 void CompareWithSnapshot(AppState& state, Prompts& prompts) {
-    if (!state.gCurrentOctave) return;
-    state.view.CompareFolderIndex = state.gCurrentFolderIndex;
-    state.view.CompareOctaveIndex = state.gCurrentGroupIndex;
-    state.view.CompareNodeKey = state.gCurrentNodeKey;
+    if (!state.currentOctave) return;
+    state.view.CompareFolderIndex = state.currentFolderIndex;
+    state.view.CompareOctaveIndex = state.currentGroupIndex;
+    state.view.CompareNodeKey = state.currentNodeKey;
     state.view.CompareNodeText = CurrentNodeText(state);
-    state.tree.gCompareSnapshotPending = true;
-    prompts.MsgBox("Click OK, then select the snapshot you wish to compare with.", vbOKOnly, "Compare Snapshots");
+    state.tree.compareSnapshotPending = true;
+    prompts.MsgBox("Click OK, then select the snapshot you wish to compare with.", MsgOkOnly, "Compare Snapshots");
 }
 
 }  // namespace jx

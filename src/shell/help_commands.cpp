@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "app/string_table.h"
 
 namespace jx {
@@ -50,7 +50,7 @@ bool PdfReaderInstalled(const HelpContext& ctx) { return ctx.shell.PdfReaderRegi
 
 void OpenManual(const HelpContext& ctx) {
     if (!PdfReaderInstalled(ctx) &&
-        ctx.prompts.MsgBox("Install Adobe Reader?", vbYesNo | vbQuestion, "Adobe Reader not found") == vbYes) {
+        ctx.prompts.MsgBox("Install Adobe Reader?", MsgYesNo | MsgQuestion, "Adobe Reader not found") == AnswerYes) {
         OpenTarget(ctx, LoadEditionString(ctx.edition, 5001));
         return;
     }
@@ -60,7 +60,7 @@ void OpenManual(const HelpContext& ctx) {
 void mnuHelpContents_Click(const HelpContext& ctx, const std::string& mainCaption) {
     const std::string page = HelpContentsPage(ctx.edition, ctx.programFolder);
     if (page.empty() || !ctx.help.ShowContents(page))
-        ctx.prompts.MsgBox("Unable to display  help.", vbOKOnly | vbInformation, mainCaption);
+        ctx.prompts.MsgBox("Unable to display  help.", MsgOkOnly | MsgInformation, mainCaption);
 }
 
 void mnuHelpConnect_Click(const HelpContext& ctx) { OpenTarget(ctx, ""); }

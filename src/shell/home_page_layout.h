@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 
 namespace jx {
 

@@ -23,7 +23,7 @@ void MainWindowLogic::RefreshMenuState() {
     view_.SetFileCommandsEnabled(nodes);
     const int16_t shownKind = state_.view.CurrentViewKind;
     state_.view.CurrentViewKind = 9;
-    const std::string& kind = state_.gCurrentNodeKind;
+    const std::string& kind = state_.currentNodeKind;
     if (kind != "E" && kind != "R" && kind != "S") showPage(RightPanePage::Home);
     // A location or octave view still on screen keeps its kind, so its menu reads as it shows.
     else if ((page_ == RightPanePage::LocationTable || page_ == RightPanePage::Chart) && shownKind != 20)
@@ -34,8 +34,8 @@ void MainWindowLogic::RefreshMenuState() {
 
 void MainWindowLogic::GoHome() {
     state_.ClearSelection();
-    state_.gCurrentOctave = nullptr;
-    state_.gCurrentNodeKey.clear();
+    state_.currentOctave = nullptr;
+    state_.currentNodeKey.clear();
     state_.view.CurrentViewKind = 9;
     showPage(RightPanePage::Home);
     jx::ShowEditMenus(state_, *this);
@@ -86,10 +86,10 @@ void MainWindowLogic::ShowPane(PaneOutcome outcome, RightPanePage page) {
 
 void MainWindowLogic::ViewOptions(SettingsDialogRunner& runner, const SettingsServices& settings) {
     SettingsDialog dialog(state_, settings);
-    dialog.Form_Load();
+    dialog.Load();
     runner.ShowModal(dialog);
-    if (state_.gCurrentFolder && state_.gCurrentGroup && state_.gCurrentMeasurementIndex > 0 &&
-        state_.gCurrentNodeKind == "E") {
+    if (state_.currentFolder && state_.currentGroup && state_.currentMeasurementIndex > 0 &&
+        state_.currentNodeKind == "E") {
         SetupMeasurementDisplay(state_, services_, 0, 0);
         view_.SizeControls();
     }

@@ -1,6 +1,6 @@
 #pragma once
 #include "state/app_state.h"
-#include "app/preferences.h"
+#include "app/preferences_io.h"
 
 namespace jx {
 

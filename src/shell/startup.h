@@ -2,7 +2,7 @@
 #include <string>
 
 #include "state/app_state.h"
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "platform/locale.h"
 
 namespace jx {

@@ -6,7 +6,7 @@
 
 namespace jx {
 
-int NextTreeId(AppState& state) { return ++state.gTreeIdCounter; }
+int NextTreeId(AppState& state) { return ++state.treeIdCounter; }
 
 std::string MakeFileId() {
     const std::time_t now = std::time(nullptr);

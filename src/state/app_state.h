@@ -25,17 +25,17 @@ struct AppState {
     ColumnListTable ColumnLists;
     ExposureLimitsTable ExposureLimits{};
 
-    OwnedList<clsFolder> gFolders;
-    int gCurrentFolderIndex = 0;
-    clsFolder* gCurrentFolder = nullptr;
-    int gCurrentGroupIndex = 0;
-    clsGroup* gCurrentGroup = nullptr;
-    clsOctave* gCurrentOctave = nullptr;
-    int gCurrentMeasurementIndex = 0;
-    std::string gCurrentNodeKey;
-    std::string gCurrentNodeKind;
-    int gCurrentMeasurementType = 0;
-    int gTreeIdCounter = 0;
+    OwnedList<Folder> folders;
+    int currentFolderIndex = 0;
+    Folder* currentFolder = nullptr;
+    int currentGroupIndex = 0;
+    Group* currentGroup = nullptr;
+    OctaveSnapshot* currentOctave = nullptr;
+    int currentMeasurementIndex = 0;
+    std::string currentNodeKey;
+    std::string currentNodeKind;
+    int currentMeasurementType = 0;
+    int treeIdCounter = 0;
 
     // The settings dialog's remembered mode and data format.
     int SettingsMode = 1;
@@ -48,12 +48,12 @@ struct AppState {
     PasteState paste;
 
     void ClearSelection() {
-        gCurrentFolderIndex = 0;
-        gCurrentGroupIndex = 0;
-        gCurrentMeasurementIndex = 0;
-        gCurrentFolder = nullptr;
-        gCurrentGroup = nullptr;
-        gCurrentNodeKind.clear();
+        currentFolderIndex = 0;
+        currentGroupIndex = 0;
+        currentMeasurementIndex = 0;
+        currentFolder = nullptr;
+        currentGroup = nullptr;
+        currentNodeKind.clear();
     }
 };
 

@@ -12,9 +12,9 @@ enum class TreePopup { None, Folder, Grouping, Type, Group };
 struct TreeState {
     TreeModel tvTreeView;
 
-    int gNodeGroupIndex = 0;  // g of the last clicked group node
-    bool gCompareSnapshotPending = false;
-    bool gDragInProgress = false;
+    int nodeGroupIndex = 0;  // g of the last clicked group node
+    bool compareSnapshotPending = false;
+    bool dragInProgress = false;
 
     // Check marks of the folder menu's Group Folder By items (position 0..4, -1 none) and of
     // View All Modes, which is set when the window opens.

@@ -11,17 +11,17 @@ namespace {
 
 const std::array<const char*, 5> kGroupByWords = {"Date", "Location", "Tool", "Record", "Employee"};
 
-clsGroup* NodeGroup(AppState& state) {
-    clsFolder* f = state.gCurrentFolder;
-    const int g = state.tree.gNodeGroupIndex;
+Group* NodeGroup(AppState& state) {
+    Folder* f = state.currentFolder;
+    const int g = state.tree.nodeGroupIndex;
     if (!f || g < 1 || g > f->Groups.Count()) return nullptr;
     return &f->Groups(g);
 }
 
 }  // namespace
 
-clsDate DateFromGroupName(Locale& locale, const std::string& name) {
-    clsDate d;
+MeterDate DateFromGroupName(Locale& locale, const std::string& name) {
+    MeterDate d;
     const auto date = locale.ParseDate(name);
     if (!date) {
         d.Day = d.Month = d.Year = -1;
@@ -33,7 +33,7 @@ clsDate DateFromGroupName(Locale& locale, const std::string& name) {
     return d;
 }
 
-std::string GroupingValue(const std::string& groupBy, const clsMeasurementBase& record) {
+std::string GroupingValue(const std::string& groupBy, const MeasurementBase& record) {
     if (groupBy == "Employee") return record.Employee;
     if (groupBy == "Location") return record.Location;
     if (groupBy == "Record") return record.UserRecord;
@@ -42,42 +42,42 @@ std::string GroupingValue(const std::string& groupBy, const clsMeasurementBase& 
     return {};
 }
 
-int FindGroupForMeasurement(const clsFolder& folder, const clsMeasurementBase& record) {
+int FindGroupForMeasurement(const Folder& folder, const MeasurementBase& record) {
     if (std::find(kGroupByWords.begin(), kGroupByWords.end(), folder.GroupBy) == kGroupByWords.end()) return -1;
     const std::string value = GroupingValue(folder.GroupBy, record);
     for (int g = 1; g <= folder.Groups.Count(); ++g) {
-        const clsGroup& group = folder.Groups(g);
+        const Group& group = folder.Groups(g);
         if (group.iMeasurementType == record.iMeasurementType && group.Name == value) return g;
     }
     return -1;
 }
 
 void RenameGroup(AppState& state, Prompts& prompts, int p) {
-    clsGroup* group = NodeGroup(state);
+    Group* group = NodeGroup(state);
     // A group or record that is gone since the click changes nothing.
     if (!group || p < 1 || p > group->Measurements.Count()) return;
-    const std::string& by = state.gCurrentFolder->GroupBy;
+    const std::string& by = state.currentFolder->GroupBy;
     if (std::find(kGroupByWords.begin(), kGroupByWords.end(), by) == kGroupByWords.end()) {
-        prompts.MsgBox("Invalid folder group in RenameGroup - Continuing", vbOKOnly, "");
+        prompts.MsgBox("Invalid folder group in RenameGroup - Continuing", MsgOkOnly, "");
         return;
     }
     group->Name = GroupingValue(by, group->Measurements(p));
 }
 
 void RenameGroupValue(AppState& state, Prompts& prompts, int p) {
-    clsGroup* group = NodeGroup(state);
+    Group* group = NodeGroup(state);
     if (!group || p < 1 || p > group->Measurements.Count()) return;
-    clsMeasurementBase& m = group->Measurements(p);
-    const std::string& by = state.gCurrentFolder->GroupBy;
+    MeasurementBase& m = group->Measurements(p);
+    const std::string& by = state.currentFolder->GroupBy;
     if (by == "Location") m.Location = group->Name;
     else if (by == "Tool") m.Tool = group->Name;
     else if (by == "Record") m.UserRecord = group->Name;
     else if (by == "Employee") m.Employee = group->Name;
-    else if (by != "Date") prompts.MsgBox("Invalid GroupBy value found in RenameGroupValue routine", vbOKOnly, "");
+    else if (by != "Date") prompts.MsgBox("Invalid GroupBy value found in RenameGroupValue routine", MsgOkOnly, "");
 }
 
-std::unique_ptr<clsFolder> RegroupFolder(clsFolder& old, const std::string& groupBy) {
-    auto fresh = std::make_unique<clsFolder>();
+std::unique_ptr<Folder> RegroupFolder(Folder& old, const std::string& groupBy) {
+    auto fresh = std::make_unique<Folder>();
     fresh->iTreeID = old.iTreeID;
     fresh->File = old.File;
     fresh->Locations = old.Locations;
@@ -94,12 +94,12 @@ std::unique_ptr<clsFolder> RegroupFolder(clsFolder& old, const std::string& grou
 
     for (auto& oldGroup : old.Groups) {
         while (!oldGroup.Measurements.empty()) {
-            std::unique_ptr<clsMeasurementBase> m = oldGroup.Measurements.Take(1);
+            std::unique_ptr<MeasurementBase> m = oldGroup.Measurements.Take(1);
             int target = FindGroupForMeasurement(*fresh, *m);
             if (target < 0) {
                 int32_t highest = 0;
                 for (const auto& g : fresh->Groups) highest = std::max(highest, g.Number);
-                auto g = std::make_unique<clsGroup>();
+                auto g = std::make_unique<Group>();
                 g->Number = highest + 1;
                 g->IsQuadrix = oldGroup.IsQuadrix;
                 g->iIntegration = oldGroup.iIntegration;
@@ -121,20 +121,20 @@ std::unique_ptr<clsFolder> RegroupFolder(clsFolder& old, const std::string& grou
 void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window, int item) {
     if (item < 0 || item >= static_cast<int>(kGroupByWords.size())) return;
     if (state.tree.GroupByChecked == item) return;
-    const int position = FolderIndexFromNode(state, state.gCurrentNodeKey);
+    const int position = FolderIndexFromNode(state, state.currentNodeKey);
     if (position < 1) return;
     state.tree.GroupByChecked = item;
-    std::unique_ptr<clsFolder> fresh = RegroupFolder(state.gFolders(position), kGroupByWords[static_cast<std::size_t>(item)]);
+    std::unique_ptr<Folder> fresh = RegroupFolder(state.folders(position), kGroupByWords[static_cast<std::size_t>(item)]);
 
     // The old folder's groups are gone: no selection may point into them.
-    state.gCurrentGroupIndex = 0;
-    state.gCurrentGroup = nullptr;
-    state.gCurrentMeasurementIndex = 0;
-    state.tree.gNodeGroupIndex = 0;
-    clsFolder& folder = *fresh;
-    state.gFolders.Replace(position, std::move(fresh));
-    state.gCurrentFolder = &folder;
-    state.gCurrentFolderIndex = position;
+    state.currentGroupIndex = 0;
+    state.currentGroup = nullptr;
+    state.currentMeasurementIndex = 0;
+    state.tree.nodeGroupIndex = 0;
+    Folder& folder = *fresh;
+    state.folders.Replace(position, std::move(fresh));
+    state.currentFolder = &folder;
+    state.currentFolderIndex = position;
 
     folder.File->DataSaved = false;
     BuildTree(state, prompts, window, folder, true);

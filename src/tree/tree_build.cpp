@@ -16,7 +16,7 @@ std::string Join(char kind, std::initializer_list<int> parts) {
 }
 
 void ReportTreeFailure(Prompts& prompts, const std::exception& e) {
-    prompts.MsgBox("Failed to create tree.\r\n" + ErrorText(e), vbCritical, "Error");
+    prompts.MsgBox("Failed to create tree.\r\n" + ErrorText(e), MsgCritical, "Error");
 }
 
 void AddTypeNode(TreeModel& tv, int id, int m) {
@@ -75,7 +75,7 @@ int CreateTree(AppState& state, Prompts& prompts, MainWindowServices& window, co
     return a;
 }
 
-bool BuildTree(AppState& state, Prompts& prompts, MainWindowServices& window, clsFolder& objFolder,
+bool BuildTree(AppState& state, Prompts& prompts, MainWindowServices& window, Folder& objFolder,
                bool bRebuildMode) {
     TreeModel& tv = state.tree.tvTreeView;
     const int id = objFolder.iTreeID;
@@ -94,7 +94,7 @@ bool BuildTree(AppState& state, Prompts& prompts, MainWindowServices& window, cl
         for (int m = 1; m <= 5; ++m) {
             bool typeNode = false;
             for (int g = 1; g <= objFolder.Groups.Count(); ++g) {
-                const clsGroup& group = objFolder.Groups(g);
+                const Group& group = objFolder.Groups(g);
                 if (group.iMeasurementType != m) continue;
                 if (!typeNode) AddTypeNode(tv, id, m);
                 typeNode = true;
@@ -125,7 +125,7 @@ bool BuildTree(AppState& state, Prompts& prompts, MainWindowServices& window, cl
 }
 
 void ViewAllModes(AppState& state, bool bViewAllModes) {
-    clsFolder* folder = state.gCurrentFolder;
+    Folder* folder = state.currentFolder;
     if (!folder) return;
     TreeModel& tv = state.tree.tvTreeView;
     const int id = folder->iTreeID;
@@ -146,8 +146,8 @@ void ViewAllModes(AppState& state, bool bViewAllModes) {
 }
 
 int FolderFromNode(const AppState& state, int NodeKey) {
-    for (int i = 1; i <= state.gFolders.Count(); ++i)
-        if (state.gFolders(i).iTreeID == NodeKey) return i;
+    for (int i = 1; i <= state.folders.Count(); ++i)
+        if (state.folders(i).iTreeID == NodeKey) return i;
     return 0;
 }
 

@@ -31,8 +31,8 @@ int Element(const std::vector<std::string>& parts, std::size_t k) {
 }
 
 void MakeCurrent(AppState& state, int position) {
-    state.gCurrentFolderIndex = position;
-    state.gCurrentFolder = &state.gFolders(position);
+    state.currentFolderIndex = position;
+    state.currentFolder = &state.folders(position);
 }
 
 const std::array<const char*, 5> kGroupByItems = {"Date", "Location", "Tool", "Record", "Employee"};
@@ -43,24 +43,24 @@ void NodeClick(AppState& state, Prompts& prompts, MainWindowServices& window, co
     TreeModel& tv = state.tree.tvTreeView;
     if (tv.Exists(key)) tv.SetSelected(key, true);
     const std::vector<std::string> parts = Split(key);
-    state.gCurrentNodeKey = key;
-    state.gCurrentNodeKind = parts[0];
-    const std::string& kind = state.gCurrentNodeKind;
+    state.currentNodeKey = key;
+    state.currentNodeKind = parts[0];
+    const std::string& kind = state.currentNodeKind;
 
-    if (state.tree.gCompareSnapshotPending) {
+    if (state.tree.compareSnapshotPending) {
         if (kind != "S") return;
         const int position = FolderFromNode(state, Element(parts, 1));
         const int k = Element(parts, 2);
         if (position == 0) {
-            prompts.MsgBox("System Error. Folder not associated with tree", vbOKOnly, "");
+            prompts.MsgBox("System Error. Folder not associated with tree", MsgOkOnly, "");
             return;
         }
         MakeCurrent(state, position);
-        auto& octaves = *state.gCurrentFolder->Octaves;
+        auto& octaves = *state.currentFolder->Octaves;
         if (k < 1 || k > octaves.Count()) return;
-        state.gCurrentGroupIndex = k;
-        state.gCurrentOctave = &octaves(k);
-        state.tree.gCompareSnapshotPending = false;
+        state.currentGroupIndex = k;
+        state.currentOctave = &octaves(k);
+        state.tree.compareSnapshotPending = false;
         window.ShowNodeView(NodeView::SnapshotComparison);
         DoCaption(state, window);
         return;
@@ -71,31 +71,31 @@ void NodeClick(AppState& state, Prompts& prompts, MainWindowServices& window, co
     if (kind == "E") {
         m = Element(parts, 2);
         g = Element(parts, 3);
-        state.tree.gNodeGroupIndex = g;
+        state.tree.nodeGroupIndex = g;
     }
     const int position = FolderFromNode(state, id);
     if (position == 0) {
-        prompts.MsgBox("System Error. Folder not associated with tree", vbOKOnly, "");
+        prompts.MsgBox("System Error. Folder not associated with tree", MsgOkOnly, "");
         return;
     }
     MakeCurrent(state, position);
-    clsFolder& folder = *state.gCurrentFolder;
+    Folder& folder = *state.currentFolder;
 
     NodeView view = NodeView::None;
     if (kind == "E" && g >= 1 && g <= folder.Groups.Count()) {
-        state.gCurrentGroupIndex = g;
-        state.gCurrentGroup = &folder.Groups(g);
-        state.gCurrentMeasurementType = m;
-        state.gCurrentMeasurementIndex = 1;
+        state.currentGroupIndex = g;
+        state.currentGroup = &folder.Groups(g);
+        state.currentMeasurementType = m;
+        state.currentMeasurementIndex = 1;
         view = NodeView::Measurement;
     } else if (kind == "R") {
-        state.gCurrentGroupIndex = Element(parts, 2);
+        state.currentGroupIndex = Element(parts, 2);
         view = NodeView::Location;
     } else if (kind == "S") {
         const int k = Element(parts, 2);
         if (k >= 1 && k <= folder.Octaves->Count()) {
-            state.gCurrentGroupIndex = k;
-            state.gCurrentOctave = &(*folder.Octaves)(k);
+            state.currentGroupIndex = k;
+            state.currentOctave = &(*folder.Octaves)(k);
             view = NodeView::Octave;
         }
     }
@@ -106,8 +106,8 @@ void NodeClick(AppState& state, Prompts& prompts, MainWindowServices& window, co
 
 void ShowEditMenus(AppState& state, MainWindowServices& window) {
     EditMenus menus;
-    menus.kind = state.gCurrentNodeKind;
-    if (const clsFolder* f = state.gCurrentFolder) {
+    menus.kind = state.currentNodeKind;
+    if (const Folder* f = state.currentFolder) {
         menus.newGroupCaption = "New " + f->GroupBy;
         menus.viewAllModesChecked = f->bViewAllModes;
         if (menus.kind == "H") state.tree.ViewAllModesChecked = f->bViewAllModes;
@@ -118,7 +118,7 @@ void ShowEditMenus(AppState& state, MainWindowServices& window) {
 TreePopup TreeMouseUp(AppState& state, TreeDragScroll& drag, bool rightButton) {
     drag.ScrollTimerEnabled = false;
     if (!rightButton) return TreePopup::None;
-    const std::string& kind = state.gCurrentNodeKind;
+    const std::string& kind = state.currentNodeKind;
     if (kind == "T") return TreePopup::Type;
     if (kind == "I") {
         OpenFolderMenu(state);
@@ -133,14 +133,14 @@ TreePopup TreeMouseUp(AppState& state, TreeDragScroll& drag, bool rightButton) {
 }
 
 void OpenFolderMenu(AppState& state) {
-    if (!state.gCurrentFolder) return;
+    if (!state.currentFolder) return;
     state.tree.GroupByChecked = -1;
     for (std::size_t k = 0; k < kGroupByItems.size(); ++k)
-        if (state.gCurrentFolder->GroupBy == kGroupByItems[k]) state.tree.GroupByChecked = static_cast<int>(k);
+        if (state.currentFolder->GroupBy == kGroupByItems[k]) state.tree.GroupByChecked = static_cast<int>(k);
 }
 
 void OpenGroupingMenu(AppState& state) {
-    if (state.gCurrentFolder) state.tree.ViewAllModesChecked = state.gCurrentFolder->bViewAllModes;
+    if (state.currentFolder) state.tree.ViewAllModesChecked = state.currentFolder->bViewAllModes;
 }
 
 void ToggleViewAllModes(AppState& state) {
@@ -149,12 +149,12 @@ void ToggleViewAllModes(AppState& state) {
 }
 
 void RenameFolder(AppState& state, Prompts& prompts) {
-    const int position = FolderIndexFromNode(state, state.gCurrentNodeKey);
+    const int position = FolderIndexFromNode(state, state.currentNodeKey);
     if (position < 1) {
-        prompts.MsgBox("Error. Please click on a folder in the treeview on the left", vbExclamation, "Error");
+        prompts.MsgBox("Error. Please click on a folder in the treeview on the left", MsgExclamation, "Error");
         return;
     }
-    clsFolder& folder = state.gFolders(position);
+    Folder& folder = state.folders(position);
     const auto answer = prompts.InputBox("Enter a new name for this folder.", "Rename folder name", folder.Name);
     if (!answer || answer->empty()) return;
     folder.Name = *answer;
@@ -165,7 +165,7 @@ void RenameFolder(AppState& state, Prompts& prompts) {
 }
 
 void TreeDragOver(TreeState& tree, TreeDragScroll& drag, int y, int treeHeight, const std::string& hitKey) {
-    if (!tree.gDragInProgress) return;
+    if (!tree.dragInProgress) return;
     drag.DragY = y;
     if (y > 0 && y < 100) {
         drag.ScrollDirection = -1;

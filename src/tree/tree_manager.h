@@ -1,5 +1,5 @@
 #pragma once
-// TreeManager: the folder tree built from gFolders, grouping and sorting of a folder's groups,
+// TreeManager: the folder tree built from folders, grouping and sorting of a folder's groups,
 // and the tree's click, menu and drag handlers (everything but drawing).
 #include <memory>
 #include <string>
@@ -33,29 +33,29 @@ int CreateTree(AppState& state, Prompts& prompts, MainWindowServices& window, co
                const std::string& strGroupBy);
 // Makes (or in rebuild mode remakes, keeping expanded nodes expanded) the nodes of one folder.
 // False after a failure (message shown).
-bool BuildTree(AppState& state, Prompts& prompts, MainWindowServices& window, clsFolder& objFolder,
+bool BuildTree(AppState& state, Prompts& prompts, MainWindowServices& window, Folder& objFolder,
                bool bRebuildMode);
 // Shows or hides the empty type nodes of the current folder and stores the choice in it.
 void ViewAllModes(AppState& state, bool bViewAllModes);
 
-// Position in gFolders of the folder with tree id `NodeKey`, 0 when none.
+// Position in folders of the folder with tree id `NodeKey`, 0 when none.
 int FolderFromNode(const AppState& state, int NodeKey);
 // Position of the node with key tKey, searching from the last node; -1 when none.
 int GetNodeFromKey(const TreeModel& objTV, const std::string& tKey);
 // Removes every child of the node with its subtree; false when there is no such node.
 bool RemoveChildNodes(TreeModel& objTV, const std::string& key);
-// Position in gFolders of the folder the node key belongs to, -1 when none.
+// Position in folders of the folder the node key belongs to, -1 when none.
 int FolderIndexFromNode(const AppState& state, const std::string& nodeKey);
 
 // The date of a group name in the user's date notation; -1, -1, -1 when it is none.
-clsDate DateFromGroupName(Locale& locale, const std::string& name);
+MeterDate DateFromGroupName(Locale& locale, const std::string& name);
 
 // The record's value for a GroupBy word ("Employee", "Location", "Record", "Tool", "Date");
 // "" for any other word.
-std::string GroupingValue(const std::string& groupBy, const clsMeasurementBase& record);
+std::string GroupingValue(const std::string& groupBy, const MeasurementBase& record);
 // Position of the first group of the same type named by the record's grouping value; -1 when none.
-int FindGroupForMeasurement(const clsFolder& folder, const clsMeasurementBase& record);
-// Group gNodeGroupIndex of the current folder takes its name from measurement p.
+int FindGroupForMeasurement(const Folder& folder, const MeasurementBase& record);
+// Group nodeGroupIndex of the current folder takes its name from measurement p.
 void RenameGroup(AppState& state, Prompts& prompts, int p);
 // Measurement p of that group takes the group's name into its grouping field.
 void RenameGroupValue(AppState& state, Prompts& prompts, int p);
@@ -63,7 +63,7 @@ void RenameGroupValue(AppState& state, Prompts& prompts, int p);
 // A new folder grouped by `groupBy` ("Date", "Location", "Tool", "Record", "Employee") that takes
 // over the old folder's records and shares its file, locations, octaves, date and time; groups
 // sorted, records renumbered and sorted. The old folder is left without records.
-std::unique_ptr<clsFolder> RegroupFolder(clsFolder& old, const std::string& groupBy);
+std::unique_ptr<Folder> RegroupFolder(Folder& old, const std::string& groupBy);
 // Folder menu > Group Folder By, item 0..4 (Date, Location, Tool, Record, Employee).
 void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window, int item);
 // Folder menu > Rename Folder.

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/preferences.h"
+#include "app/preferences_io.h"
 #include "platform/file_system.h"
 #include "platform/folder_browser.h"
 #include "platform/help_viewer.h"

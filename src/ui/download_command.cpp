@@ -4,16 +4,16 @@
 #include "app/string_table.h"
 #include "download/acquire_from_instrument.h"
 #include "download/port_table.h"
-#include "ui/frm_acquire.h"
-#include "ui/frm_main.h"
-#include "ui/frm_progress.h"
+#include "ui/acquire_dialog.h"
+#include "ui/main_window.h"
+#include "ui/progress_window.h"
 #include "qt_platform/qt_event_pump.h"
 #include "qt_platform/qt_serial_port.h"
 
 namespace jx {
 
 struct DownloadCommand::Parts {
-    Parts(AppState& s, Prompts& p, SettingsStore& store, frmMain& w)
+    Parts(AppState& s, Prompts& p, SettingsStore& store, MainWindow& w)
         : state(s),
           prompts(p),
           settings(store),
@@ -28,16 +28,16 @@ struct DownloadCommand::Parts {
     AppState& state;
     Prompts& prompts;
     SettingsStore& settings;
-    frmMain& window;
+    MainWindow& window;
     QtSerialPort port;
     QtEventPump pump;
     SerialLink link;
     ProgressModel progress;
-    frmProgress progressWindow;
+    ProgressWindow progressWindow;
     QtAcquireDialogRunner runner;
 };
 
-DownloadCommand::DownloadCommand(AppState& state, Prompts& prompts, SettingsStore& settings, frmMain& window)
+DownloadCommand::DownloadCommand(AppState& state, Prompts& prompts, SettingsStore& settings, MainWindow& window)
     : parts_(std::make_unique<Parts>(state, prompts, settings, window)) {}
 
 DownloadCommand::~DownloadCommand() = default;

@@ -9,14 +9,14 @@ namespace jx {
 
 struct AppState;
 struct SerialLink;
-class frmMain;
+class MainWindow;
 class ProgressModel;
 class Prompts;
 class SettingsStore;
 
 class DownloadCommand {
 public:
-    DownloadCommand(AppState& state, Prompts& prompts, SettingsStore& settings, frmMain& window);
+    DownloadCommand(AppState& state, Prompts& prompts, SettingsStore& settings, MainWindow& window);
     ~DownloadCommand();
     // File > Download, the toolbar's "Acquire" and the home page's download picture.
     void Run();

@@ -9,11 +9,11 @@
 
 #include "app/caption.h"
 #include "files/file_manager.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 
 namespace jx {
 
-FileOpenTask::FileOpenTask(frmMain& window, AppState& state, Prompts& prompts, QStringList paths)
+FileOpenTask::FileOpenTask(MainWindow& window, AppState& state, Prompts& prompts, QStringList paths)
     : QObject(&window), window_(window), state_(state), prompts_(prompts), paths_(std::move(paths)) {}
 
 void FileOpenTask::Start() {

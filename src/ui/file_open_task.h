@@ -8,14 +8,14 @@ class QProgressBar;
 
 namespace jx {
 
-class frmMain;
+class MainWindow;
 class Prompts;
 struct AppState;
 
 class FileOpenTask : public QObject {
     Q_OBJECT
 public:
-    FileOpenTask(frmMain& window, AppState& state, Prompts& prompts, QStringList paths);
+    FileOpenTask(MainWindow& window, AppState& state, Prompts& prompts, QStringList paths);
     void Start();
 
 signals:
@@ -24,7 +24,7 @@ signals:
 private:
     void next();
 
-    frmMain& window_;
+    MainWindow& window_;
     AppState& state_;
     Prompts& prompts_;
     QStringList paths_;

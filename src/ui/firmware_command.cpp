@@ -6,8 +6,8 @@
 #include "qt_platform/qt_http_client.h"
 #include "state/app_state.h"
 #include "ui/download_command.h"
-#include "ui/frm_main.h"
-#include "ui/frm_update_firmware.h"
+#include "ui/main_window.h"
+#include "ui/update_firmware_window.h"
 
 namespace jx {
 
@@ -15,12 +15,12 @@ struct FirmwareCommand::Parts {
     AppState& state;
     Prompts& prompts;
     SettingsStore& settings;
-    frmMain& window;
+    MainWindow& window;
     DownloadCommand& download;
     QtFlashWriterLoader flashWriter;
 };
 
-FirmwareCommand::FirmwareCommand(AppState& state, Prompts& prompts, SettingsStore& settings, frmMain& window,
+FirmwareCommand::FirmwareCommand(AppState& state, Prompts& prompts, SettingsStore& settings, MainWindow& window,
                                  DownloadCommand& download)
     : parts_(std::make_unique<Parts>(Parts{state, prompts, settings, window, download, {}})) {}
 

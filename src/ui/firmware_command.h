@@ -7,13 +7,13 @@ namespace jx {
 
 struct AppState;
 class DownloadCommand;
-class frmMain;
+class MainWindow;
 class Prompts;
 class SettingsStore;
 
 class FirmwareCommand {
 public:
-    FirmwareCommand(AppState& state, Prompts& prompts, SettingsStore& settings, frmMain& window,
+    FirmwareCommand(AppState& state, Prompts& prompts, SettingsStore& settings, MainWindow& window,
                     DownloadCommand& download);
     ~FirmwareCommand();
     void Run();

@@ -20,7 +20,7 @@ constexpr int kDisplayTop = 1700;  // twips: the "Display" choice sits just abov
 
 DisplayChoice::DisplayChoice(QWidget* parent) : QWidget(parent) {
     label_ = new QLabel("Display", this);
-    label_->setObjectName("lblDisplay");
+    label_->setObjectName("displayLabel");
     list_ = new QComboBox(this);
     list_->setObjectName("cbDisplay");
     list_->setMinimumWidth(TwipsToPx(1500));

@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 
 namespace jx {
 

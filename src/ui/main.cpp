@@ -4,13 +4,13 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "state/app_state.h"
 #include "shell/startup.h"
 #include "files/file_manager.h"
 #include "ui/file_open_task.h"
-#include "ui/frm_main.h"
-#include "ui/frm_splash.h"
+#include "ui/main_window.h"
+#include "ui/splash_window.h"
 #include "qt_platform/qt_locale.h"
 #include "platform/posix_file_system.h"
 #include "qt_platform/qt_prompts.h"
@@ -31,14 +31,14 @@ public:
         QApplication::setApplicationName(QString::fromStdString(title));
     }
     void ShowSplash(const EditionProfile&) override {
-        splash_ = std::make_unique<frmSplash>(state_.edition);
+        splash_ = std::make_unique<SplashWindow>(state_.edition);
         splash_->show();
         splash_->repaint();
         QApplication::processEvents();
     }
     void LoadMainWindow() override {
-        main_ = std::make_unique<frmMain>(state_, services_);
-        main_->Form_Load();
+        main_ = std::make_unique<MainWindow>(state_, services_);
+        main_->Load();
     }
     void SetMainCaption(const std::string& caption) override { main_->setWindowTitle(QString::fromStdString(caption)); }
     void RefreshMenuState() override { main_->RefreshMenuState(); }
@@ -52,14 +52,14 @@ public:
         splash_.reset();
     }
     void ShowMainWindow() override { main_->showMaximized(); }
-    frmMain* mainWindow() { return main_.get(); }
+    MainWindow* mainWindow() { return main_.get(); }
 
 private:
     AppState& state_;
     AppServices& services_;
     QtLocale locale_;
-    std::unique_ptr<frmSplash> splash_;
-    std::unique_ptr<frmMain> main_;
+    std::unique_ptr<SplashWindow> splash_;
+    std::unique_ptr<MainWindow> main_;
 };
 
 }  // namespace

@@ -114,14 +114,14 @@ MeasurementViewWidget::MeasurementViewWidget(const MeasurementViewModel& model, 
     gridAlarms = new GridWidget(kTabAlarms, alarms);
     gridAlarms->setObjectName("gridAlarms");
     gridAlarms->setGrid(&model_.gridAlarms);
-    lblAlarmCaption = new QLabel(alarms);
-    lblAlarmCaption->setObjectName("lblAlarmCaption");
-    QFont bold = lblAlarmCaption->font();
+    alarmCaptionLabel = new QLabel(alarms);
+    alarmCaptionLabel->setObjectName("alarmCaptionLabel");
+    QFont bold = alarmCaptionLabel->font();
     bold.setBold(true);
-    lblAlarmCaption->setFont(bold);
+    alarmCaptionLabel->setFont(bold);
     for (int g = 0; g < 4; ++g) {
         rtbLegend[static_cast<std::size_t>(g)] = MakeGradeBox(g, alarms);
-        lblLegend[static_cast<std::size_t>(g)] = new QLabel(GradeLegend(g), alarms);
+        legendLabel[static_cast<std::size_t>(g)] = new QLabel(GradeLegend(g), alarms);
     }
     connect(tabMeasurement, &QTabWidget::currentChanged, this, [this](int tab) {
         if (updatingTabs_) return;
@@ -169,12 +169,12 @@ void MeasurementViewWidget::refresh() {
     historyGraph->refresh();
     chartTrend->refresh();
     for (GridWidget* g : {gridCumulative2, gridCumulative6, gridAlarms}) g->refresh();
-    lblAlarmCaption->setText(QString::fromStdString(model_.AlarmCaption));
+    alarmCaptionLabel->setText(QString::fromStdString(model_.AlarmCaption));
     for (int g = 0; g < 4; ++g) {
-        lblLegend[static_cast<std::size_t>(g)]->setText(GradeLegend(g));
+        legendLabel[static_cast<std::size_t>(g)]->setText(GradeLegend(g));
         rtbLegend[static_cast<std::size_t>(g)]->setText(QString::fromUtf8(kGradeSymbols[g]));
     }
-    lblAlarmCaption->adjustSize();
+    alarmCaptionLabel->adjustSize();
     rebuildMarkers();
     refreshSummary();
     refreshToolPicture();
@@ -297,13 +297,13 @@ void MeasurementViewWidget::SizeControls() {
         const int top = std::max(gridCumulative6->geometry().bottom() + 1 + TwipsToPx(1400), TwipsToPx(4500));
         gridAlarms->move(0, top);
         gridAlarms->setVisible(model_.gridAlarms.Rows() > 0);
-        lblAlarmCaption->move(TwipsToPx(240), top - TwipsToPx(600));
+        alarmCaptionLabel->move(TwipsToPx(240), top - TwipsToPx(600));
         int y = gridAlarms->geometry().bottom() + 1 + TwipsToPx(600);
         const int cellHeight = TwipsToPx(GridModel::kRowHeight);
         for (int g = 0; g < 4; ++g) {
             QLabel* m = rtbLegend[static_cast<std::size_t>(g)];
             m->setGeometry(0, y, TwipsToPx(1035), cellHeight);
-            QLabel* label = lblLegend[static_cast<std::size_t>(g)];
+            QLabel* label = legendLabel[static_cast<std::size_t>(g)];
             label->adjustSize();
             label->move(m->geometry().right() + 1 + TwipsToPx(100), y + (cellHeight - label->height()) / 2);
             used |= label->geometry();

@@ -46,10 +46,10 @@ public:
     GridWidget* gridCumulative2 = nullptr;
     GridWidget* gridCumulative6 = nullptr;
     GridWidget* gridAlarms = nullptr;
-    QLabel* lblAlarmCaption = nullptr;
+    QLabel* alarmCaptionLabel = nullptr;
     // Legend marker boxes and labels: green, yellow, orange, red.
     std::array<QLabel*, 4> rtbLegend{};
-    std::array<QLabel*, 4> lblLegend{};
+    std::array<QLabel*, 4> legendLabel{};
     // Placed markers per grade, in placing order.
     std::array<std::vector<QLabel*>, 4> rtbMarkers;
     HistoryTablePage* historyTable = nullptr;

@@ -3,13 +3,13 @@
 #include <QDate>
 #include <QLineEdit>
 
-#include "ui/frm_exposure.h"
-#include "ui/frm_log_details.h"
+#include "ui/exposure_dialog.h"
+#include "ui/log_details_dialog.h"
 
 namespace jx {
 
 std::optional<std::string> QtEditDialogs::EditExposureTime(const std::string& hhmm) {
-    frmExposure dialog(parent_());
+    ExposureDialog dialog(parent_());
     dialog.SetText(QString::fromStdString(hhmm));
     dialog.exec();
     if (!dialog.bUpdated) return std::nullopt;
@@ -17,7 +17,7 @@ std::optional<std::string> QtEditDialogs::EditExposureTime(const std::string& hh
 }
 
 std::optional<LogDetails> QtEditDialogs::EditLogInformation(const LogDetails& start) {
-    frmLogDetails dialog(prompts_, locale_, parent_());
+    LogDetailsDialog dialog(prompts_, locale_, parent_());
     dialog.txtRecord->setText(QString::fromStdString(start.sRecord));
     dialog.txtEmployee->setText(QString::fromStdString(start.sEmployee));
     dialog.txtTool->setText(QString::fromStdString(start.sTool));

@@ -12,13 +12,13 @@
 #include "qt_platform/qt_printer.h"
 #include "state/app_state.h"
 #include "ui/chart_widget.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/history_pages.h"
 #include "ui/measurement_view_widget.h"
 
 namespace jx {
 
-ReportCommands::ReportCommands(frmMain& window, AppState& state, Prompts& prompts)
+ReportCommands::ReportCommands(MainWindow& window, AppState& state, Prompts& prompts)
     : QObject(&window), window_(window), state_(state), prompts_(prompts) {
     QMenu* file = window.mnuFile;
     // Right after Print; a user without a printer still gets the report.
@@ -76,11 +76,11 @@ QImage ReportCommands::shownChartPicture(const ChartModel& chart) {
 std::string ReportCommands::reportName() const {
     const int kind = state_.view.CurrentViewKind;
     if ((kind == 1 || kind == 10)) {
-        if (const clsLocation* location = CurrentLocation(state_)) return location->Name;
-    } else if ((kind == 2 || kind == 3) && state_.gCurrentOctave) {
-        return state_.gCurrentOctave->Name;
-    } else if (kind == 20 && state_.gCurrentGroup) {
-        return state_.gCurrentGroup->Name;
+        if (const Location* location = CurrentLocation(state_)) return location->Name;
+    } else if ((kind == 2 || kind == 3) && state_.currentOctave) {
+        return state_.currentOctave->Name;
+    } else if (kind == 20 && state_.currentGroup) {
+        return state_.currentGroup->Name;
     }
     return "report";
 }

@@ -12,12 +12,12 @@ namespace jx {
 
 struct AppState;
 class Prompts;
-class frmMain;
+class MainWindow;
 
 class ReportCommands : public QObject {
     Q_OBJECT
 public:
-    ReportCommands(frmMain& window, AppState& state, Prompts& prompts);
+    ReportCommands(MainWindow& window, AppState& state, Prompts& prompts);
 
     void Print();
     // Asks for a .pdf file and writes the report that Print would print.
@@ -44,7 +44,7 @@ private:
     QImage shownChartPicture(const ChartModel& chart);
     // The report's file name: the shown group's, location's or snapshot's.
     std::string reportName() const;
-    frmMain& window_;
+    MainWindow& window_;
     AppState& state_;
     Prompts& prompts_;
     QtClipboard clipboard_;

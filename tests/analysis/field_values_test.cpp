@@ -85,7 +85,7 @@ TEST_F(CellFixture, LinearRangeTextTable) {
         {0, 2, 4, 0, ""},  // range outside 0..3
     };
     for (const auto& c : cases) {
-        clsMeasurementData r;
+        MeasurementData r;
         r.Units = c.units, r.Metric = static_cast<int16_t>(c.metric), r.Range = c.range;
         r.Accelerometer = static_cast<int16_t>(c.accelerometer);
         EXPECT_EQ(LinearRangeText(r), c.expected) << c.units << "/" << c.metric << "/" << c.range;
@@ -165,7 +165,7 @@ TEST_F(CellFixture, A8RangeTexts) {
         {2, 100, 3, 0, "1000 mV/g", ""},  // unit code outside 0..2
     };
     for (const auto& c : cases) {
-        clsA8MeasurementData r;
+        A8MeasurementData r;
         r.iMeasurementType = static_cast<int16_t>(c.type);
         r.Sensitivity = c.sensitivity, r.Units = c.units, r.Range = c.range;
         r.RangeStr = "old";
@@ -264,7 +264,7 @@ TEST_F(CellFixture, AFailedCellIsReportedAndTheFillGoesOn) {
     r.Accelerometer = 11;
     prompts.ExpectMsgBox("Error. Error Occured displaying field Sensitivity");
     EXPECT_EQ(Cell("Sensitivity"), "");
-    EXPECT_EQ(prompts.shown.back().style, vbOKOnly);
+    EXPECT_EQ(prompts.shown.back().style, MsgOkOnly);
     EXPECT_EQ(Cell("Ai(8)"), "2.50");
 
     // An action value of 0 gives no number of points: that cell fails, the total is unchanged.

@@ -19,14 +19,14 @@ public:
 class HistoryView : public CellFixture {
 protected:
     // A linear record of `samples` samples at `interval` s from 10:00:00; sample n has X = n / 100.
-    clsMeasurementData& AddHistory(int type, int samples, int interval = 1, int metric = 2) {
+    MeasurementData& AddHistory(int type, int samples, int interval = 1, int metric = 2) {
         auto& r = AddLinear(type, 1, 2, 2);
         r.Metric = static_cast<int16_t>(metric);
         r.StartTime.Hour = 10;
         r.HistoryInterval = static_cast<int16_t>(interval);
         r.HistoryLength = samples;
         for (int n = 1; n <= samples; ++n) {
-            clsTimeHistory& h = r.TimeHistory.Add();
+            HistorySample& h = r.TimeHistory.Add();
             h.AEqAverageX = static_cast<float>(n) / 100;
             h.AEqAverageY = 0.3f;
             h.AEqAverageZ = 0.4f;
@@ -35,7 +35,7 @@ protected:
         return r;
     }
     void ShowGroup() {
-        state.gCurrentMeasurementIndex = 1;
+        state.currentMeasurementIndex = 1;
         SetupMeasurementDisplay(state, services, 0, 0);
     }
     GridModel& Table() { return state.view.Display.gridHistory; }
@@ -183,7 +183,7 @@ TEST_F(HistoryView, A8RecordOffersTheCrestFactorAndChartsItsOwnVectorSum) {
     r.StartTime = {23, 59, 30, 0};
     r.HistoryLength = 3;
     for (int n = 1; n <= 3; ++n) {
-        clsA8TimeHistory& h = r.TimeHistory.Add();
+        A8HistorySample& h = r.TimeHistory.Add();
         h.AEq = {1, 2, 2};
         h.Peak = {7, 8, 9};
         h.CrestFactor = {3.25, 4, 5};
@@ -204,8 +204,8 @@ TEST_F(HistoryView, LabelSpacingRoundsHalvesToEven) {
     struct Case { int samples, every; };
     for (const Case c : {Case{10, 1}, Case{11, 1}, Case{25, 2}, Case{35, 4}, Case{200, 20}, Case{210, 10},
                          Case{250, 12}, Case{501, 10}, Case{525, 10}, Case{575, 12}}) {
-        state.gFolders.Clear();
-        state.gCurrentGroup = nullptr;
+        state.folders.Clear();
+        state.currentGroup = nullptr;
         AddHistory(kTypeSingleAxis, c.samples);
         ShowGroup();
         DrawHistoryChart(state, prompts);
@@ -235,8 +235,8 @@ TEST_F(HistoryView, TrendChartsIncludedRecordsOnly) {
 TEST_F(HistoryView, TrendSpacingFollowsTheWholeGroup) {
     struct Case { int records, label, tick; };
     for (const Case c : {Case{10, 1, 1}, Case{150, 15, 8}, Case{300, 15, 8}, Case{1000, 20, 10}}) {
-        state.gFolders.Clear();
-        state.gCurrentGroup = nullptr;
+        state.folders.Clear();
+        state.currentGroup = nullptr;
         for (int i = 0; i < c.records; ++i) {
             auto& r = AddLinear(kTypeSingleAxis, 1, 0, 0);
             r.AEQAverage[0] = 1.5;

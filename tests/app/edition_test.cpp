@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "state/app_state.h"
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "app/locale_numbers.h"
 #include "app/string_table.h"
 #include "support/fake_locale.h"

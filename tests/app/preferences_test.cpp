@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/preferences.h"
+#include "app/preferences_io.h"
 #include "support/memory_settings_store.h"
 
 using namespace jx;

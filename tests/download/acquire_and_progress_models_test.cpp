@@ -82,11 +82,11 @@ TEST_F(AcquireModelTest, SelectAndClearByMode) {
     };
     for (const auto& c : cases) {
         for (auto& it : dialog.items) it.checked = false;
-        dialog.lblSolvane = c.label;
+        dialog.solvaneLabel = c.label;
         dialog.SelectByMode(c.k, true);
         EXPECT_EQ(Ticks(), c.ticks) << c.label << " " << c.k;
     }
-    dialog.lblSolvane = "Quadrix";
+    dialog.solvaneLabel = "Quadrix";
     dialog.SelectByMode(0, true);
     dialog.SelectByMode(1, false);
     EXPECT_EQ(Ticks(), (std::vector<bool>{false, true, false, true}));
@@ -109,7 +109,7 @@ TEST_F(AcquireModelTest, OkNeedsATickAndRemembersTheChoices) {
     prompts.ExpectMsgBox("At least one file must be selected to download.");
     EXPECT_FALSE(dialog.OK(prompts));
     EXPECT_EQ(prompts.shown.back().title, "Error");
-    EXPECT_EQ(prompts.shown.back().style, vbExclamation);
+    EXPECT_EQ(prompts.shown.back().style, MsgExclamation);
     EXPECT_EQ(dialog.outcome(), AcquireModel::Outcome::Open);
 
     state.download.bCancelDownload = true;
@@ -126,8 +126,8 @@ TEST_F(AcquireModelTest, OkNeedsATickAndRemembersTheChoices) {
     AcquireModel next(state);
     EXPECT_FALSE(next.chkMergeFolders);
     EXPECT_FALSE(next.chkMergeFoldersEnabled);
-    clsFolder folder;
-    state.gCurrentFolder = &folder;
+    Folder folder;
+    state.currentFolder = &folder;
     EXPECT_TRUE(AcquireModel(state).chkMergeFoldersEnabled);
 }
 

@@ -12,7 +12,7 @@ TEST_F(AcquireTest, NoMeterAnywhere) {
     prompts.ExpectMsgBox(
         "Hexamon failed to connect to your instrument.  Please ensure your download cable is connected and try again.");
     Acquire();
-    EXPECT_EQ(prompts.shown[0].style, vbExclamation);
+    EXPECT_EQ(prompts.shown[0].style, MsgExclamation);
     EXPECT_FALSE(progress.loaded());
     EXPECT_EQ(host.entryPointsEnabled, (std::vector<bool>{false, true}));
 }
@@ -22,7 +22,7 @@ TEST_F(AcquireTest, TheProgressTextNamesThePortBeingIdentified) {
     port.AddEmptyPort(5);
     std::vector<std::string> texts;
     clock.onTurn = [&] {
-        if (texts.empty() || texts.back() != progress.lblProgress()) texts.push_back(progress.lblProgress());
+        if (texts.empty() || texts.back() != progress.progressLabel()) texts.push_back(progress.progressLabel());
     };
     prompts.ExpectMsgBox("failed to connect to your instrument");
     Acquire();

@@ -68,10 +68,10 @@ TEST(A8Records, HeaderFieldsAtTheirOffsets) {
     EXPECT_EQ(a.Start.TimeText(), "03:02:01");
     EXPECT_EQ(a.Start.DateText(), "15/03/24");
     EXPECT_EQ(a.Start.TimeOrderKey(), "20240315030201");
-    EXPECT_EQ(a.FactoryCal.Date(), (clsDate{2, 1, 23}));
+    EXPECT_EQ(a.FactoryCal.Date(), (MeterDate{2, 1, 23}));
     EXPECT_EQ(a.FactoryCal.Time().Hour, 6);
     EXPECT_EQ(a.FactoryCal.Time().Second, 4);
-    EXPECT_EQ(a.UserCal.Date(), (clsDate{14, 2, 24}));
+    EXPECT_EQ(a.UserCal.Date(), (MeterDate{14, 2, 24}));
     EXPECT_EQ(a.UserCal.Time().Minute, 8);
     EXPECT_EQ(a.BandPass, -2);
     EXPECT_EQ(ConvertRange(a.RangeCode), 3);
@@ -88,7 +88,7 @@ TEST(A8Records, SampleFieldsAtTheirOffsets) {
     for (std::size_t at : {0, 8, 16, 24, 32, 40, 48, 56, 64, 72, 80, 92, 100, 112, 120, 128})
         s.D(at, static_cast<double>(at) + 0.5);
     s.L(88, 2).L(108, -1).B(136, {1, 0, 3, 0, 255, 7});
-    const clsA8TimeHistory t = ParseA8Sample(s.b);
+    const A8HistorySample t = ParseA8Sample(s.b);
     EXPECT_EQ(t.AEq, (std::array<double, 3>{0.5, 8.5, 16.5}));
     EXPECT_EQ(t.Peak, (std::array<double, 3>{24.5, 32.5, 40.5}));
     EXPECT_EQ(t.VDV, (std::array<double, 3>{48.5, 56.5, 64.5}));
@@ -111,9 +111,9 @@ TEST(A8Records, FooterFieldsAtTheirOffsets) {
     f.L(104, 2).L(108, 42).L(112, 10).L(116, 20).L(120, 40).L(124, 320).L(144, 1);
     f.L(172, 0).L(176, 5).L(180, 0).L(184, 1).L(188, 0).L(192, -3).L(196, 1).L(200, 3);
     f.S(204, " GRIND\0ER    Z", 14).B(218, {'Q', 'Q'});
-    clsA8MeasurementData r;
+    A8MeasurementData r;
     ReadA8Footer(f.b, r);
-    EXPECT_EQ(r.EndDate, (clsDate{15, 3, 24}));
+    EXPECT_EQ(r.EndDate, (MeterDate{15, 3, 24}));
     EXPECT_EQ(r.EndTime.Hour, 9);
     EXPECT_EQ(r.EndTime.Minute, 34);
     EXPECT_EQ(r.EndTime.Second, 30);
@@ -173,7 +173,7 @@ TEST(A8Records, BodySplitBySamplesAndFooter) {
         ASSERT_EQ(split.samples.size(), c.samples);
         for (std::size_t j = 0; j < c.samples; ++j) EXPECT_EQ(ParseA8Sample(split.samples[j]).AEq[0], j + 1.0);
         ASSERT_EQ(split.footer.size(), 220u);
-        clsA8MeasurementData r;
+        A8MeasurementData r;
         ReadA8Footer(split.footer, r);
         EXPECT_EQ(r.ElapsedTime, c.samples * 144 + 12 <= c.length ? 777 : 0);
     }
@@ -228,9 +228,9 @@ TEST(LinearRecords, ResultFieldsAtTheirOffsets) {
     r.B(0, {10, 12, 9, 11, 2, 24}).B(6, {99, 99}).L(8, 3725).B(12, {99, 99, 99, 99});
     for (std::size_t at : {16, 24, 32, 40, 48, 56, 64, 72, 80, 104}) r.D(at, static_cast<double>(at) + 0.125);
     r.D(88, 99).D(96, 99).L(112, 0).L(116, 0).L(120, -1).S(124, "  PUMP A", 8).B(132, {'X', 'X', 'X', 'X'});
-    clsMeasurementData m;
+    MeasurementData m;
     ReadLinearResult(r.b, m);
-    EXPECT_EQ(m.EndDate, (clsDate{11, 2, 24}));
+    EXPECT_EQ(m.EndDate, (MeterDate{11, 2, 24}));
     EXPECT_EQ(m.EndTime.Hour, 9);
     EXPECT_EQ(m.EndTime.Minute, 12);
     EXPECT_EQ(m.EndTime.Second, 10);
@@ -249,7 +249,7 @@ TEST(LinearRecords, ResultFieldsAtTheirOffsets) {
     EXPECT_EQ(LinearLogName(Bytes(136).S(124, "AB\0CDEFG", 8).b), "AB");
 
     // The measuring period is unsigned: 0xFFFFFFFF seconds is 1193046 h 28 min 15 s.
-    clsMeasurementData big;
+    MeasurementData big;
     ReadLinearResult(Bytes(136).L(8, -1).b, big);
     EXPECT_EQ(big.MeasurePeriod.Hour, 1193046);
     EXPECT_EQ(big.MeasurePeriod.Minute, 28);

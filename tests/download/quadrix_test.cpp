@@ -34,27 +34,27 @@ sim::SimLog A8Log(const std::string& start, int mode, int units = 0, const std::
     return log;
 }
 
-const clsA8MeasurementData& Rec(const clsGroup& g, int i) { return *AsA8(&const_cast<clsGroup&>(g).Measurements(i)); }
+const A8MeasurementData& Rec(const Group& g, int i) { return *AsA8(&const_cast<Group&>(g).Measurements(i)); }
 
 class QuadrixTest : public DownloadTest {};
 
 TEST_F(QuadrixTest, ExampleMeterArrivesFieldByField) {
     auto& engine = Attach(Example("a8_meter.txt"));
     Acquire();
-    ASSERT_EQ(state.gFolders.Count(), 1);
-    const clsFolder& f = state.gFolders(1);
+    ASSERT_EQ(state.folders.Count(), 1);
+    const Folder& f = state.folders(1);
     EXPECT_TRUE(f.IsQuadrix);
     EXPECT_TRUE(f.File->IsQuadrix);
     EXPECT_FALSE(f.File->DataSaved);
     EXPECT_EQ(f.Name.rfind("Quadrix ", 0), 0u);
     EXPECT_EQ(f.GroupBy, "Date");
-    EXPECT_EQ(state.gCurrentFolder, &f);
+    EXPECT_EQ(state.currentFolder, &f);
     EXPECT_EQ(state.download.DeviceProduct, "*143");
 
     // The list as the user saw it.
     ASSERT_TRUE(dialog.seen);
     const AcquireModel& d = *dialog.seen;
-    EXPECT_EQ(d.lblSolvane, "Quadrix");
+    EXPECT_EQ(d.solvaneLabel, "Quadrix");
     EXPECT_EQ(d.columns[0].caption, ">Date");
     EXPECT_EQ(d.menuVisible, (std::array<bool, 5>{true, true, true, false, false}));
     ASSERT_EQ(d.items.size(), 4u);
@@ -69,8 +69,8 @@ TEST_F(QuadrixTest, ExampleMeterArrivesFieldByField) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"15/03/24", "15/03/24 (1)", "16/03/24"}));
 
-    const clsGroup* grinderGroup = nullptr;
-    const clsGroup* wbvGroup = nullptr;
+    const Group* grinderGroup = nullptr;
+    const Group* wbvGroup = nullptr;
     for (const auto& g : f.Groups) {
         if (g.Name == "15/03/24") grinderGroup = &g;
         if (g.Name == "16/03/24") wbvGroup = &g;
@@ -107,11 +107,11 @@ TEST_F(QuadrixTest, ExampleMeterArrivesFieldByField) {
     EXPECT_EQ(r.VDVActionValue, 9.1);
     EXPECT_EQ(r.VDVlimitValue, 21);
     EXPECT_EQ(r.BandPass, 1);
-    EXPECT_EQ(r.StartDate, (clsDate{15, 3, 24}));
+    EXPECT_EQ(r.StartDate, (MeterDate{15, 3, 24}));
     EXPECT_EQ(r.StartTime.Hour, 8);
     EXPECT_EQ(r.StartTime.Minute, 30);
-    EXPECT_EQ(r.FactoryCalDate, (clsDate{2, 1, 24}));
-    EXPECT_EQ(r.UserCalDate, (clsDate{14, 3, 24}));
+    EXPECT_EQ(r.FactoryCalDate, (MeterDate{2, 1, 24}));
+    EXPECT_EQ(r.UserCalDate, (MeterDate{14, 3, 24}));
     EXPECT_EQ(r.UserCalTime.Second, 30);
     EXPECT_EQ(r.EndTime.Minute, 34);
     EXPECT_EQ(r.ElapsedTime, 240);
@@ -143,7 +143,7 @@ TEST_F(QuadrixTest, ExampleMeterArrivesFieldByField) {
     EXPECT_EQ(r.HistoryLength, 4 * 144);
     ASSERT_EQ(r.TimeHistory.Count(), 4);
     for (int j = 0; j < 4; ++j) {
-        const clsA8TimeHistory& s = r.TimeHistory(j + 1);
+        const A8HistorySample& s = r.TimeHistory(j + 1);
         EXPECT_EQ(s.AEq[2], sim::A8SampleDouble(j, 16));
         EXPECT_EQ(s.Peak[0], sim::A8SampleDouble(j, 24));
         EXPECT_EQ(s.VDV[1], sim::A8SampleDouble(j, 56));
@@ -209,8 +209,8 @@ TEST_F(QuadrixTest, BodyLengthsAndTheFooterCheck) {
         meter.logs.push_back(log);
         s.Attach(meter);
         s.Acquire();
-        ASSERT_EQ(s.state.gFolders.Count(), 1) << c.reportedLength;
-        const auto& r = Rec(s.state.gFolders(1).Groups(1), 1);
+        ASSERT_EQ(s.state.folders.Count(), 1) << c.reportedLength;
+        const auto& r = Rec(s.state.folders(1).Groups(1), 1);
         EXPECT_EQ(r.TimeHistory.Count(), c.objects) << c.samples << " " << c.reportedLength;
         EXPECT_EQ(r.HistoryLength, c.historyLength) << c.samples << " " << c.reportedLength;
         if (c.reportedLength == 152 + 100) {
@@ -229,10 +229,10 @@ TEST_F(QuadrixTest, WrongFooterLengthAbortsWithTwoMessages) {
     prompts.ExpectMsgBox("Reported file length is - 652\r\nTimeinterval Enabled = 0");
     prompts.ExpectMsgBox("Error Downloading Data:\r\n- ");
     Acquire();
-    EXPECT_EQ(state.gFolders.Count(), 0);
+    EXPECT_EQ(state.folders.Count(), 0);
     EXPECT_EQ(dialog.shown, 0);
-    EXPECT_EQ(prompts.shown[0].style, vbOKOnly);
-    EXPECT_EQ(prompts.shown[2].style, vbExclamation);
+    EXPECT_EQ(prompts.shown[0].style, MsgOkOnly);
+    EXPECT_EQ(prompts.shown[2].style, MsgExclamation);
 }
 
 TEST_F(QuadrixTest, ZephModelIsHandArmWhateverTheHeaderSays) {
@@ -242,15 +242,15 @@ TEST_F(QuadrixTest, ZephModelIsHandArmWhateverTheHeaderSays) {
     meter.logs.push_back(log);
     Attach(meter);
     Acquire();
-    ASSERT_EQ(state.gFolders.Count(), 1);
-    const clsFolder& f = state.gFolders(1);
+    ASSERT_EQ(state.folders.Count(), 1);
+    const Folder& f = state.folders(1);
     EXPECT_EQ(f.Name.rfind("Zeph\xC2\xB2 ", 0), 0u);
     const auto& r = Rec(f.Groups(1), 1);
     EXPECT_EQ(r.Instrument, "Zeph\xC2\xB2");
     EXPECT_EQ(r.ModeStr, "HARM");
     EXPECT_EQ(r.iMeasurementType, 1);
     EXPECT_EQ(f.Groups(1).iIntegration, 1);
-    EXPECT_EQ(dialog.seen->lblSolvane, "Zeph\xC2\xB2");
+    EXPECT_EQ(dialog.seen->solvaneLabel, "Zeph\xC2\xB2");
 }
 
 TEST_F(QuadrixTest, CombineLogsAndUniqueNames) {
@@ -258,8 +258,8 @@ TEST_F(QuadrixTest, CombineLogsAndUniqueNames) {
     meter.logs = {A8Log("15/03/24 08:00:00", 1), A8Log("15/03/24 09:00:00", 1), A8Log("15/03/24 10:00:00", 1)};
     Attach(meter);
     Acquire();
-    ASSERT_EQ(state.gFolders(1).Groups.Count(), 1);
-    const clsGroup& g = state.gFolders(1).Groups(1);
+    ASSERT_EQ(state.folders(1).Groups.Count(), 1);
+    const Group& g = state.folders(1).Groups(1);
     EXPECT_EQ(g.Name, "15/03/24");
     ASSERT_EQ(g.Measurements.Count(), 3);
     EXPECT_EQ(Rec(g, 1).Number, 1);
@@ -274,9 +274,9 @@ TEST_F(QuadrixTest, CombineLogsAndUniqueNames) {
         EXPECT_TRUE(d.OK(prompts));
     };
     Acquire();
-    ASSERT_EQ(state.gFolders.Count(), 2);
+    ASSERT_EQ(state.folders.Count(), 2);
     std::vector<std::string> names;
-    for (const auto& gr : state.gFolders(2).Groups) names.push_back(gr.Name);
+    for (const auto& gr : state.folders(2).Groups) names.push_back(gr.Name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Tool", "Tool (1)", "Tool (2)"}));
     EXPECT_FALSE(state.download.bCombineLogs);
@@ -286,19 +286,19 @@ TEST_F(QuadrixTest, MergeFoldersOnlyIntoAnAOf8FolderOrAnEmptyOne) {
     auto meter = A8Meter();
     meter.logs = {A8Log("15/03/24 08:00:00", 1)};
     Attach(meter);
-    auto& linear = state.gFolders.Add();
+    auto& linear = state.folders.Add();
     linear.Name = "Linear";
     linear.Groups.Add().Name = "x";
-    state.gCurrentFolder = &linear;
+    state.currentFolder = &linear;
     Acquire();
-    ASSERT_EQ(state.gFolders.Count(), 2);
-    EXPECT_EQ(state.gCurrentFolder, &state.gFolders(2));
-    EXPECT_EQ(state.gCurrentFolderIndex, 2);
+    ASSERT_EQ(state.folders.Count(), 2);
+    EXPECT_EQ(state.currentFolder, &state.folders(2));
+    EXPECT_EQ(state.currentFolderIndex, 2);
 
     // Now the current folder is the A(8) one: the next download goes into it.
     Acquire();
-    ASSERT_EQ(state.gFolders.Count(), 2);
-    EXPECT_EQ(state.gFolders(2).Groups(1).Measurements.Count(), 2);
+    ASSERT_EQ(state.folders.Count(), 2);
+    EXPECT_EQ(state.folders(2).Groups(1).Measurements.Count(), 2);
 }
 
 TEST_F(QuadrixTest, DownloadMergedIntoANewFolderSavesAsAnAOf8File) {
@@ -307,13 +307,13 @@ TEST_F(QuadrixTest, DownloadMergedIntoANewFolderSavesAsAnAOf8File) {
     Attach(meter);
     state.prefs.GroupBy = "Date";
     FileNew(state, prompts, window);  // an empty folder with a linear file object
-    ASSERT_EQ(state.gFolders.Count(), 1);
-    auto& made = state.gFolders(1);
+    ASSERT_EQ(state.folders.Count(), 1);
+    auto& made = state.folders(1);
     ASSERT_FALSE(made.File->IsQuadrix);
-    state.gCurrentFolder = &made;
-    state.gCurrentFolderIndex = 1;
+    state.currentFolder = &made;
+    state.currentFolderIndex = 1;
     Acquire();
-    ASSERT_EQ(state.gFolders.Count(), 1);
+    ASSERT_EQ(state.folders.Count(), 1);
     ASSERT_TRUE(made.IsQuadrix);
     EXPECT_TRUE(made.File->IsQuadrix);
 
@@ -329,20 +329,20 @@ TEST_F(QuadrixTest, MergeFoldersIsEnabledByTheFolderCurrentWhenTheDialogAppears)
     auto meter = A8Meter();
     meter.logs = {A8Log("15/03/24 08:00:00", 1)};
     Attach(meter);
-    clsFolder* opened = nullptr;
+    Folder* opened = nullptr;
     // While the logs are read the user opens a folder.
     clock.onTurn = [&] {
         if (opened) return;
         FileNew(state, prompts, window);
-        opened = &state.gFolders(1);
-        state.gCurrentFolder = opened;
-        state.gCurrentFolderIndex = 1;
+        opened = &state.folders(1);
+        state.currentFolder = opened;
+        state.currentFolderIndex = 1;
     };
-    ASSERT_EQ(state.gCurrentFolder, nullptr);
+    ASSERT_EQ(state.currentFolder, nullptr);
     Acquire();
     ASSERT_TRUE(dialog.seen);
     EXPECT_TRUE(dialog.seen->chkMergeFoldersEnabled);
-    EXPECT_EQ(state.gFolders.Count(), 1) << "merged into the folder the user opened";
+    EXPECT_EQ(state.folders.Count(), 1) << "merged into the folder the user opened";
 }
 
 TEST_F(QuadrixTest, FailuresEndTheDownloadWithTheirMessage) {
@@ -374,7 +374,7 @@ TEST_F(QuadrixTest, FailuresEndTheDownloadWithTheirMessage) {
         if (!s.prompts.shown.empty()) {
             EXPECT_EQ(s.prompts.shown[0].prompt, c.message);
         }
-        EXPECT_EQ(s.state.gFolders.Count(), 0);
+        EXPECT_EQ(s.state.folders.Count(), 0);
         EXPECT_FALSE(s.port.PortOpen());
         EXPECT_LT(s.clock.now, 20000);
         s.prompts.VerifyAllAsked();
@@ -390,7 +390,7 @@ TEST_F(QuadrixTest, CancelInEitherWindowAborts) {
     dialog.onShow = [](AcquireModel& d) { d.Cancel(); };
     prompts.ExpectMsgBox("Download function aborted");
     Acquire();
-    EXPECT_EQ(state.gFolders.Count(), 0);
+    EXPECT_EQ(state.folders.Count(), 0);
 
     // The progress window's Cancel while the second log is read.
     dialog.onShow = nullptr;
@@ -401,7 +401,7 @@ TEST_F(QuadrixTest, CancelInEitherWindowAborts) {
     prompts.ExpectMsgBox("Download function aborted");
     Acquire();
     EXPECT_EQ(dialog.shown, 1);
-    EXPECT_EQ(state.gFolders.Count(), 0);
+    EXPECT_EQ(state.folders.Count(), 0);
 }
 
 TEST_F(QuadrixTest, ProgressBarFollowsTheBody) {

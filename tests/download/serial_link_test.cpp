@@ -252,15 +252,15 @@ TEST(CommEvents, TextsAndTheErrorQuestion) {
     p.SetPortOpen(true);
     test::ScriptedPrompts prompts;
     HandleCommEvent(p, prompts, 4);  // events are not shown
-    prompts.ExpectMsgBox("Overrun Error", vbOK);
+    prompts.ExpectMsgBox("Overrun Error", AnswerOk);
     HandleCommEvent(p, prompts, 1006);
     EXPECT_TRUE(p.PortOpen());
-    prompts.ExpectMsgBox("Break Received", vbCancel);
+    prompts.ExpectMsgBox("Break Received", AnswerCancel);
     HandleCommEvent(p, prompts, 1001);
     EXPECT_FALSE(p.PortOpen());
     EXPECT_EQ(prompts.beeps, 2);
     EXPECT_EQ(prompts.shown.back().title, "Click Cancel to quit, OK to ignore.");
-    EXPECT_EQ(prompts.shown.back().style, vbOKCancel);
+    EXPECT_EQ(prompts.shown.back().style, MsgOkCancel);
     prompts.VerifyAllAsked();
 }
 

@@ -10,9 +10,9 @@ namespace {
 
 using test::DownloadTest;
 
-const clsMeasurementData& Rec(const clsGroup& g, int i) { return *AsLinear(&const_cast<clsGroup&>(g).Measurements(i)); }
+const MeasurementData& Rec(const Group& g, int i) { return *AsLinear(&const_cast<Group&>(g).Measurements(i)); }
 
-const clsGroup* GroupNamed(const clsFolder& f, const std::string& name) {
+const Group* GroupNamed(const Folder& f, const std::string& name) {
     for (const auto& g : f.Groups)
         if (g.Name == name) return &g;
     return nullptr;
@@ -42,22 +42,22 @@ TEST_F(SolvaneTest, HandArmExampleArrivesFieldByField) {
     Attach(Example("linear_hav.txt"));
     Acquire();
     EXPECT_EQ(state.download.DeviceProduct, "");
-    ASSERT_EQ(state.gFolders.Count(), 1);
-    const clsFolder& f = state.gFolders(1);
+    ASSERT_EQ(state.folders.Count(), 1);
+    const Folder& f = state.folders(1);
     EXPECT_FALSE(f.IsQuadrix);
     EXPECT_FALSE(f.File->IsQuadrix);
     EXPECT_EQ(f.Name.rfind("Solvane ", 0), 0u);
     EXPECT_FALSE(f.File->DataSaved);
 
     const AcquireModel& d = *dialog.seen;
-    EXPECT_EQ(d.lblSolvane, "HAV KT4410H");
+    EXPECT_EQ(d.solvaneLabel, "HAV KT4410H");
     EXPECT_EQ(d.menuVisible, (std::array<bool, 5>{true, true, false, false, false}));
     EXPECT_EQ(d.items[0].texts[2], "GRINDER");
     EXPECT_EQ(d.items[0].texts[3], "HARM");
     EXPECT_EQ(d.items[0].tag, "");
 
     // Same date, other units: a group of its own.
-    const clsGroup* g = GroupNamed(f, "11/02/24");
+    const Group* g = GroupNamed(f, "11/02/24");
     ASSERT_TRUE(g);
     ASSERT_TRUE(GroupNamed(f, "11/02/24 (1)"));
     ASSERT_TRUE(GroupNamed(f, "12/02/24"));
@@ -83,9 +83,9 @@ TEST_F(SolvaneTest, HandArmExampleArrivesFieldByField) {
     EXPECT_EQ(r.CrestFactor, 4.5);
     EXPECT_EQ(r.OverX + r.OverY + r.OverZ, "NNY");
     EXPECT_EQ(r.Accelerometer, 3);
-    EXPECT_EQ(r.StartDate, (clsDate{11, 2, 24}));
+    EXPECT_EQ(r.StartDate, (MeterDate{11, 2, 24}));
     EXPECT_EQ(r.StartTime.Second, 11);
-    EXPECT_EQ(r.EndDate, (clsDate{11, 2, 24}));
+    EXPECT_EQ(r.EndDate, (MeterDate{11, 2, 24}));
     EXPECT_EQ(r.EndTime.Minute, 12);
     EXPECT_EQ(r.MeasurePeriod.Hour, 1);
     EXPECT_EQ(r.MeasurePeriod.Minute, 2);
@@ -109,11 +109,11 @@ TEST_F(SolvaneTest, SingleAxisExample) {
     Attach(Example("linear_single.txt"));
     Acquire();
     const AcquireModel& d = *dialog.seen;
-    EXPECT_EQ(d.lblSolvane, "Single - KT4410S");
+    EXPECT_EQ(d.solvaneLabel, "Single - KT4410S");
     EXPECT_EQ(d.menuVisible, (std::array<bool, 5>{true, false, false, true, false}));
-    const clsFolder& f = state.gFolders(1);
+    const Folder& f = state.folders(1);
     ASSERT_EQ(f.Groups.Count(), 1);
-    const clsGroup& g = f.Groups(1);
+    const Group& g = f.Groups(1);
     EXPECT_EQ(g.iMeasurementType, 3);
     ASSERT_EQ(g.Measurements.Count(), 2);
     std::vector<std::string> kinds;
@@ -152,13 +152,13 @@ TEST_F(SolvaneTest, ResultLengthsAndModels) {
     int dataRequests = 0;
     for (const auto& frame : engine.frames()) dataRequests += frame[1] == 0x04;
     EXPECT_EQ(dataRequests, 3);
-    const clsGroup& g = state.gFolders(1).Groups(1);
+    const Group& g = state.folders(1).Groups(1);
     ASSERT_EQ(g.Measurements.Count(), 3);
-    std::map<std::string, const clsMeasurementData*> byInstrument;
+    std::map<std::string, const MeasurementData*> byInstrument;
     for (int i = 1; i <= 3; ++i) byInstrument[Rec(g, i).Instrument + "|" + std::to_string(Rec(g, i).StartTime.Hour)] = &Rec(g, i);
     const auto* s = byInstrument.at("Solvane KT4410H|8");
     EXPECT_EQ(s->OverX + s->OverY + s->OverZ, "NNN");
-    EXPECT_EQ(s->EndDate, (clsDate{1, 1, 24}));
+    EXPECT_EQ(s->EndDate, (MeterDate{1, 1, 24}));
     EXPECT_EQ(s->CrestFactor, 0);
     EXPECT_EQ(s->UserRecord, "Record");
     EXPECT_EQ(byInstrument.count("Dunmar |9"), 1u);
@@ -175,7 +175,7 @@ TEST_F(SolvaneTest, GroupingByToolUsesTheLogNames) {
                   LinearLog(1, "03/01/24 08:00:00")};
     Attach(meter);
     Acquire();
-    const clsFolder& f = state.gFolders(1);
+    const Folder& f = state.folders(1);
     EXPECT_EQ(f.Groups.Count(), 2);
     ASSERT_TRUE(GroupNamed(f, "GRINDER"));
     EXPECT_EQ(GroupNamed(f, "GRINDER")->Measurements.Count(), 2);
@@ -187,13 +187,13 @@ TEST_F(SolvaneTest, MergesOnlyIntoALinearOrEmptyFolder) {
     auto meter = LinearMeter(1);
     meter.logs = {LinearLog(1, "01/01/24 08:00:00")};
     Attach(meter);
-    auto& empty = state.gFolders.Add();
+    auto& empty = state.folders.Add();
     empty.IsQuadrix = true;
     empty.iTreeID = static_cast<int16_t>(NextTreeId(state));
     ASSERT_TRUE(BuildTree(state, prompts, window, empty, false));
-    state.gCurrentFolder = &empty;
+    state.currentFolder = &empty;
     Acquire();
-    ASSERT_EQ(state.gFolders.Count(), 1);
+    ASSERT_EQ(state.folders.Count(), 1);
     EXPECT_FALSE(empty.IsQuadrix);
     EXPECT_EQ(empty.Groups.Count(), 1);
 }

@@ -119,7 +119,7 @@ TEST_F(CliDataFiles, ConvertRegroupsAndWritesTheLayoutOfTheName) {
 
     r = RunCli({"convert", Data("sample.cd5"), Path("old.cd3")});
     ASSERT_EQ(r.status, 0) << r.err;
-    auto file = std::make_shared<clsFile>();
+    auto file = std::make_shared<DataFile>();
     const FolderReadResult old = ReadDataFile(Path("old.cd3"), file);
     ASSERT_TRUE(old.complete);
     ASSERT_EQ(old.folders.size(), 2u);

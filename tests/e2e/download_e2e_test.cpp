@@ -32,9 +32,9 @@ void ExpectNear(double a, double b, const std::string& what) {
 }
 
 // The A(8) file keeps times to the minute.
-std::pair<int, int> HourMinute(const clsTime& t) { return {t.Hour, t.Minute}; }
+std::pair<int, int> HourMinute(const MeterTime& t) { return {t.Hour, t.Minute}; }
 
-void ExpectSameRecord(const clsA8MeasurementData& got, const clsA8MeasurementData& want) {
+void ExpectSameRecord(const A8MeasurementData& got, const A8MeasurementData& want) {
     const std::string who = "record " + want.Record + ": ";
     EXPECT_EQ(got.Instrument, want.Instrument) << who;
     EXPECT_EQ(got.ModeStr, want.ModeStr) << who;
@@ -129,9 +129,9 @@ void ExpectSameRecord(const clsA8MeasurementData& got, const clsA8MeasurementDat
     }
 }
 
-std::map<std::string, const clsA8MeasurementData*> RecordsByNumber(const std::vector<const clsFolder*>& folders) {
-    std::map<std::string, const clsA8MeasurementData*> out;
-    for (const clsFolder* f : folders)
+std::map<std::string, const A8MeasurementData*> RecordsByNumber(const std::vector<const Folder*>& folders) {
+    std::map<std::string, const A8MeasurementData*> out;
+    for (const Folder* f : folders)
         for (const auto& g : f->Groups)
             for (const auto& m : g.Measurements)
                 if (const auto* a8 = AsA8(&m)) out[a8->Record] = a8;
@@ -139,14 +139,14 @@ std::map<std::string, const clsA8MeasurementData*> RecordsByNumber(const std::ve
 }
 
 // The same meter downloaded in-process: what the file must hold.
-const clsFolder& DownloadInProcess(test::DownloadSession& session, const std::string& description) {
+const Folder& DownloadInProcess(test::DownloadSession& session, const std::string& description) {
     std::string error;
     auto meter = sim::LoadMeter(Example(description), error);
     EXPECT_TRUE(meter) << error;
     session.Attach(*meter);
     session.Acquire();
-    EXPECT_EQ(session.state.gFolders.Count(), 1);
-    return session.state.gFolders(1);
+    EXPECT_EQ(session.state.folders.Count(), 1);
+    return session.state.folders(1);
 }
 
 TEST(DownloadEndToEnd, EveryFieldOfTheA8MeterArrivesInTheFile) {
@@ -156,7 +156,7 @@ TEST(DownloadEndToEnd, EveryFieldOfTheA8MeterArrivesInTheFile) {
     const auto r = e2e::RunCli({"download", "--port", sim.device(), "--out", out.string()});
     ASSERT_EQ(r.status, 0) << r.err;
 
-    auto file = std::make_shared<clsFile>();
+    auto file = std::make_shared<DataFile>();
     file->File_Name = out.string();
     FolderReadResult read = ReadDataFile(out.string(), file);
     ASSERT_TRUE(read.complete);
@@ -186,7 +186,7 @@ TEST(DownloadEndToEnd, ChosenLogsGroupedByTool) {
     const auto r = e2e::RunCli(
         {"download", "--port", sim.device(), "--out", out.string(), "--logs", "2,4", "--group-by", "Tool", "--no-combine"});
     ASSERT_EQ(r.status, 0) << r.err;
-    auto file = std::make_shared<clsFile>();
+    auto file = std::make_shared<DataFile>();
     FolderReadResult read = ReadDataFile(out.string(), file);
     ASSERT_EQ(read.folders.size(), 1u);
     const auto got = RecordsByNumber({read.folders[0].get()});

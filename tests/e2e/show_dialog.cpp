@@ -5,15 +5,15 @@
 #include <QApplication>
 #include <QString>
 
-#include "app/edition.h"
-#include "app/preferences.h"
+#include "app/edition_profile.h"
+#include "app/preferences_io.h"
 #include "platform/folder_browser.h"
 #include "qt_platform/qt_prompts.h"
 #include "settings/settings_dialog.h"
 #include "shell/about_box.h"
 #include "state/app_state.h"
-#include "ui/frm_about.h"
-#include "ui/frm_options.h"
+#include "ui/about_dialog.h"
+#include "ui/options_dialog.h"
 
 namespace {
 
@@ -48,12 +48,12 @@ int main(int argc, char** argv) {
         jx::LoadPreferences({store, state.edition.AppName, "/opt/jentrix"}, jx::RunningVersionText(), state.prefs,
                             state.catalogue, state.ColumnLists, state.ExposureLimits);
         jx::SettingsDialog model(state, {prompts, folders, "/opt/jentrix"});
-        model.Form_Load();
+        model.Load();
         if (argc > 3) model.selectedTab = QString(argv[3]).toInt();
-        jx::frmOptions dialog(model, state.edition);
+        jx::OptionsDialog dialog(model, state.edition);
         return dialog.exec() == QDialog::Accepted ? 0 : 1;
     }
-    jx::frmAbout about(jx::MakeAboutBox(state.edition, JENTRIX_VERSION_MAJOR, JENTRIX_VERSION_MINOR,
+    jx::AboutDialog about(jx::MakeAboutBox(state.edition, JENTRIX_VERSION_MAJOR, JENTRIX_VERSION_MINOR,
                                         JENTRIX_VERSION_PATCH),
                        nullptr);
     return about.exec() == QDialog::Accepted ? 0 : 1;

@@ -14,11 +14,11 @@ using CopyPaste = EditingFixture;
 const char* const kCopyFirst = "Select row(s) and use Copy Measurement before Pasting Measurement(s).";
 
 TEST_F(CopyPaste, PasteWithoutCopyAndASecondPasteAskForACopyFirst) {
-    clsFolder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams", "Adams"}}, {"Brown", 1, {"Brown"}}});
+    Folder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams", "Adams"}}, {"Brown", 1, {"Brown"}}});
     Click(Key(a, 2));
     prompts.ExpectMsgBox(kCopyFirst);
     PasteMeasurement(state, services);
-    EXPECT_EQ(prompts.shown.back().style, vbOKOnly | vbInformation);
+    EXPECT_EQ(prompts.shown.back().style, MsgOkOnly | MsgInformation);
 
     Click(Key(a, 1));
     SelectRows(1, 2);
@@ -32,7 +32,7 @@ TEST_F(CopyPaste, PasteWithoutCopyAndASecondPasteAskForACopyFirst) {
 }
 
 TEST_F(CopyPaste, CopiesAreNumberedAfterTheHighestAndTakeTheGroupsName) {
-    clsFolder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams", "Adams", "Adams"}}, {"Brown", 1, {"Brown"}}});
+    Folder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams", "Adams", "Adams"}}, {"Brown", 1, {"Brown"}}});
     a.Groups(2).Measurements(1).Number = 5;
     a.Groups(2).Measurements(1).StartDate = {1, 1, 19};  // before the copies: sorting moves none
     a.Groups(1).Measurements(2).Note = "second";
@@ -67,8 +67,8 @@ TEST_F(CopyPaste, IncompatibleGroupsAreRefusedWithTheirReason) {
     };
     state.prefs.GroupBy = "Date";
     for (const auto& c : cases) {
-        clsFolder& src = AddFolder("S", "Employee", {{"Adams", 1, {"Adams"}}, {"Other", 1, {"O"}}});
-        clsFolder& dst = AddFolder("T", "Employee", {{"Brown", c.type, {"Brown"}, c.integration}, {"X", 1, {"X"}}}, c.a8);
+        Folder& src = AddFolder("S", "Employee", {{"Adams", 1, {"Adams"}}, {"Other", 1, {"O"}}});
+        Folder& dst = AddFolder("T", "Employee", {{"Brown", c.type, {"Brown"}, c.integration}, {"X", 1, {"X"}}}, c.a8);
         dst.Groups(1).Units = static_cast<int16_t>(c.units);
         Click(Key(src, 1));
         SelectRows(1, 1);
@@ -82,8 +82,8 @@ TEST_F(CopyPaste, IncompatibleGroupsAreRefusedWithTheirReason) {
 }
 
 TEST_F(CopyPaste, PasteIntoADateGroupSetsTheDateAndKeepsTheTime) {
-    clsFolder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams", "Adams"}}});
-    clsFolder& d = AddFolder("D", "Date", {{"09/05/19", 1, {"x"}}});
+    Folder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams", "Adams"}}});
+    Folder& d = AddFolder("D", "Date", {{"09/05/19", 1, {"x"}}});
     Click(Key(a, 1));
     SelectRows(1, 2);
     CopyMeasurement(state);
@@ -94,7 +94,7 @@ TEST_F(CopyPaste, PasteIntoADateGroupSetsTheDateAndKeepsTheTime) {
     for (const auto& m : d.Groups(1).Measurements) {
         if (m.Employee == "Adams") {
             ++pasted;
-            EXPECT_EQ(m.StartDate, (clsDate{9, 5, 19}));
+            EXPECT_EQ(m.StartDate, (MeterDate{9, 5, 19}));
             EXPECT_EQ(m.StartTime.Minute, 15);
             EXPECT_TRUE(m.StartTime.Hour == 8 || m.StartTime.Hour == 9);
         }
@@ -103,8 +103,8 @@ TEST_F(CopyPaste, PasteIntoADateGroupSetsTheDateAndKeepsTheTime) {
 }
 
 TEST_F(CopyPaste, KT4401FoldersCanBeNeitherTargetNorSource) {
-    clsFolder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams"}}, {"Brown", 1, {"Brown"}}});
-    clsFolder& old = AddFolder("KT4401 download", "Employee", {{"Clark", 1, {"Clark"}}, {"Davis", 1, {"Davis"}}});
+    Folder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams"}}, {"Brown", 1, {"Brown"}}});
+    Folder& old = AddFolder("KT4401 download", "Employee", {{"Clark", 1, {"Clark"}}, {"Davis", 1, {"Davis"}}});
     Click(Key(a, 1));
     SelectRows(1, 1);
     CopyMeasurement(state);
@@ -131,39 +131,39 @@ TEST_F(CopyPaste, KT4401FoldersCanBeNeitherTargetNorSource) {
 TEST_F(CopyPaste, APasteAfterTheSourceChangedAsksForANewCopy) {
     struct Case {
         const char* what;
-        void (*change)(EditingFixture&, clsFolder& src);
+        void (*change)(EditingFixture&, Folder& src);
     };
     const Case cases[] = {
-        {"source folder closed", [](EditingFixture& t, clsFolder&) { t.state.gFolders.Remove(1); }},
+        {"source folder closed", [](EditingFixture& t, Folder&) { t.state.folders.Remove(1); }},
         {"source folder re-grouped",
-         [](EditingFixture& t, clsFolder& src) {
+         [](EditingFixture& t, Folder& src) {
              t.Click(FolderKey(src.iTreeID));
              GroupFolderBy(t.state, t.prompts, t.window, 2);
          }},
         {"rows deleted from the source group",
-         [](EditingFixture& t, clsFolder& src) {
+         [](EditingFixture& t, Folder& src) {
              t.Click(t.Key(src, 1));
              t.SelectRows(1, 1);
-             t.prompts.ExpectMsgBox("this measurement", vbOK);
+             t.prompts.ExpectMsgBox("this measurement", AnswerOk);
              DeleteMeasurement(t.state, t.services);
          }},
         {"source group deleted",
-         [](EditingFixture& t, clsFolder& src) {
+         [](EditingFixture& t, Folder& src) {
              t.Click(t.Key(src, 1));
-             t.prompts.ExpectMsgBox("'Adams'", vbOK);
+             t.prompts.ExpectMsgBox("'Adams'", AnswerOk);
              DeleteGroupCommand(t.state, t.services);
          }},
     };
     for (const auto& c : cases) {
-        state.gFolders.Clear();
+        state.folders.Clear();
         state.tree.tvTreeView.Clear();
-        clsFolder& src = AddFolder("S", "Employee", {{"Adams", 1, {"Adams", "Adams"}}, {"Brown", 1, {"Brown"}}});
+        Folder& src = AddFolder("S", "Employee", {{"Adams", 1, {"Adams", "Adams"}}, {"Brown", 1, {"Brown"}}});
         AddFolder("T", "Employee", {{"Clark", 1, {"Clark"}}});
         Click(Key(src, 1));
         SelectRows(1, 2);
         CopyMeasurement(state);
         c.change(*this, src);
-        clsFolder& target = state.gFolders(state.gFolders.Count());
+        Folder& target = state.folders(state.folders.Count());
         Click(Key(target, 1));
         prompts.ExpectMsgBox(kCopyFirst);
         PasteMeasurement(state, services);
@@ -173,7 +173,7 @@ TEST_F(CopyPaste, APasteAfterTheSourceChangedAsksForANewCopy) {
 }
 
 TEST_F(CopyPaste, ANewGroupAfterCopyIsAPlaceToPasteInto) {
-    clsFolder& a = AddFolder("A", "Employee", {{"Brown", 1, {"Brown", "Brown"}}});
+    Folder& a = AddFolder("A", "Employee", {{"Brown", 1, {"Brown", "Brown"}}});
     Click(Key(a, 1));
     SelectRows(1, 2);
     CopyMeasurement(state);
@@ -187,10 +187,10 @@ TEST_F(CopyPaste, ANewGroupAfterCopyIsAPlaceToPasteInto) {
 }
 
 TEST_F(CopyPaste, A8RowsIntoANewFolderWithOneEmptyGroupMakeItAnA8FolderSavedAsCd8) {
-    clsFolder& a8 = AddFolder("Quarry", "Employee", {{"Adams", 1, {"Adams", "Adams"}}}, true);
+    Folder& a8 = AddFolder("Quarry", "Employee", {{"Adams", 1, {"Adams", "Adams"}}}, true);
     a8.Groups(1).Units = 2;
     FileNew(state, prompts, window);
-    clsFolder& fresh = state.gFolders(2);
+    Folder& fresh = state.folders(2);
     Click(TypeKey(fresh.iTreeID, 1));
     ASSERT_EQ(fresh.GroupBy, "Date");  // the preference's grouping
     prompts.ExpectInput("01/03/19");
@@ -216,29 +216,29 @@ TEST_F(CopyPaste, A8RowsIntoANewFolderWithOneEmptyGroupMakeItAnA8FolderSavedAsCd
     ASSERT_TRUE(SaveLinearFile(state, prompts, files, 2));
     AppState reread;
     ASSERT_TRUE(OpenLinearFile(reread, prompts, window, path));
-    ASSERT_EQ(reread.gFolders.Count(), 1);
-    EXPECT_TRUE(reread.gFolders(1).IsQuadrix);
-    ASSERT_EQ(reread.gFolders(1).Groups(1).Measurements.Count(), 2);
-    EXPECT_TRUE(reread.gFolders(1).Groups(1).Measurements(1).IsA8());
-    EXPECT_EQ(reread.gFolders(1).Groups(1).Measurements(1).Employee, "Adams");
-    EXPECT_EQ(reread.gFolders(1).Groups(1).Measurements(1).StartDate, (clsDate{1, 3, 19}));
+    ASSERT_EQ(reread.folders.Count(), 1);
+    EXPECT_TRUE(reread.folders(1).IsQuadrix);
+    ASSERT_EQ(reread.folders(1).Groups(1).Measurements.Count(), 2);
+    EXPECT_TRUE(reread.folders(1).Groups(1).Measurements(1).IsA8());
+    EXPECT_EQ(reread.folders(1).Groups(1).Measurements(1).Employee, "Adams");
+    EXPECT_EQ(reread.folders(1).Groups(1).Measurements(1).StartDate, (MeterDate{1, 3, 19}));
     std::remove(path.c_str());
 }
 
 TEST_F(CopyPaste, DroppedHandArmRowsOnAHandArmGroupTakeItsEmployee) {
-    clsFolder& src = AddFolder("S", "Employee", {{"Adams", 1, {"Adams", "Adams", "Adams"}}});
-    clsFolder& dst = AddFolder("T", "Employee", {{"Brown", 1, {"Brown"}}, {"Clark", 2, {"Clark"}}});
+    Folder& src = AddFolder("S", "Employee", {{"Adams", 1, {"Adams", "Adams", "Adams"}}});
+    Folder& dst = AddFolder("T", "Employee", {{"Brown", 1, {"Brown"}}, {"Clark", 2, {"Clark"}}});
     Click(Key(src, 1));
     SelectRows(2, 3);
-    state.tree.gDragInProgress = true;
+    state.tree.dragInProgress = true;
     state.tree.tvTreeView.DropHighlight = Key(dst, 1);
     EXPECT_TRUE(DropMeasurements(state, services, Key(dst, 1)));
     ASSERT_EQ(dst.Groups(1).Measurements.Count(), 3);
     for (const auto& m : dst.Groups(1).Measurements) EXPECT_EQ(m.Employee, "Brown");
     EXPECT_EQ(src.Groups(1).Measurements.Count(), 3);
-    EXPECT_FALSE(state.tree.gDragInProgress);
+    EXPECT_FALSE(state.tree.dragInProgress);
     EXPECT_TRUE(state.tree.tvTreeView.DropHighlight.empty());
-    EXPECT_EQ(state.gCurrentGroup, &dst.Groups(1));
+    EXPECT_EQ(state.currentGroup, &dst.Groups(1));
     EXPECT_EQ(state.tree.tvTreeView.SelectedKey(), Key(dst, 1));
     EXPECT_FALSE(dst.File->DataSaved);
     EXPECT_FALSE(dst.bViewAllModes);
@@ -246,22 +246,22 @@ TEST_F(CopyPaste, DroppedHandArmRowsOnAHandArmGroupTakeItsEmployee) {
 }
 
 TEST_F(CopyPaste, DroppedHandArmRowsOnAWholeBodyGroupGoToTheEmployeesHandArmGroupOrANewOne) {
-    clsFolder& src = AddFolder("S", "Employee", {{"Adams", 1, {"Adams", "Adams"}}});
-    clsFolder& dst = AddFolder("T", "Employee",
+    Folder& src = AddFolder("S", "Employee", {{"Adams", 1, {"Adams", "Adams"}}});
+    Folder& dst = AddFolder("T", "Employee",
                                {{"Brown", 1, {"Brown"}}, {"Adams", 1, {"Adams"}}, {"Wbv", 2, {"Wbv"}}});
     Click(Key(src, 1));
     SelectRows(1, 2);
-    state.tree.gDragInProgress = true;
+    state.tree.dragInProgress = true;
     EXPECT_TRUE(DropMeasurements(state, services, Key(dst, 3)));
     EXPECT_EQ(dst.Groups(2).Measurements.Count(), 3);
     EXPECT_EQ(dst.Groups(3).Measurements.Count(), 1);
-    EXPECT_EQ(state.gCurrentGroup, &dst.Groups(2));
+    EXPECT_EQ(state.currentGroup, &dst.Groups(2));
 
     // No hand-arm group of that employee: a new group named like the source group.
-    clsFolder& other = AddFolder("U", "Employee", {{"Wbv", 2, {"Wbv"}}});
+    Folder& other = AddFolder("U", "Employee", {{"Wbv", 2, {"Wbv"}}});
     Click(Key(src, 1));
     SelectRows(1, 1);
-    state.tree.gDragInProgress = true;
+    state.tree.dragInProgress = true;
     EXPECT_TRUE(DropMeasurements(state, services, Key(other, 1)));
     ASSERT_EQ(other.Groups.Count(), 2);
     EXPECT_EQ(other.Groups(2).Name, "Adams");
@@ -271,16 +271,16 @@ TEST_F(CopyPaste, DroppedHandArmRowsOnAWholeBodyGroupGoToTheEmployeesHandArmGrou
 }
 
 TEST_F(CopyPaste, ADropOnNothingOrWithoutADragChangesNothing) {
-    clsFolder& src = AddFolder("S", "Employee", {{"Adams", 1, {"Adams"}}});
+    Folder& src = AddFolder("S", "Employee", {{"Adams", 1, {"Adams"}}});
     Click(Key(src, 1));
     SelectRows(1, 1);
     EXPECT_FALSE(DropMeasurements(state, services, Key(src, 1)));  // no drag in progress
-    state.tree.gDragInProgress = true;
+    state.tree.dragInProgress = true;
     state.tree.tvTreeView.DropHighlight = "x";
     prompts.ExpectMsgBox("Error. Cannot copy - Invalid measurements selected");
     EXPECT_FALSE(DropMeasurements(state, services, ""));
     EXPECT_TRUE(state.tree.tvTreeView.DropHighlight.empty());
-    state.tree.gDragInProgress = true;
+    state.tree.dragInProgress = true;
     EXPECT_FALSE(DropMeasurements(state, services, FolderKey(src.iTreeID)));
     EXPECT_EQ(src.Groups(1).Measurements.Count(), 1);
     EXPECT_TRUE(src.File->DataSaved);

@@ -17,11 +17,11 @@
 
 namespace jx::test {
 
-inline std::unique_ptr<clsMeasurementBase> Rec(const std::string& employee, int type, int day, int hour,
+inline std::unique_ptr<MeasurementBase> Rec(const std::string& employee, int type, int day, int hour,
                                                bool a8 = false, const std::string& tool = "Drill") {
-    std::unique_ptr<clsMeasurementBase> m;
-    if (a8) m = std::make_unique<clsA8MeasurementData>();
-    else m = std::make_unique<clsMeasurementData>();
+    std::unique_ptr<MeasurementBase> m;
+    if (a8) m = std::make_unique<A8MeasurementData>();
+    else m = std::make_unique<MeasurementData>();
     m->Employee = employee;
     m->Tool = tool;
     m->UserRecord = "Record";
@@ -53,17 +53,17 @@ struct EditingFixture : ::testing::Test {
     } pictures;
     EditingServices services{prompts, window, locale, dialogs, pictures};
 
-    clsFolder& AddFolder(const std::string& name, const std::string& groupBy, const std::vector<GroupPlan>& groups,
+    Folder& AddFolder(const std::string& name, const std::string& groupBy, const std::vector<GroupPlan>& groups,
                          bool a8 = false) {
-        auto f = std::make_unique<clsFolder>();
+        auto f = std::make_unique<Folder>();
         f->Name = name;
         f->GroupBy = groupBy;
         f->IsQuadrix = a8;
         f->File->IsQuadrix = a8;
-        f->File->FileId = "fixture " + std::to_string(state.gFolders.Count() + 1);
+        f->File->FileId = "fixture " + std::to_string(state.folders.Count() + 1);
         f->iTreeID = static_cast<int16_t>(NextTreeId(state));
         for (const auto& plan : groups) {
-            clsGroup& g = f->Groups.Add();
+            Group& g = f->Groups.Add();
             g.Name = plan.name;
             g.iMeasurementType = static_cast<int16_t>(plan.type);
             g.iIntegration = static_cast<int16_t>(plan.integration);
@@ -76,18 +76,18 @@ struct EditingFixture : ::testing::Test {
                 g.Measurements.Add(std::move(r));
             }
         }
-        clsFolder& added = state.gFolders.Add(std::move(f));
+        Folder& added = state.folders.Add(std::move(f));
         EXPECT_TRUE(BuildTree(state, prompts, window, added, false));
         return added;
     }
-    std::string Key(const clsFolder& f, int g) { return GroupKey(f.iTreeID, f.Groups(g).iMeasurementType, g); }
+    std::string Key(const Folder& f, int g) { return GroupKey(f.iTreeID, f.Groups(g).iMeasurementType, g); }
     void Click(const std::string& key) { NodeClick(state, prompts, window, key); }
     // The Calculator rows first..last selected, as the grid reports them.
     void SelectRows(int first, int last) {
         auto& grid = state.view.Display.gridCalculator[0];
         grid.Row = first;
         grid.RowSel = last;
-        state.gCurrentMeasurementIndex = first;
+        state.currentMeasurementIndex = first;
     }
     void TearDown() override {
         prompts.VerifyAllAsked();

@@ -18,7 +18,7 @@ TEST_F(Editing, ExposureTimeOfAnA8RecordRoundsHalfMinutesToEvenAndCarriesMinutes
         {5490, "01:32", "01:32", 5520},  // 31.5 min shown as 32
         {0, "00:00", "12:05", 43500},
     };
-    clsFolder& f = AddFolder("A8", "Employee", {{"Smith", 1, {"Smith"}}}, true);
+    Folder& f = AddFolder("A8", "Employee", {{"Smith", 1, {"Smith"}}}, true);
     Click(Key(f, 1));
     auto& rec = *AsA8(&f.Groups(1).Measurements(1));
     for (const auto& c : cases) {
@@ -33,7 +33,7 @@ TEST_F(Editing, ExposureTimeOfAnA8RecordRoundsHalfMinutesToEvenAndCarriesMinutes
 }
 
 TEST_F(Editing, ExposureTimeOfALinearRecordAndCancelKeepsTheSavedState) {
-    clsFolder& f = AddFolder("Lin", "Employee", {{"Smith", 1, {"Smith"}}});
+    Folder& f = AddFolder("Lin", "Employee", {{"Smith", 1, {"Smith"}}});
     Click(Key(f, 1));
     auto& rec = *AsLinear(&f.Groups(1).Measurements(1));
     rec.ExpTime.Hour = 2;
@@ -53,40 +53,40 @@ TEST_F(Editing, ExposureTimeOfALinearRecordAndCancelKeepsTheSavedState) {
 }
 
 TEST_F(Editing, DeletingEverySelectedRowDeletesTheGroupAndSelectsTheNeighbour) {
-    clsFolder& f = AddFolder("F", "Employee", {{"Adams", 1, {"Adams", "Adams"}}, {"Brown", 1, {"Brown"}}});
+    Folder& f = AddFolder("F", "Employee", {{"Adams", 1, {"Adams", "Adams"}}, {"Brown", 1, {"Brown"}}});
     Click(Key(f, 1));
     SelectRows(1, 2);
-    prompts.ExpectMsgBox("Are you sure you wish to delete these measurements?", vbOK);
+    prompts.ExpectMsgBox("Are you sure you wish to delete these measurements?", AnswerOk);
     DeleteMeasurement(state, services);
     EXPECT_EQ(prompts.shown.back().title, "Delete?");
-    EXPECT_EQ(prompts.shown.back().style, vbOKCancel | vbQuestion);
+    EXPECT_EQ(prompts.shown.back().style, MsgOkCancel | MsgQuestion);
     ASSERT_EQ(f.Groups.Count(), 1);
     EXPECT_EQ(f.Groups(1).Name, "Brown");
     EXPECT_FALSE(f.File->DataSaved);
     // The group now at the deleted group's position is shown.
-    EXPECT_EQ(state.gCurrentGroup, &f.Groups(1));
+    EXPECT_EQ(state.currentGroup, &f.Groups(1));
     EXPECT_EQ(state.tree.tvTreeView.SelectedKey(), Key(f, 1));
 
     SelectRows(1, 1);
-    prompts.ExpectMsgBox("Are you sure you wish to delete this measurement?", vbOK);
+    prompts.ExpectMsgBox("Are you sure you wish to delete this measurement?", AnswerOk);
     DeleteMeasurement(state, services);
     EXPECT_TRUE(f.Groups.empty());
     EXPECT_EQ(window.homes, 1);
     EXPECT_EQ(state.view.CurrentViewKind, 9);
-    EXPECT_EQ(state.gCurrentGroup, nullptr);
+    EXPECT_EQ(state.currentGroup, nullptr);
 }
 
 TEST_F(Editing, DeletingSomeRowsRenumbersTheRestAndCancelDeletesNothing) {
-    clsFolder& f = AddFolder("F", "Employee", {{"Adams", 1, {"A1", "A2", "A3"}}});
+    Folder& f = AddFolder("F", "Employee", {{"Adams", 1, {"A1", "A2", "A3"}}});
     Click(Key(f, 1));
     SelectRows(1, 2);
-    prompts.ExpectMsgBox("these measurements", vbCancel);
+    prompts.ExpectMsgBox("these measurements", AnswerCancel);
     DeleteMeasurement(state, services);
     EXPECT_EQ(f.Groups(1).Measurements.Count(), 3);
     EXPECT_TRUE(f.File->DataSaved);
 
     SelectRows(2, 1);  // a selection made upwards
-    prompts.ExpectMsgBox("these measurements", vbOK);
+    prompts.ExpectMsgBox("these measurements", AnswerOk);
     DeleteMeasurement(state, services);
     ASSERT_EQ(f.Groups(1).Measurements.Count(), 1);
     EXPECT_EQ(f.Groups(1).Measurements(1).Employee, "A3");
@@ -96,26 +96,26 @@ TEST_F(Editing, DeletingSomeRowsRenumbersTheRestAndCancelDeletesNothing) {
 }
 
 TEST_F(Editing, DeleteGroupAsksWithTheEmployeeTitleInEveryGrouping) {
-    clsFolder& f = AddFolder("F", "Tool", {{"Drill", 1, {"A"}}, {"Saw", 1, {"B"}}});
+    Folder& f = AddFolder("F", "Tool", {{"Drill", 1, {"A"}}, {"Saw", 1, {"B"}}});
     Click(Key(f, 2));
-    prompts.ExpectMsgBox("Are you sure you wish to delete 'Saw'?", vbCancel);
+    prompts.ExpectMsgBox("Are you sure you wish to delete 'Saw'?", AnswerCancel);
     DeleteGroupCommand(state, services);
     EXPECT_EQ(prompts.shown.back().title, "Delete Employee");
     EXPECT_EQ(f.Groups.Count(), 2);
-    prompts.ExpectMsgBox("'Saw'", vbOK);
+    prompts.ExpectMsgBox("'Saw'", AnswerOk);
     DeleteGroupCommand(state, services);
     ASSERT_EQ(f.Groups.Count(), 1);
     // The last group went: the one before it is selected.
-    EXPECT_EQ(state.gCurrentGroup, &f.Groups(1));
+    EXPECT_EQ(state.currentGroup, &f.Groups(1));
 }
 
 TEST_F(Editing, FromTheToolPictureTheGroupCommandsActOnTheShownGroupOnly) {
-    clsFolder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams"}}, {"Brown", 1, {"Brown"}}});
-    clsFolder& b = AddFolder("B", "Employee", {{"Clark", 1, {"Clark"}}, {"Davis", 1, {"Davis"}}});
+    Folder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams"}}, {"Brown", 1, {"Brown"}}});
+    Folder& b = AddFolder("B", "Employee", {{"Clark", 1, {"Clark"}}, {"Davis", 1, {"Davis"}}});
     Click(Key(a, 2));
     // The folder node of B clicked: the key holds neither a type nor a group position.
     Click(FolderKey(b.iTreeID));
-    prompts.ExpectMsgBox("'Brown'", vbOK);
+    prompts.ExpectMsgBox("'Brown'", AnswerOk);
     DeleteGroupCommand(state, services);
     EXPECT_EQ(a.Groups.Count(), 1);
     EXPECT_EQ(b.Groups.Count(), 2);
@@ -129,7 +129,7 @@ TEST_F(Editing, FromTheToolPictureTheGroupCommandsActOnTheShownGroupOnly) {
     EXPECT_EQ(b.Groups.Count(), 2);
 
     // Once its folder is closed, there is no shown group: nothing happens.
-    state.gCurrentGroup = nullptr;
+    state.currentGroup = nullptr;
     DeleteGroupCommand(state, services);
     NewGroup(state, services);
     DeleteMeasurement(state, services);
@@ -138,11 +138,11 @@ TEST_F(Editing, FromTheToolPictureTheGroupCommandsActOnTheShownGroupOnly) {
 }
 
 TEST_F(Editing, AfterAClickOnAnotherFoldersNodeAnEditMarksTheShownGroupsFile) {
-    clsFolder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams"}}});
-    clsFolder& b = AddFolder("B", "Employee", {{"Brown", 1, {"Brown"}}});
+    Folder& a = AddFolder("A", "Employee", {{"Adams", 1, {"Adams"}}});
+    Folder& b = AddFolder("B", "Employee", {{"Brown", 1, {"Brown"}}});
     Click(Key(a, 1));
     Click(FolderKey(b.iTreeID));
-    ASSERT_EQ(state.gCurrentFolder, &b);
+    ASSERT_EQ(state.currentFolder, &b);
     IncludeExclude(state, services);
     EXPECT_EQ(a.Groups(1).Measurements(1).Include, "N");
     EXPECT_FALSE(a.File->DataSaved);
@@ -157,7 +157,7 @@ TEST_F(Editing, AfterAClickOnAnotherFoldersNodeAnEditMarksTheShownGroupsFile) {
 }
 
 TEST_F(Editing, NewGroupTakesNameNumberIntegrationAndUnits) {
-    clsFolder& f = AddFolder("F", "Location", {{"Yard", 2, {"A"}}, {"Shop", 1, {"B"}}});
+    Folder& f = AddFolder("F", "Location", {{"Yard", 2, {"A"}}, {"Shop", 1, {"B"}}});
     f.Groups(1).Units = 1;
     f.Groups(2).Number = 7;
     state.prefs.DefaultIntegrationType = 1;
@@ -166,7 +166,7 @@ TEST_F(Editing, NewGroupTakesNameNumberIntegrationAndUnits) {
     NewGroup(state, services);
     EXPECT_EQ(prompts.inputRequests.back().prompt, "Enter a name for the new Location");
     EXPECT_EQ(prompts.inputRequests.back().title, "Location Name");
-    const clsGroup* quay = nullptr;
+    const Group* quay = nullptr;
     for (const auto& g : f.Groups)
         if (g.Name == "Quay") quay = &g;
     ASSERT_NE(quay, nullptr);
@@ -190,7 +190,7 @@ TEST_F(Editing, NewGroupTakesNameNumberIntegrationAndUnits) {
 }
 
 TEST_F(Editing, NewGroupInADateFolderAsksForADate) {
-    clsFolder& f = AddFolder("F", "Date", {{"01/02/19", 1, {"A"}}});
+    Folder& f = AddFolder("F", "Date", {{"01/02/19", 1, {"A"}}});
     Click(TypeKey(f.iTreeID, 1));
     prompts.ExpectInput("31/02/19x");
     prompts.ExpectMsgBox("Error. Invalid date entered");
@@ -205,13 +205,13 @@ TEST_F(Editing, NewGroupInADateFolderAsksForADate) {
     EXPECT_EQ(f.Groups(2).Name, "05/03/19");
 
     // A type node of a folder that is no longer open.
-    state.gCurrentNodeKey = TypeKey(99, 1);
+    state.currentNodeKey = TypeKey(99, 1);
     prompts.ExpectMsgBox("Error. Please click on a folder in the treeview on the left");
     NewGroup(state, services);
 }
 
 TEST_F(Editing, RenameGroupInAToolFolderRenamesTheToolOfEveryRecord) {
-    clsFolder& f = AddFolder("F", "Tool", {{"Drill", 1, {"A", "B"}}});
+    Folder& f = AddFolder("F", "Tool", {{"Drill", 1, {"A", "B"}}});
     Click(Key(f, 1));
     prompts.ExpectInput("Breaker");
     RenameGroupCommand(state, services);
@@ -225,18 +225,18 @@ TEST_F(Editing, RenameGroupInAToolFolderRenamesTheToolOfEveryRecord) {
 }
 
 TEST_F(Editing, RenameDateGroupAsksAgainUntilADate) {
-    clsFolder& f = AddFolder("F", "Date", {{"01/02/19", 1, {"A", "B"}}});
+    Folder& f = AddFolder("F", "Date", {{"01/02/19", 1, {"A", "B"}}});
     Click(Key(f, 1));
     prompts.ExpectInput("soon");
     prompts.ExpectMsgBox("Invalid date Format - Enter dd/mm/yy");
     prompts.ExpectInput("09/04/19");
     RenameGroupCommand(state, services);
-    for (const auto& m : f.Groups(1).Measurements) EXPECT_EQ(m.StartDate, (clsDate{9, 4, 19}));
+    for (const auto& m : f.Groups(1).Measurements) EXPECT_EQ(m.StartDate, (MeterDate{9, 4, 19}));
     EXPECT_EQ(f.Groups(1).Name, "09/04/19");
 }
 
 TEST_F(Editing, EditingTheEmployeeMovesTheRecordAndAnEmptiedGroupDisappears) {
-    clsFolder& f = AddFolder("F", "Employee", {{"Adams", 1, {"Adams", "Adams"}}, {"Brown", 1, {"Brown"}}});
+    Folder& f = AddFolder("F", "Employee", {{"Adams", 1, {"Adams", "Adams"}}, {"Brown", 1, {"Brown"}}});
     Click(Key(f, 2));
     LogDetails moved{"Rec 7", "Zeta", "Saw", "Yard", {3, 4, 19}};
     dialogs.ExpectLogDetails(moved);
@@ -248,28 +248,28 @@ TEST_F(Editing, EditingTheEmployeeMovesTheRecordAndAnEmptiedGroupDisappears) {
     ASSERT_EQ(f.Groups.Count(), 2);
     EXPECT_EQ(f.Groups(1).Name, "Adams");
     EXPECT_EQ(f.Groups(2).Name, "Zeta");
-    const clsMeasurementBase& m = f.Groups(2).Measurements(1);
+    const MeasurementBase& m = f.Groups(2).Measurements(1);
     EXPECT_EQ(m.Tool, "Saw");
     EXPECT_EQ(m.UserRecord, "Rec 7");
-    EXPECT_EQ(m.StartDate, (clsDate{3, 4, 19}));
-    EXPECT_EQ(state.gCurrentGroup, &f.Groups(2));
+    EXPECT_EQ(m.StartDate, (MeterDate{3, 4, 19}));
+    EXPECT_EQ(state.currentGroup, &f.Groups(2));
     EXPECT_EQ(state.tree.tvTreeView.SelectedKey(), Key(f, 2));
     EXPECT_FALSE(f.Groups(2).IsQuadrix);
     EXPECT_FALSE(f.File->DataSaved);
 
     // Into an existing group: Adams's second record goes to Zeta.
     Click(Key(f, 1));
-    state.gCurrentMeasurementIndex = 2;
+    state.currentMeasurementIndex = 2;
     dialogs.ExpectLogDetails(LogDetails{"Record", "Zeta", "Drill", "Location", {2, 2, 19}});
     EditLogInformation(state, services);
     EXPECT_EQ(f.Groups(1).Measurements.Count(), 1);
     ASSERT_EQ(f.Groups(2).Measurements.Count(), 2);
-    EXPECT_EQ(state.gCurrentMeasurementIndex, 2);
+    EXPECT_EQ(state.currentMeasurementIndex, 2);
     EXPECT_EQ(f.Groups(2).Measurements(2).Number, 2);
 }
 
 TEST_F(Editing, EditingLogInformationWithoutAGroupingChangeStaysAndCancelChangesNothing) {
-    clsFolder& f = AddFolder("F", "Employee", {{"Adams", 1, {"Adams"}}});
+    Folder& f = AddFolder("F", "Employee", {{"Adams", 1, {"Adams"}}});
     Click(Key(f, 1));
     dialogs.ExpectLogDetails(std::nullopt);
     EditLogInformation(state, services);
@@ -282,10 +282,10 @@ TEST_F(Editing, EditingLogInformationWithoutAGroupingChangeStaysAndCancelChanges
 }
 
 TEST_F(Editing, NoteIncludeAndPicture) {
-    clsFolder& f = AddFolder("F", "Employee", {{"Adams", 1, {"Adams"}}});
+    Folder& f = AddFolder("F", "Employee", {{"Adams", 1, {"Adams"}}});
     state.prefs.ImagePath = "/pictures";
     Click(Key(f, 1));
-    clsMeasurementBase& m = f.Groups(1).Measurements(1);
+    MeasurementBase& m = f.Groups(1).Measurements(1);
     m.Note = "old";
     prompts.ExpectInput("");
     EditNote(state, services);
@@ -320,7 +320,7 @@ TEST_F(Editing, NoteIncludeAndPicture) {
 }
 
 TEST_F(Editing, GroupMenuCaptionsAndEnabledItemsFollowTabAndGrouping) {
-    clsFolder& f = AddFolder("F", "Date", {{"01/02/19", 1, {"A"}}});
+    Folder& f = AddFolder("F", "Date", {{"01/02/19", 1, {"A"}}});
     GroupMenuState none = OpenGroupMenu(state, 0);
     EXPECT_EQ(none.AddPicture, "Delete Picture");
     EXPECT_EQ(none.IncExc, "Include Measurement");
@@ -350,7 +350,7 @@ TEST(EditingTexts, LogDialogDateAndExposureText) {
     FakeLocale locale;
     EXPECT_EQ(ShortDateText(locale, "5/3/19"), "05/03/19");
     EXPECT_EQ(ShortDateText(locale, "never"), "");
-    EXPECT_EQ(DateFromShortText("05/03/19"), (clsDate{5, 3, 19}));
+    EXPECT_EQ(DateFromShortText("05/03/19"), (MeterDate{5, 3, 19}));
     EXPECT_EQ(ExposureText(1, 5), "01:05");
     EXPECT_EQ(ExposureFromText("00:75"), (std::pair<int16_t, int16_t>{1, 15}));
 }

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "analysis/measurement_view.h"
-#include "app/preferences.h"
+#include "app/preferences_io.h"
 #include "support/memory_settings_store.h"
 #include "editing/copy_paste.h"
 #include "files/file_manager.h"
@@ -30,7 +30,7 @@ public:
     bool CanLoad(const std::string&) override { return true; }
 };
 
-int GroupNamed(const clsFolder& f, const std::string& name) {
+int GroupNamed(const Folder& f, const std::string& name) {
     for (int g = 1; g <= f.Groups.Count(); ++g)
         if (f.Groups(g).Name == name) return g;
     return 0;
@@ -58,13 +58,13 @@ TEST(PasteFlow, TwoRowsCopiedIntoANewGroupOfAnotherFolderAreSavedWithTheirNewEmp
 
     ASSERT_TRUE(OpenLinearFile(state, prompts, logic, from.string()));
     ASSERT_TRUE(OpenLinearFile(state, prompts, logic, to.string()));
-    ASSERT_EQ(state.gFolders.Count(), 2);
-    clsFolder& source = state.gFolders(1);
-    clsFolder& target = state.gFolders(2);
+    ASSERT_EQ(state.folders.Count(), 2);
+    Folder& source = state.folders(1);
+    Folder& target = state.folders(2);
     ASSERT_EQ(target.GroupBy, "Employee");
     const int g = GroupNamed(source, "Smith, J");
     ASSERT_GT(g, 0);
-    const clsGroup& smith = source.Groups(g);
+    const Group& smith = source.Groups(g);
     ASSERT_EQ(smith.Measurements.Count(), 3);
     const std::string second = smith.Measurements(2).Record, third = smith.Measurements(3).Record;
 
@@ -91,7 +91,7 @@ TEST(PasteFlow, TwoRowsCopiedIntoANewGroupOfAnotherFolderAreSavedWithTheirNewEmp
 
     AppState reread;
     ASSERT_TRUE(OpenLinearFile(reread, prompts, logic, to.string()));
-    const clsFolder& again = reread.gFolders(1);
+    const Folder& again = reread.folders(1);
     const int t = GroupNamed(again, "Taylor, K");
     ASSERT_GT(t, 0);
     const auto& copies = again.Groups(t).Measurements;

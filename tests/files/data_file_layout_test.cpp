@@ -40,8 +40,8 @@ void ExpectSameBytes(const std::string& a, const std::string& b) {
     EXPECT_EQ(a, b);
 }
 
-std::shared_ptr<clsFile> NewFile(bool quadrix) {
-    auto f = std::make_shared<clsFile>();
+std::shared_ptr<DataFile> NewFile(bool quadrix) {
+    auto f = std::make_shared<DataFile>();
     f->IsQuadrix = quadrix;
     f->File_Name = "/data/site.cd8";
     return f;
@@ -124,15 +124,15 @@ TEST(DataFileLayout, NumberForms) {
 }
 
 // A minimal linear file around one record, so single fields can be edited by line.
-std::vector<std::string> OneRecordLines(const std::function<void(clsFolder&, clsMeasurementData&)>& edit = {}) {
+std::vector<std::string> OneRecordLines(const std::function<void(Folder&, MeasurementData&)>& edit = {}) {
     auto file = NewFile(false);
-    clsFolder f;
+    Folder f;
     f.GroupBy = "Employee";
     f.Name = "F";
     auto& g = f.Groups.Add();
     g.Name = "Group";
     g.iMeasurementType = 1;
-    auto& m = g.Measurements.Add(std::make_unique<clsMeasurementData>());
+    auto& m = g.Measurements.Add(std::make_unique<MeasurementData>());
     m.iMeasurementType = 1;
     m.Include = "Y";
     m.UserRecord = "Record";
@@ -154,7 +154,7 @@ std::string Join(const std::vector<std::string>& lines) {
 constexpr int kGroupName = 12, kCount = 15, kTypeCode = 16, kRecord = 17;
 
 TEST(DataFileLayout, LinearFieldsAsWritten) {
-    const auto lines = OneRecordLines([](clsFolder&, clsMeasurementData& m) {
+    const auto lines = OneRecordLines([](Folder&, MeasurementData& m) {
         m.HistoryLength = 144;
         m.ValueX = 2;
         m.ValueY = 0.000123;
@@ -196,50 +196,50 @@ TEST(DataFileLayout, LinearReaderRules) {
         const char* what;
         int line;
         std::string text;
-        std::function<void(const clsFolder&)> check;
+        std::function<void(const Folder&)> check;
     };
     const Case cases[] = {
-        {"an item's leading blanks are dropped", kRecord + 68, "   KT4410", [](const clsFolder& f) {
+        {"an item's leading blanks are dropped", kRecord + 68, "   KT4410", [](const Folder& f) {
              EXPECT_EQ(f.Groups(1).Measurements(1).Instrument, "KT4410");
          }},
-        {"a quoted item loses the quotes", kRecord + 68, "\"  KT, 4410\"", [](const clsFolder& f) {
+        {"a quoted item loses the quotes", kRecord + 68, "\"  KT, 4410\"", [](const Folder& f) {
              EXPECT_EQ(f.Groups(1).Measurements(1).Instrument, "  KT, 4410");
          }},
-        {"Image TBA is none", kRecord + 70, "TBA", [](const clsFolder& f) {
+        {"Image TBA is none", kRecord + 70, "TBA", [](const Folder& f) {
              EXPECT_EQ(f.Groups(1).Measurements(1).Image, "");
          }},
-        {"Image keeps its file name only", kRecord + 70, "..\\..\\etc/passwd", [](const clsFolder& f) {
+        {"Image keeps its file name only", kRecord + 70, "..\\..\\etc/passwd", [](const Folder& f) {
              EXPECT_EQ(f.Groups(1).Measurements(1).Image, "passwd");
          }},
-        {"a period of other length is zero", kRecord + 15, "11530", [](const clsFolder& f) {
-             EXPECT_EQ(AsLinear(&f.Groups(1).Measurements(1))->MeasurePeriod, clsTime{});
+        {"a period of other length is zero", kRecord + 15, "11530", [](const Folder& f) {
+             EXPECT_EQ(AsLinear(&f.Groups(1).Measurements(1))->MeasurePeriod, MeterTime{});
          }},
-        {"VDV with a non-numeric first part is zero", kRecord + 17, "x/2/3", [](const clsFolder& f) {
+        {"VDV with a non-numeric first part is zero", kRecord + 17, "x/2/3", [](const Folder& f) {
              EXPECT_EQ(AsLinear(&f.Groups(1).Measurements(1))->ValueY175, 0);
          }},
-        {"VDV of two parts leaves the values", kRecord + 17, "1/2", [](const clsFolder& f) {
+        {"VDV of two parts leaves the values", kRecord + 17, "1/2", [](const Folder& f) {
              EXPECT_EQ(AsLinear(&f.Groups(1).Measurements(1))->ValueX175, 0);
          }},
-        {"VDV of three parts", kRecord + 17, "1.5/2/3", [](const clsFolder& f) {
+        {"VDV of three parts", kRecord + 17, "1.5/2/3", [](const Folder& f) {
              EXPECT_EQ(AsLinear(&f.Groups(1).Measurements(1))->ValueZ175, 3);
          }},
-        {"an integer is rounded", kRecord + 2, "9.6", [](const clsFolder& f) {
+        {"an integer is rounded", kRecord + 2, "9.6", [](const Folder& f) {
              EXPECT_EQ(f.Groups(1).Measurements(1).StartTime.Hour, 10);
          }},
-        {"type code 3 is whole-body", kTypeCode, "3", [](const clsFolder& f) {
+        {"type code 3 is whole-body", kTypeCode, "3", [](const Folder& f) {
              EXPECT_EQ(f.Groups(1).iMeasurementType, 2);
              EXPECT_EQ(f.Groups(1).Measurements(1).iMeasurementType, 2);
          }},
-        {"type code 4 is single axis", kTypeCode, "4", [](const clsFolder& f) {
+        {"type code 4 is single axis", kTypeCode, "4", [](const Folder& f) {
              EXPECT_EQ(f.Groups(1).iMeasurementType, 3);
          }},
-        {"an unknown type code is hand-arm", kTypeCode, "9", [](const clsFolder& f) {
+        {"an unknown type code is hand-arm", kTypeCode, "9", [](const Folder& f) {
              EXPECT_EQ(f.Groups(1).iMeasurementType, 1);
          }},
-        {"Metric sets the group's integration", kRecord + 28, "2", [](const clsFolder& f) {
+        {"Metric sets the group's integration", kRecord + 28, "2", [](const Folder& f) {
              EXPECT_EQ(f.Groups(1).iIntegration, 2);
          }},
-        {"an empty group name is the GroupBy word", kGroupName, "", [](const clsFolder& f) {
+        {"an empty group name is the GroupBy word", kGroupName, "", [](const Folder& f) {
              EXPECT_EQ(f.Groups(1).Name, "Employee");
          }},
     };
@@ -255,8 +255,8 @@ TEST(DataFileLayout, LinearReaderRules) {
 }
 
 TEST(DataFileLayout, LinearTimeHistoryLinesOfNAndNPlusOneParts) {
-    auto lines = OneRecordLines([](clsFolder&, clsMeasurementData& m) {
-        for (int s = 0; s < 2; ++s) m.TimeHistory.Add(clsTimeHistory{});
+    auto lines = OneRecordLines([](Folder&, MeasurementData& m) {
+        for (int s = 0; s < 2; ++s) m.TimeHistory.Add(HistorySample{});
     });
     EXPECT_EQ(lines[kRecord + 57], "2");
     EXPECT_EQ(lines[kRecord + 58], "0.0000/0.0000");
@@ -315,7 +315,7 @@ TEST(DataFileLayout, LinearOctaveNamesKeepTheirLeadingNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"100000", "100000"}, {"2500000 Hz", "2500000"}, {"12.50", "12.5"}, {"Snap 3", "0"}, {"7", "7"}};
     auto file = NewFile(false);
-    clsFolder f;
+    Folder f;
     f.GroupBy = "Employee";
     for (const auto& c : cases) f.Octaves->Add().Name = c.first;
     auto r = ReadLinearLayout(WriteLinearLayout({&f}, "Employee", false), file, false);
@@ -353,7 +353,7 @@ TEST(DataFileLayout, BrokenFilesEndTheReadKeepingCompleteFolders) {
     EXPECT_EQ(r.folders[0]->Name, "First");
 
     // Counts far beyond the file must not be taken as sizes.
-    auto lines = OneRecordLines([](clsFolder&, clsMeasurementData& m) { m.TimeHistory.Add(clsTimeHistory{}); });
+    auto lines = OneRecordLines([](Folder&, MeasurementData& m) { m.TimeHistory.Add(HistorySample{}); });
     lines[kRecord + 57] = "2000000000";
     EXPECT_FALSE(ReadLinearLayout(Join(lines), file, false).complete);
     lines = OneRecordLines();
@@ -376,20 +376,20 @@ TEST(DataFileLayout, BrokenFilesEndTheReadKeepingCompleteFolders) {
 // --- A(8) layout -----------------------------------------------------------------------------
 
 struct A8File {
-    std::shared_ptr<clsFile> file = NewFile(true);
-    clsFolder folder;
+    std::shared_ptr<DataFile> file = NewFile(true);
+    Folder folder;
     A8File() {
         folder.IsQuadrix = true;
         folder.GroupBy = "Tool";
         folder.Name = "Q";
     }
-    clsGroup& AddGroup(const std::string& name, int type, int records) {
+    Group& AddGroup(const std::string& name, int type, int records) {
         auto& g = folder.Groups.Add();
         g.Name = name;
         g.iMeasurementType = static_cast<int16_t>(type);
         g.IsQuadrix = true;
         for (int k = 1; k <= records; ++k) {
-            auto& m = g.Measurements.Add(std::make_unique<clsA8MeasurementData>());
+            auto& m = g.Measurements.Add(std::make_unique<A8MeasurementData>());
             m.Include = "Y";
             m.Number = k;
             m.iMeasurementType = static_cast<int16_t>(type);
@@ -413,7 +413,7 @@ TEST(DataFileLayout, A8FieldsAsWritten) {
     A8File f;
     auto& g = f.AddGroup("Tool", 1, 1);
     auto* m = AsA8(&g.Measurements(1));
-    for (int s = 0; s < 3; ++s) m->TimeHistory.Add(clsA8TimeHistory{});
+    for (int s = 0; s < 3; ++s) m->TimeHistory.Add(A8HistorySample{});
     m->TimeHistory(1).DominantAxisDirection = 2;
     m->TimeHistory(1).Overload = {"Y", "N", "N"};
     f.file->DataSaved = false;
@@ -474,7 +474,7 @@ TEST(DataFileLayout, A8RecordsWithoutHistoryAndExcludedRecords) {
 TEST(DataFileLayout, A8SampleLineMixesIntegerAndFullConversions) {
     A8File f;
     auto* m = AsA8(&f.AddGroup("Tool", 1, 1).Measurements(1));
-    clsA8TimeHistory h;
+    A8HistorySample h;
     h.AEq = {1.5, 1.03125, -2.25};  // 1.03125 is a half at the fourth decimal: the full conversion's
     h.Peak = {1e20, -0.00004, 7};   // 1e20 is beyond the integer path; -0.00004 rounds to an unsigned 0
     m->TimeHistory.Add(h);
@@ -487,7 +487,7 @@ TEST(DataFileLayout, A8HistoriesKeptAsLinesReadAndWriteAsParsedOnes) {
     A8File f;
     auto* m = AsA8(&f.AddGroup("Tool", 1, 1).Measurements(1));
     for (int s = 0; s < 4; ++s) {
-        clsA8TimeHistory h;
+        A8HistorySample h;
         h.AEq = {1.25 * s, 2.5, 3.0001};
         h.VDVDominantAxis = 7.5 + s;
         h.Overload = {"Y", "N", std::to_string(s)};
@@ -534,7 +534,7 @@ TEST(DataFileLayout, A8BlocksOfOneNameAndTypeMerge) {
     f.AddGroup("Drill", 1, 1).Measurements(1).StartTime.Hour = 22;
     const auto r = f.Read();
     ASSERT_TRUE(r.complete);
-    const clsFolder& folder = *r.folders[0];
+    const Folder& folder = *r.folders[0];
     ASSERT_EQ(folder.Groups.Count(), 2);
     EXPECT_EQ(folder.Groups(1).Name, "Drill");
     ASSERT_EQ(folder.Groups(1).Measurements.Count(), 5);
@@ -554,7 +554,7 @@ TEST(DataFileLayout, A8MixedAndEmptyBlocksKeepTheirGroups) {
     f.AddGroup("Other", 2, 0);
     const auto r = f.Read();
     ASSERT_TRUE(r.complete);
-    const clsFolder& folder = *r.folders[0];
+    const Folder& folder = *r.folders[0];
     ASSERT_EQ(folder.Groups.Count(), 4);
     EXPECT_EQ(folder.Groups(1).Name, "Drill");
     EXPECT_EQ(folder.Groups(1).iMeasurementType, 1);
@@ -569,7 +569,7 @@ TEST(DataFileLayout, A8MixedAndEmptyBlocksKeepTheirGroups) {
 TEST(DataFileLayout, A8BrokenFilesFailCleanly) {
     A8File f;
     auto& g = f.AddGroup("Tool", 1, 1);
-    AsA8(&g.Measurements(1))->TimeHistory.Add(clsA8TimeHistory{});
+    AsA8(&g.Measurements(1))->TimeHistory.Add(A8HistorySample{});
     auto lines = Lines(f.Bytes());
     lines[kA8Record + 96] = "2000000000";
     EXPECT_FALSE(ReadA8Layout(Join(lines), f.file).complete);
@@ -594,13 +594,13 @@ TEST(DataFileLayout, StoredFilesReadAndWriteBackUnchanged) {
     for (const char* name : {"sample.cd5", "sample.cd3", "sample.cd8"}) {
         SCOPED_TRACE(name);
         const std::string path = std::string(JENTRIX_TEST_DATA) + "/" + name;
-        auto file = std::make_shared<clsFile>();
+        auto file = std::make_shared<DataFile>();
         file->IsQuadrix = LayoutForReading(path) == DataLayout::A8;
         file->File_Name = "sample.cd8";
         const FolderReadResult r = ReadDataFile(path, file);
         ASSERT_TRUE(r.complete);
         ASSERT_EQ(r.folders.size(), 2u);
-        std::vector<const clsFolder*> list{r.folders[0].get(), r.folders[1].get()};
+        std::vector<const Folder*> list{r.folders[0].get(), r.folders[1].get()};
         const std::string bytes = ReadFileBytes(path);
         const std::string again = file->IsQuadrix
                                       ? WriteA8Layout(list, *file, list[0]->GroupBy)
@@ -625,7 +625,7 @@ TEST(DataFileLayout, A8DeletedGroupsTakeNoPartInTheMerge) {
     lines[kA8Group + 6] = "D";
     const auto r = ReadA8Layout(Join(lines), f.file);
     ASSERT_TRUE(r.complete);
-    const clsFolder& folder = *r.folders[0];
+    const Folder& folder = *r.folders[0];
     ASSERT_EQ(folder.Groups.Count(), 2);
     EXPECT_EQ(folder.Groups(1).Delete, "D");
     EXPECT_EQ(folder.Groups(1).Measurements.Count(), 1);
@@ -727,7 +727,7 @@ namespace jx {
 namespace {
 
 TEST(DataFileLayout, LinearRangeIsSixteenBitsAndTheAOf8OneThirtyTwo) {
-    auto lines = OneRecordLines([](clsFolder&, clsMeasurementData& m) { m.Range = 32767; });
+    auto lines = OneRecordLines([](Folder&, MeasurementData& m) { m.Range = 32767; });
     const auto at = std::find(lines.begin(), lines.end(), "32767");
     ASSERT_NE(at, lines.end());
     auto file = NewFile(false);
@@ -764,7 +764,7 @@ TEST(DataFileLayout, LongMeasuringPeriodsKeepTheirHours) {
     const Case cases[] = {{1, 15, 30, "011530"}, {99, 59, 59, "995959"}, {100, 0, 0, "1000000"},
                           {1193046, 28, 15, "11930462815"}};
     for (const Case& c : cases) {
-        const auto lines = OneRecordLines([&](clsFolder&, clsMeasurementData& m) {
+        const auto lines = OneRecordLines([&](Folder&, MeasurementData& m) {
             m.MeasurePeriod.Hour = c.hour;
             m.MeasurePeriod.Minute = c.minute;
             m.MeasurePeriod.Second = c.second;

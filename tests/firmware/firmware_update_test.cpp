@@ -43,7 +43,7 @@ public:
             if (uploadBars.empty() || uploadBars.back() != m.uploadProgressBar)
                 uploadBars.push_back(m.uploadProgressBar);
         };
-        update.Form_Load();
+        update.Load();
         afterLoad = update.model;
         if (press && update.model.cmdGetFirmwareEnabled) update.cmdGetFirmware_Click();
         final = update.model;
@@ -94,7 +94,7 @@ protected:
     }
     std::string Warning() const {
         for (const auto& m : prompts.shown)
-            if (m.style == vbExclamation) return m.prompt;
+            if (m.style == MsgExclamation) return m.prompt;
         return "";
     }
 
@@ -115,15 +115,15 @@ TEST_F(FirmwareTest, LinearMeterTakesTwoBlocksAndTheClosingCrc) {
     Run();
 
     ASSERT_EQ(runner.shown, 1);
-    EXPECT_EQ(runner.afterLoad.lblMainMessage, "Your instrument has firmware version 123");
-    EXPECT_EQ(runner.afterLoad.lblUpdateNotification,
+    EXPECT_EQ(runner.afterLoad.mainMessageLabel, "Your instrument has firmware version 123");
+    EXPECT_EQ(runner.afterLoad.updateNotificationLabel,
               "A newer firmware version exists than is currently installed and will be updated to 1.3");
     EXPECT_TRUE(runner.afterLoad.cmdGetFirmwareEnabled);
     EXPECT_EQ(runner.result, UpdateResult::Complete);
-    EXPECT_EQ(runner.final.lblFirmwareUpdate, "Firmware update complete. Please restart instrument.");
+    EXPECT_EQ(runner.final.firmwareUpdateLabel, "Firmware update complete. Please restart instrument.");
     EXPECT_EQ(runner.final.uploadProgressBar, 100);
     EXPECT_FALSE(runner.final.cmdGetFirmwareEnabled);
-    EXPECT_EQ(runner.final.lblDownloadProgress, "Downloaded 100%");
+    EXPECT_EQ(runner.final.downloadProgressLabel, "Downloaded 100%");
     EXPECT_EQ(runner.uploadBars, (std::vector<int>{0, 50, 100}));
 
     // The file was fetched whole with a Range header free of line breaks.
@@ -192,7 +192,7 @@ TEST_F(FirmwareTest, WithoutContentLengthTheDownloadBarStaysAtZero) {
     Run();
     EXPECT_EQ(runner.result, UpdateResult::Complete);
     EXPECT_EQ(runner.downloadBars, (std::vector<int>{0}));
-    EXPECT_EQ(runner.final.lblDownloadProgress, "Downloaded 0%");
+    EXPECT_EQ(runner.final.downloadProgressLabel, "Downloaded 0%");
     EXPECT_EQ(writer.calls.at(0).sourceBytes, http.responses[kFile].body);
 }
 
@@ -241,11 +241,11 @@ TEST_F(FirmwareTest, DownloadFaultsSendNothingToTheMeter) {
         ScriptedFirmwareWindow w;
         UpdateInstrument(sessionServices, w);
         EXPECT_EQ(w.result, UpdateResult::Failed);
-        EXPECT_EQ(w.final.lblFirmwareUpdate, kUpdateFailedUntouched);
+        EXPECT_EQ(w.final.firmwareUpdateLabel, kUpdateFailedUntouched);
         EXPECT_TRUE(flash.calls.empty());
         EXPECT_TRUE(FirmwareFrames(meter).empty());
         session.prompts.VerifyAllAsked();
-        EXPECT_EQ(session.prompts.shown.at(0).style, vbExclamation);
+        EXPECT_EQ(session.prompts.shown.at(0).style, MsgExclamation);
     }
 }
 
@@ -265,8 +265,8 @@ TEST_F(FirmwareTest, MeterSilentInTheMiddleStopsTheBlocksAndClosesThePort) {
     prompts.ExpectMsgBox("The instrument did not take block 2 of 3 (ERROR - TIMED OUT).");
     Run();
     EXPECT_EQ(runner.result, UpdateResult::Failed);
-    EXPECT_EQ(runner.final.lblFirmwareUpdate, kUpdateFailedTouched);
-    EXPECT_NE(runner.final.lblFirmwareUpdate, kUpdateComplete);
+    EXPECT_EQ(runner.final.firmwareUpdateLabel, kUpdateFailedTouched);
+    EXPECT_NE(runner.final.firmwareUpdateLabel, kUpdateComplete);
     // Start and two blocks; neither the third block nor the closing block.
     EXPECT_EQ(FirmwareFrames(meter).size(), 3u);
     EXPECT_FALSE(meter.firmwareClosed());
@@ -305,7 +305,7 @@ TEST_F(FirmwareTest, FlashWriterFaultsLeaveTheMeterUntouched) {
         ScriptedFirmwareWindow w;
         UpdateInstrument(sessionServices, w);
         EXPECT_EQ(w.result, UpdateResult::Failed);
-        EXPECT_EQ(w.final.lblFirmwareUpdate, kUpdateFailedUntouched);
+        EXPECT_EQ(w.final.firmwareUpdateLabel, kUpdateFailedUntouched);
         EXPECT_TRUE(FirmwareFrames(meter).empty());
         session.prompts.VerifyAllAsked();
         for (const auto& call : flash.calls) EXPECT_FALSE(fs::exists(fs::path(call.source).parent_path()));
@@ -322,7 +322,7 @@ TEST_F(FirmwareTest, ExitDuringTheDownloadAbortsItQuietly) {
     Run();
     EXPECT_TRUE(http.aborted);
     EXPECT_EQ(runner.result, UpdateResult::Cancelled);
-    EXPECT_NE(runner.final.lblFirmwareUpdate, kUpdateComplete);
+    EXPECT_NE(runner.final.firmwareUpdateLabel, kUpdateComplete);
     EXPECT_TRUE(runner.final.closed);
     EXPECT_TRUE(writer.calls.empty());
     EXPECT_TRUE(FirmwareFrames(meter).empty());
@@ -338,7 +338,7 @@ TEST_F(FirmwareTest, ExitDuringTheBlocksStopsAtTheNextBlock) {
     };
     Run();
     EXPECT_EQ(runner.result, UpdateResult::Cancelled);
-    EXPECT_EQ(runner.final.lblFirmwareUpdate, kUpdateFailedTouched);
+    EXPECT_EQ(runner.final.firmwareUpdateLabel, kUpdateFailedTouched);
     EXPECT_EQ(FirmwareFrames(meter).size(), 3u);
     EXPECT_FALSE(meter.firmwareClosed());
     EXPECT_FALSE(port.PortOpen());
@@ -382,7 +382,7 @@ TEST_F(FirmwareTest, VersionCheckOutcomesLeaveUpdateDisabled) {
                                   session.progress, session.host, session.window,  kServer};
         ScriptedFirmwareWindow w;
         UpdateInstrument(sessionServices, w);
-        EXPECT_EQ(w.afterLoad.lblUpdateNotification.substr(0, std::string(c.notification).size()), c.notification);
+        EXPECT_EQ(w.afterLoad.updateNotificationLabel.substr(0, std::string(c.notification).size()), c.notification);
         EXPECT_FALSE(w.final.cmdGetFirmwareEnabled);
         EXPECT_EQ(w.result, UpdateResult::NotRun);
         EXPECT_EQ(client.requests.size(), 1u);
@@ -396,7 +396,7 @@ TEST_F(FirmwareTest, ServerThatIsNotHttpsIsNotAsked) {
     runner.press = false;
     Run();
     EXPECT_TRUE(http.requests.empty());
-    EXPECT_NE(runner.afterLoad.lblUpdateNotification.find("not an https address"), std::string::npos);
+    EXPECT_NE(runner.afterLoad.updateNotificationLabel.find("not an https address"), std::string::npos);
 }
 
 TEST_F(FirmwareTest, MenuEntryWithoutAMeterShowsTheDownloadsMessage) {
@@ -406,7 +406,7 @@ TEST_F(FirmwareTest, MenuEntryWithoutAMeterShowsTheDownloadsMessage) {
     port.AddEmptyPort(2);
     std::vector<std::string> texts;
     clock.onTurn = [&] {
-        if (texts.empty() || texts.back() != progress.lblProgress()) texts.push_back(progress.lblProgress());
+        if (texts.empty() || texts.back() != progress.progressLabel()) texts.push_back(progress.progressLabel());
     };
     Run();
     EXPECT_EQ(runner.shown, 0);

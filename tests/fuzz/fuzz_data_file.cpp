@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/preferences.h"
+#include "app/preferences_io.h"
 #include "files/data_file_io.h"
 #include "fuzz_support.h"
 #include "reports/clipboard_export.h"
@@ -28,26 +28,26 @@ constexpr bool kA8 = JX_FUZZ_LAYOUT == 2;
 constexpr bool kOld = JX_FUZZ_LAYOUT == 1;
 
 // As opening a file does: A(8) histories stay lines in the shared bytes until first used.
-FolderReadResult Read(std::string_view bytes, const std::shared_ptr<clsFile>& file) {
+FolderReadResult Read(std::string_view bytes, const std::shared_ptr<DataFile>& file) {
     return kA8 ? ReadA8Layout(std::make_shared<const std::string>(bytes), file) : ReadLinearLayout(bytes, file, kOld);
 }
 
 // As Save does: the folders' shared GroupBy goes into the header.
-std::string Write(const std::vector<std::unique_ptr<clsFolder>>& folders, const clsFile& file) {
-    std::vector<const clsFolder*> list;
+std::string Write(const std::vector<std::unique_ptr<Folder>>& folders, const DataFile& file) {
+    std::vector<const Folder*> list;
     for (const auto& f : folders) list.push_back(f.get());
     const std::string& groupBy = folders.front()->GroupBy;
     return kA8 ? WriteA8Layout(list, file, groupBy) : WriteLinearLayout(list, groupBy, kOld);
 }
 
 // Save refuses a file whose folders are grouped differently.
-bool Savable(const std::vector<std::unique_ptr<clsFolder>>& folders) {
+bool Savable(const std::vector<std::unique_ptr<Folder>>& folders) {
     for (const auto& f : folders)
         if (f->GroupBy != folders.front()->GroupBy) return false;
     return true;
 }
 
-void ViewEverything(std::vector<std::unique_ptr<clsFolder>> folders) {
+void ViewEverything(std::vector<std::unique_ptr<Folder>> folders) {
     AppState state;
     test::MemorySettingsStore store;
     LoadPreferences({store, "Fuzz", "/tmp"}, RunningVersionText(), state.prefs, state.catalogue, state.ColumnLists,
@@ -60,7 +60,7 @@ void ViewEverything(std::vector<std::unique_ptr<clsFolder>> folders) {
     MainWindowLogic logic{state, services, view};
     for (auto& folder : folders) {
         folder->iTreeID = static_cast<int16_t>(NextTreeId(state));
-        clsFolder& added = state.gFolders.Add(std::move(folder));
+        Folder& added = state.folders.Add(std::move(folder));
         BuildTree(state, prompts, logic, added, false);
     }
     std::vector<std::string> keys;
@@ -87,7 +87,7 @@ void ViewEverything(std::vector<std::unique_ptr<clsFolder>> folders) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     using namespace jx;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto file = std::make_shared<clsFile>();
+    auto file = std::make_shared<DataFile>();
     file->IsQuadrix = fuzz::kA8;
     file->File_Name = fuzz::kA8 ? "/fuzz/f.cd8" : fuzz::kOld ? "/fuzz/f.cd3" : "/fuzz/f.cd5";
     FolderReadResult read = fuzz::Read(bytes, file);

@@ -105,19 +105,19 @@ private:
     Prompts& prompts_;
 };
 
-void SaveAndReopen(const clsFolder& folder) {
+void SaveAndReopen(const Folder& folder) {
     const bool a8 = folder.IsQuadrix;
-    const std::vector<const clsFolder*> list{&folder};
+    const std::vector<const Folder*> list{&folder};
     const std::string& groupBy = folder.GroupBy;
     const std::string first = a8 ? WriteA8Layout(list, *folder.File, groupBy) : WriteLinearLayout(list, groupBy, false);
-    auto file = std::make_shared<clsFile>(*folder.File);
+    auto file = std::make_shared<DataFile>(*folder.File);
     const FolderReadResult again = a8 ? ReadA8Layout(first, file) : ReadLinearLayout(first, file, false);
     if (!again.complete || again.folders.size() != 1) Fault("a downloaded folder does not read back whole");
     int records = 0, readRecords = 0;
     for (const auto& g : folder.Groups) records += g.Measurements.Count();
     for (const auto& g : again.folders[0]->Groups) readRecords += g.Measurements.Count();
     if (records != readRecords) Fault("records lost between download and file");
-    const std::vector<const clsFolder*> reread{again.folders[0].get()};
+    const std::vector<const Folder*> reread{again.folders[0].get()};
     const std::string second =
         a8 ? WriteA8Layout(reread, *file, groupBy) : WriteLinearLayout(reread, groupBy, false);
     if (first != second) Fault("a downloaded folder is written differently the second time, " + FirstDifference(first, second));
@@ -142,6 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     test::RecordingWindow window;
     DownloadServices services{state, link, prompts, progress, dialog, host, window};
     AcquireFromInstrument(services);
-    for (const auto& folder : state.gFolders) fuzz::SaveAndReopen(folder);
+    for (const auto& folder : state.folders) fuzz::SaveAndReopen(folder);
     return 0;
 }

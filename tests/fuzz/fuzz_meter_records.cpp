@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     (void)h.Start.DateText();
     (void)h.Start.TimeOrderKey();
     const A8Body body = SplitA8Body(bytes, timeInterval);
-    clsA8MeasurementData a8;
+    A8MeasurementData a8;
     ReadA8Footer(body.footer, a8);
     (void)A8FooterFileName(body.footer);
     for (const auto sample : body.samples) a8.TimeHistory.Add(ParseA8Sample(sample));
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     (void)MachineKindText(lh.MachineKind);
     (void)ConvertIntegration(lh.IntegrationCode);
     (void)ConvertFilter(lh.FilterCode);
-    clsMeasurementData linear;
+    MeasurementData linear;
     ReadLinearResult(bytes, linear);
     (void)LinearLogName(bytes);
 

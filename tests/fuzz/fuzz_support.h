@@ -14,7 +14,7 @@ namespace jx::fuzz {
 
 class QuietPrompts : public Prompts {
 public:
-    int MsgBox(const std::string&, int, const std::string&) override { return vbOK; }
+    int MsgBox(const std::string&, int, const std::string&) override { return AnswerOk; }
     std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override {
         return std::nullopt;
     }

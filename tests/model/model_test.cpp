@@ -9,7 +9,7 @@
 using namespace jx;
 
 TEST(DateTime, HexDatesAndTimesFromTheMeter) {
-    clsDate d;
+    MeterDate d;
     d.CalcDate("0C0312");
     EXPECT_EQ(d.Day, 12);
     EXPECT_EQ(d.Month, 3);
@@ -18,7 +18,7 @@ TEST(DateTime, HexDatesAndTimesFromTheMeter) {
     d.CalcDate("ZZ0312");
     EXPECT_EQ(d.Day, 0);
 
-    clsTime t;
+    MeterTime t;
     t.CalcTime("0A1E");
     EXPECT_EQ(t.FormTime(true), "10:30:00");
     EXPECT_EQ(t.FormTime(false), "10:30");
@@ -35,19 +35,19 @@ TEST(DateTime, ToDateRollsOverAndReadsTwoDigitYears) {
         {32, 12, 20, {2021, 1, 1}},
     };
     for (const auto& c : cases) {
-        clsDate d{c.d, c.m, c.y};
+        MeterDate d{c.d, c.m, c.y};
         EXPECT_EQ(d.ToDate(), c.want) << c.d << "/" << c.m << "/" << c.y;
     }
-    clsTime t{25, 61, 5, 0};
+    MeterTime t{25, 61, 5, 0};
     EXPECT_EQ(t.ToDateTime(), (TimeOfDay{2, 1, 5}));
 }
 
 TEST(StringBuffer, GrowsInStepsRoundedHalfToEven) {
-    clsStringBuffer b;
+    StringBuffer b;
     b.initialise();
     b.append(std::string(7500, 'a'));
     EXPECT_EQ(b.capacity(), 30000u);  // 7500/15000 + 1 = 1.5 rounds to 2
-    clsStringBuffer c;
+    StringBuffer c;
     c.initialise();
     c.append(std::string(100, 'b'));
     EXPECT_EQ(c.capacity(), 15000u);
@@ -61,13 +61,13 @@ TEST(StringBuffer, GrowsInStepsRoundedHalfToEven) {
 }
 
 TEST(Records, CopyMakesIndependentSamples) {
-    clsMeasurementData src;
+    MeasurementData src;
     src.Instrument = "Solvane KT4410S";
     src.ValueX = 1.5;
     src.Filter = {1, 2, 3};
     src.StartDate = {5, 3, 7};
     for (int i = 0; i < 10; ++i) src.TimeHistory.Add().AmaxX = static_cast<float>(i);
-    clsMeasurementData dst;
+    MeasurementData dst;
     dst.Copy(src);
     ASSERT_EQ(dst.TimeHistory.Count(), 10);
     dst.TimeHistory(3).AmaxX = 99;
@@ -77,11 +77,11 @@ TEST(Records, CopyMakesIndependentSamples) {
     EXPECT_EQ(dst.Filter, src.Filter);
     EXPECT_EQ(dst.ValueX, 1.5);
 
-    clsA8MeasurementData a;
+    A8MeasurementData a;
     a.AEq = {1, 2, 3};
     a.TimeHistory.Add().VectorSum = 4;
     a.TimeHistory.Add().VectorSum = 5;
-    clsA8MeasurementData b;
+    A8MeasurementData b;
     b.TimeHistory.Add().VectorSum = 1;  // kept: copying appends
     b.Copy(a);
     ASSERT_EQ(b.TimeHistory.Count(), 3);
@@ -91,7 +91,7 @@ TEST(Records, CopyMakesIndependentSamples) {
 }
 
 TEST(Records, InstrumentWordsAndPeakLabel) {
-    clsMeasurementData r;
+    MeasurementData r;
     struct Case { const char* instrument; bool solvane, single; };
     const Case cases[] = {
         {"Solvane KT4410S", true, true}, {"Torvix RV3320S", true, true}, {"Torvix anything", true, false},
@@ -104,18 +104,18 @@ TEST(Records, InstrumentWordsAndPeakLabel) {
     }
     r.Instrument = "Solvane KT4410S";
     r.Metric = 0;
-    EXPECT_EQ(r.gStrDataPmaxPeak(2), "Pk-Pk");
+    EXPECT_EQ(r.PmaxPeakText(2), "Pk-Pk");
     r.Metric = 2;
-    EXPECT_EQ(r.gStrDataPmaxPeak(2), "Peak");
-    EXPECT_EQ(r.gStrDataPmaxPeak(3), "");
+    EXPECT_EQ(r.PmaxPeakText(2), "Peak");
+    EXPECT_EQ(r.PmaxPeakText(3), "");
     r.Instrument = "Other";
-    EXPECT_EQ(r.gStrDataPmaxPeak(0), "Pmax");
-    clsA8MeasurementData a;
-    EXPECT_EQ(a.gStrDataPmaxPeak(3), "");
+    EXPECT_EQ(r.PmaxPeakText(0), "Pmax");
+    A8MeasurementData a;
+    EXPECT_EQ(a.PmaxPeakText(3), "");
 }
 
 TEST(Records, FileNameAndMembersByName) {
-    clsA8MeasurementData a;
+    A8MeasurementData a;
     const std::string name = " Drill";
     for (std::size_t i = 0; i < name.size(); ++i) a.FileName[i] = std::string(1, name[i]);
     a.FileName[8] = " ";
@@ -128,21 +128,21 @@ TEST(Records, FileNameAndMembersByName) {
 }
 
 TEST(Groups, CopyWithAndWithoutMeasurements) {
-    clsGroup g;
+    Group g;
     g.Name = "Drill";
     g.Number = 4;
     g.iMeasurementType = 2;
     g.Delete = "D";
-    auto& m = g.Measurements.Add(std::make_unique<clsA8MeasurementData>());
+    auto& m = g.Measurements.Add(std::make_unique<A8MeasurementData>());
     m.Number = 1;
-    clsGroup c;
+    Group c;
     c.Copy(g, false);
     EXPECT_EQ(c.Name, "Drill");
     EXPECT_EQ(c.Number, 4);
     EXPECT_EQ(c.Delete, "D");
     EXPECT_EQ(c.iMeasurementType, 0);
     EXPECT_EQ(c.Measurements.Count(), 0);
-    clsGroup w;
+    Group w;
     w.Copy(g, true);
     ASSERT_EQ(w.Measurements.Count(), 1);
     EXPECT_TRUE(w.Measurements(1).IsA8());
@@ -167,13 +167,13 @@ TEST(A8Samples, KeptLinesAreParsedOnFirstUseAndAMovedFromHistoryIsEmpty) {
     auto bytes = std::make_shared<const std::string>("head\r\n1\r\n2\r\n3\r\ntail");
     A8Samples lazy;
     lazy.SetLines(bytes, 6, 9, 3, [](std::string_view line) {
-        clsA8TimeHistory s;
+        A8HistorySample s;
         s.VectorSum = line[0] - '0';
         return s;
     });
     EXPECT_EQ(lazy.Count(), 3);
     double sum = 0;
-    lazy.ForEach([&](const clsA8TimeHistory& s) { sum += s.VectorSum; });
+    lazy.ForEach([&](const A8HistorySample& s) { sum += s.VectorSum; });
     EXPECT_EQ(sum, 6);
     A8Samples copy = lazy;
     A8Samples moved = std::move(lazy);

@@ -21,9 +21,9 @@ namespace {
 class ChartReportFixture : public CellFixture {
 protected:
     ChartReportFixture() {
-        auto& folder = state.gFolders.Add();
-        state.gCurrentFolder = &folder;
-        state.gCurrentFolderIndex = 1;
+        auto& folder = state.folders.Add();
+        state.currentFolder = &folder;
+        state.currentFolderIndex = 1;
         // The view's chart, as ShowOctave or ShowLocationChart leave it.
         ChartModel& chart = state.view.Chart1;
         chart.type = ChartModel::Type::Bar;
@@ -32,8 +32,8 @@ protected:
         chart.rowLabels = {""};
         chart.series = {{"16Hz", std::nullopt, {1.75}}};
     }
-    clsOctave& AddOctave(const std::string& name, const std::string& type, float first) {
-        auto o = std::make_unique<clsOctave>();
+    OctaveSnapshot& AddOctave(const std::string& name, const std::string& type, float first) {
+        auto o = std::make_unique<OctaveSnapshot>();
         o->Name = name;
         o->xType = type;
         o->Filter = "10-1k";
@@ -45,7 +45,7 @@ protected:
         for (float* band : {&o->Oct16, &o->Oct31, &o->Oct63, &o->Oct125, &o->Oct250, &o->Oct500, &o->Oct1k,
                             &o->Oct2k, &o->Oct4k, &o->Oct8k})
             *band = (v += 1);
-        return state.gCurrentFolder->Octaves->Add(std::move(o));
+        return state.currentFolder->Octaves->Add(std::move(o));
     }
     bool PrintKind(int kind) {
         state.view.CurrentViewKind = static_cast<int16_t>(kind);
@@ -74,9 +74,9 @@ protected:
 };
 
 TEST_F(ChartReportFixture, OctaveSnapshotPageOnPortraitPaper) {
-    clsOctave& o = AddOctave("Pump inlet", "VEL", 0.75f);
+    OctaveSnapshot& o = AddOctave("Pump inlet", "VEL", 0.75f);
     o.Note = "after the bearing change";
-    state.gCurrentOctave = &o;
+    state.currentOctave = &o;
     printer.width = 21.0;
     printer.height = 29.7;
     ASSERT_TRUE(PrintKind(2));
@@ -130,13 +130,13 @@ TEST_F(ChartReportFixture, OctaveSnapshotPageOnPortraitPaper) {
 }
 
 TEST_F(ChartReportFixture, ComparisonPageNamesTheOtherSnapshotAndStaysOnLandscapePaper) {
-    clsOctave& other = AddOctave("Outlet", "ACC", 1.25f);
+    OctaveSnapshot& other = AddOctave("Outlet", "ACC", 1.25f);
     other.Filter = "2-1k";
     other.Range = "LO";
     other.Note = "before";
-    clsOctave& current = AddOctave("Inlet", "ACC", 0.75f);
+    OctaveSnapshot& current = AddOctave("Inlet", "ACC", 0.75f);
     current.Note = "after";
-    state.gCurrentOctave = &current;
+    state.currentOctave = &current;
     state.view.CompareFolderIndex = 1;
     state.view.CompareOctaveIndex = 1;
     ASSERT_TRUE(PrintKind(3));
@@ -169,15 +169,15 @@ TEST_F(ChartReportFixture, ComparisonPageNamesTheOtherSnapshotAndStaysOnLandscap
 }
 
 TEST_F(ChartReportFixture, LocationChartPage) {
-    auto& location = state.gCurrentFolder->Locations->Add();
+    auto& location = state.currentFolder->Locations->Add();
     location.Name = "Compressor";
     location.Note = "north wall";
     auto& d = location.LocationDatas.Add();
     d.xType = "DIS";
     d.Filter = "10-1k";
     d.Detector = "RMS";
-    state.gCurrentNodeKind = "R";
-    state.gCurrentGroupIndex = 1;
+    state.currentNodeKind = "R";
+    state.currentGroupIndex = 1;
     printer.width = 21.0;
     printer.height = 29.7;
     ASSERT_TRUE(PrintKind(1));
@@ -215,7 +215,7 @@ TEST_F(ChartReportFixture, HistoryTableRowsAndTheChartPages) {
     auto& rec = AddLinear(1, 1, 1, 1);
     for (int i = 1; i <= 3; ++i) rec.TimeHistory.Add().AEqAverageX = static_cast<float>(i);
     rec.HistoryLength = 3;
-    state.gCurrentMeasurementIndex = 1;
+    state.currentMeasurementIndex = 1;
     state.view.CurrentViewKind = 20;
     MeasurementViewModel& view = state.view.Display;
 

@@ -34,7 +34,7 @@ TEST_F(CellFixture, CalculatorTextWithTotals) {
               "\t2.69\t118\t");
 
     // In imperial units the A(8) figures convert, the points total does not.
-    for (int i = 1; i <= 2; ++i) state.gCurrentGroup->Measurements(i).Units = 1;
+    for (int i = 1; i <= 2; ++i) state.currentGroup->Measurements(i).Units = 1;
     EXPECT_EQ(MeasurementViewClipboardText(state, prompts, 0),
               "12/03/24\r\nNo\tAi(8)\tExposure Points\t\r\n\r\n1\t8.20\t101\r\n2\t3.28\t17\r\n\t8.83\t118\t");
 }
@@ -77,7 +77,7 @@ TEST_F(CellFixture, CalculatorTextOfAnEmptyGroupAndBadRequests) {
     EXPECT_THROW(MeasurementViewClipboardText(state, prompts, 2), std::invalid_argument);
     g.iMeasurementType = 0;
     EXPECT_THROW(MeasurementViewClipboardText(state, prompts, 0), std::invalid_argument);
-    state.gCurrentGroup = nullptr;
+    state.currentGroup = nullptr;
     EXPECT_THROW(MeasurementViewClipboardText(state, prompts, 0), std::logic_error);
 }
 
@@ -106,8 +106,8 @@ public:
     int clears = 0;
 };
 
-clsLocation MakeLocation() {
-    clsLocation location;
+Location MakeLocation() {
+    Location location;
     location.Name = "Pump 4";
     const char* types[] = {"ACC", "VEL", "DIS"};
     for (int i = 1; i <= 3; ++i) {
@@ -129,7 +129,7 @@ clsLocation MakeLocation() {
 
 TEST_F(CellFixture, LocationTableTextHasEveryValueInUm) {
     // The reading once at position 2 was deleted: the list no longer holds it.
-    clsLocation location = MakeLocation();
+    Location location = MakeLocation();
     location.LocationDatas.Remove(2);
     location.LocationDatas(2).Number = 2;
     EXPECT_EQ(LocationTableClipboardText(state, location),
@@ -153,7 +153,7 @@ TEST_F(CellFixture, HistoryTextOfFiveSamples) {
         s.AEqAverageY = 4.0f * static_cast<float>(i);
         s.AmaxZ = 9;
     }
-    state.gCurrentMeasurementIndex = 1;
+    state.currentMeasurementIndex = 1;
     std::string text;
     DisplayTimeHistoryClipboard(state, text);
     // The first line one interval after the start; the vector sum of the equivalent levels; midnight wraps.
@@ -186,7 +186,7 @@ TEST_F(CellFixture, GridTextsAndTheCopyCommands) {
 
     MakeGroup(false, "Tool");
     AddLinear(3, 1, 0, 0);
-    state.gCurrentMeasurementIndex = 1;
+    state.currentMeasurementIndex = 1;
     SetClipboardList(state, 3, "1");
     state.view.CurrentViewKind = 20;
     state.view.Display.gridAlarms = alarms;
@@ -224,9 +224,9 @@ TEST_F(CellFixture, GridTextsAndTheCopyCommands) {
         ASSERT_TRUE(clipboard.chart.has_value()) << kind;
         EXPECT_EQ(clipboard.chart->footnote, "Type: VEL");
     }
-    clsLocation& shown = state.gCurrentFolder->Locations->Add(std::make_unique<clsLocation>(MakeLocation()));
-    state.gCurrentNodeKind = "R";
-    state.gCurrentGroupIndex = 1;
+    Location& shown = state.currentFolder->Locations->Add(std::make_unique<Location>(MakeLocation()));
+    state.currentNodeKind = "R";
+    state.currentGroupIndex = 1;
     state.view.CurrentViewKind = 10;
     CopyCurrentView(state, prompts, clipboard);
     EXPECT_EQ(clipboard.text, LocationTableClipboardText(state, shown));
@@ -235,13 +235,13 @@ TEST_F(CellFixture, GridTextsAndTheCopyCommands) {
     CopyCurrentView(state, prompts, clipboard);
     EXPECT_EQ(clipboard.text, "kept");
     state.view.CurrentViewKind = 20;
-    state.gCurrentNodeKind = "E";
+    state.currentNodeKind = "E";
 
     // A failure is shown with the critical icon.
     prompts.ExpectMsgBox("no current location");
     CopyViewText(state, prompts, clipboard, "LOGTABLE");
-    EXPECT_EQ(prompts.shown.back().style, vbOKOnly | vbCritical);
-    const clsLocation location = MakeLocation();
+    EXPECT_EQ(prompts.shown.back().style, MsgOkOnly | MsgCritical);
+    const Location location = MakeLocation();
     CopyViewText(state, prompts, clipboard, "LOGTABLE", &location);
     EXPECT_EQ(clipboard.text.substr(0, 8), "Pump 4\r\n");
 

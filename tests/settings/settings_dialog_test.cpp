@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/edition.h"
-#include "app/preferences.h"
+#include "app/edition_profile.h"
+#include "app/preferences_io.h"
 #include "settings/criteria_units.h"
 #include "settings/settings_dialog.h"
 #include "state/app_state.h"
@@ -29,17 +29,17 @@ protected:
 
     SettingsDialog& Open() {
         dialog = std::make_unique<SettingsDialog>(state, SettingsServices{prompts, folders, "/opt/j"});
-        dialog->Form_Load();
+        dialog->Load();
         return *dialog;
     }
     // A folder with one group, the current one.
     void SelectGroup(bool quadrix) {
-        clsFolder& f = state.gFolders.Add();
-        clsGroup& g = f.Groups.Add();
+        Folder& f = state.folders.Add();
+        Group& g = f.Groups.Add();
         g.IsQuadrix = quadrix;
-        state.gCurrentFolder = &f;
-        state.gCurrentGroup = &g;
-        state.gCurrentFolderIndex = state.gCurrentGroupIndex = 1;
+        state.currentFolder = &f;
+        state.currentGroup = &g;
+        state.currentFolderIndex = state.currentGroupIndex = 1;
     }
     static int IndexOf(const ListControl& l, const std::string& name) {
         const auto it = std::find(l.items.begin(), l.items.end(), name);

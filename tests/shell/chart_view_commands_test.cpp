@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/octave_view.h"
-#include "app/preferences.h"
+#include "app/preferences_io.h"
 #include "shell/chart_view_commands.h"
 #include "state/app_state.h"
 #include "support/memory_settings_store.h"
@@ -21,8 +21,8 @@ public:
     bool CanLoad(const std::string&) override { return false; }
 };
 
-clsLocationData Reading(int number, float value, const std::string& include = "Y") {
-    clsLocationData d;
+LocationReading Reading(int number, float value, const std::string& include = "Y") {
+    LocationReading d;
     d.Number = static_cast<int16_t>(number);
     d.SampleDate = {12, 3, 25};
     d.SampleTime = {14, static_cast<int16_t>(number), 0, 0};
@@ -34,8 +34,8 @@ clsLocationData Reading(int number, float value, const std::string& include = "Y
     return d;
 }
 
-clsOctave Snapshot(const std::string& name, const std::string& type, const std::string& filter) {
-    clsOctave o;
+OctaveSnapshot Snapshot(const std::string& name, const std::string& type, const std::string& filter) {
+    OctaveSnapshot o;
     o.Name = name;
     o.xType = type;
     o.Filter = filter;
@@ -54,25 +54,25 @@ protected:
         MemorySettingsStore store;
         LoadPreferences({store, "Hexamon", "/tmp"}, RunningVersionText(), state.prefs, state.catalogue,
                         state.ColumnLists, state.ExposureLimits);
-        clsFolder& f = state.gFolders.Add();
+        Folder& f = state.folders.Add();
         f.Name = "Survey";
         f.GroupBy = "Date";
         f.iTreeID = static_cast<int16_t>(NextTreeId(state));
         f.File->DataSaved = true;
-        clsLocation& l = f.Locations->Add();
+        Location& l = f.Locations->Add();
         l.Name = "Press hall";
         l.Note = "north wall";
         for (int n = 1; n <= 3; ++n) l.LocationDatas.Add(Reading(n, 12.3456f * static_cast<float>(n), n == 2 ? "N" : "Y"));
         f.Locations->Add().Name = "Yard";  // no readings
-        f.Octaves->Add(std::make_unique<clsOctave>(Snapshot("Fan", "ACC", "Lin")));
-        f.Octaves->Add(std::make_unique<clsOctave>(Snapshot("Pump", "ACC", "A")));
-        f.Octaves->Add(std::make_unique<clsOctave>(Snapshot("Motor", "VEL", "Lin")));
+        f.Octaves->Add(std::make_unique<OctaveSnapshot>(Snapshot("Fan", "ACC", "Lin")));
+        f.Octaves->Add(std::make_unique<OctaveSnapshot>(Snapshot("Pump", "ACC", "A")));
+        f.Octaves->Add(std::make_unique<OctaveSnapshot>(Snapshot("Motor", "VEL", "Lin")));
         ASSERT_TRUE(BuildTree(state, prompts, logic, f, false));
     }
     void TearDown() override { prompts.VerifyAllAsked(); }
-    clsFolder& Folder() { return state.gFolders(1); }
-    clsLocation& Location(int j = 1) { return (*Folder().Locations)(j); }
-    int Id() { return Folder().iTreeID; }
+    Folder& TheFolder() { return state.folders(1); }
+    Location& TheLocation(int j = 1) { return (*TheFolder().Locations)(j); }
+    int Id() { return TheFolder().iTreeID; }
     void Click(const std::string& key) { NodeClick(state, prompts, logic, key); }
     GridModel& Table() { return state.view.Display.gridCalculator[0]; }
     ChartModel& Chart() { return state.view.Chart1; }
@@ -150,71 +150,71 @@ TEST_F(ChartViews, IncludingAndDeletingReadings) {
     Table().Select(2, 0, 2, 7);
     EXPECT_EQ(PrepareLocationMenu(state).includeCaption, "Include Measurement");
     IncludeLocationMeasurement(state, prompts, logic);
-    EXPECT_EQ(Location().LocationDatas(2).Include, "Y");
+    EXPECT_EQ(TheLocation().LocationDatas(2).Include, "Y");
     EXPECT_EQ(Table().TextMatrix(2, 7), "Yes");
-    EXPECT_FALSE(Folder().File->DataSaved);
+    EXPECT_FALSE(TheFolder().File->DataSaved);
 
-    prompts.ExpectMsgBox("Are you sure you wish to delete this measurement?", vbCancel);
+    prompts.ExpectMsgBox("Are you sure you wish to delete this measurement?", AnswerCancel);
     DeleteLocationMeasurement(state, prompts, logic);
-    EXPECT_EQ(Location().LocationDatas.Count(), 3);
+    EXPECT_EQ(TheLocation().LocationDatas.Count(), 3);
 
-    prompts.ExpectMsgBox("Are you sure you wish to delete this measurement?", vbOK);
+    prompts.ExpectMsgBox("Are you sure you wish to delete this measurement?", AnswerOk);
     DeleteLocationMeasurement(state, prompts, logic);
-    ASSERT_EQ(Location().LocationDatas.Count(), 2);
-    EXPECT_EQ(Location().LocationDatas(1).Number, 1);
-    EXPECT_EQ(Location().LocationDatas(2).Number, 2);
-    EXPECT_FLOAT_EQ(Location().LocationDatas(2).Value, 12.3456f * 3);
+    ASSERT_EQ(TheLocation().LocationDatas.Count(), 2);
+    EXPECT_EQ(TheLocation().LocationDatas(1).Number, 1);
+    EXPECT_EQ(TheLocation().LocationDatas(2).Number, 2);
+    EXPECT_FLOAT_EQ(TheLocation().LocationDatas(2).Value, 12.3456f * 3);
     EXPECT_EQ(Table().Rows(), 3);
     EXPECT_EQ(Table().TextMatrix(2, 0), "2");
 }
 
 TEST_F(ChartViews, DeletingTheOnlyReadingRemovesTheLocationAndItsNode) {
-    Location().LocationDatas.Remove(3);
-    Location().LocationDatas.Remove(2);
+    TheLocation().LocationDatas.Remove(3);
+    TheLocation().LocationDatas.Remove(2);
     Click(LocationKey(Id(), 1));
-    prompts.ExpectMsgBox("Are you sure you wish to delete this measurement?", vbOK);
+    prompts.ExpectMsgBox("Are you sure you wish to delete this measurement?", AnswerOk);
     DeleteLocationMeasurement(state, prompts, logic);
-    ASSERT_EQ(Folder().Locations->Count(), 1);
-    EXPECT_EQ(Location().Name, "Yard");
+    ASSERT_EQ(TheFolder().Locations->Count(), 1);
+    EXPECT_EQ(TheLocation().Name, "Yard");
     const TreeModel& tv = state.tree.tvTreeView;
     EXPECT_EQ(tv.NodeByKey(LocationKey(Id(), 1)).Text, "Yard");  // named by its new position
     EXPECT_FALSE(tv.Exists(LocationKey(Id(), 2)));
     EXPECT_EQ(logic.Page(), RightPanePage::Home);
-    EXPECT_FALSE(Folder().File->DataSaved);
+    EXPECT_FALSE(TheFolder().File->DataSaved);
 }
 
 TEST_F(ChartViews, EmptyLocationOffersToDeleteItself) {
     const std::string key = LocationKey(Id(), 2);
-    prompts.ExpectMsgBox("This location contains no measurements. Would you like to delete it?", vbNo);
+    prompts.ExpectMsgBox("This location contains no measurements. Would you like to delete it?", AnswerNo);
     Click(key);
     EXPECT_TRUE(state.tree.tvTreeView.Exists(key));
-    EXPECT_EQ(Location(2).Delete, "");
+    EXPECT_EQ(TheLocation(2).Delete, "");
 
-    prompts.ExpectMsgBox("This location contains no measurements.", vbYes);
+    prompts.ExpectMsgBox("This location contains no measurements.", AnswerYes);
     Click(key);
     EXPECT_FALSE(state.tree.tvTreeView.Exists(key));
     EXPECT_TRUE(state.tree.tvTreeView.Exists(LocationsKey(Id())));  // "Press hall" is still there
-    EXPECT_EQ(Location(2).Delete, "D");
+    EXPECT_EQ(TheLocation(2).Delete, "D");
     EXPECT_EQ(state.view.CurrentViewKind, 9);
     EXPECT_EQ(logic.Page(), RightPanePage::Home);
-    EXPECT_FALSE(Folder().File->DataSaved);
+    EXPECT_FALSE(TheFolder().File->DataSaved);
 }
 
 TEST_F(ChartViews, DeleteLocationAsksAndSelectsTheParent) {
     Click(LocationKey(Id(), 1));
-    prompts.ExpectMsgBox("Are you sure you wish to delete 'Press hall'?", vbCancel);
+    prompts.ExpectMsgBox("Are you sure you wish to delete 'Press hall'?", AnswerCancel);
     DeleteLocation(state, prompts, logic);
-    EXPECT_EQ(Folder().Locations->Count(), 2);
-    prompts.ExpectMsgBox("Are you sure you wish to delete 'Press hall'?", vbOK);
+    EXPECT_EQ(TheFolder().Locations->Count(), 2);
+    prompts.ExpectMsgBox("Are you sure you wish to delete 'Press hall'?", AnswerOk);
     DeleteLocation(state, prompts, logic);
-    EXPECT_EQ(Folder().Locations->Count(), 1);
-    EXPECT_EQ(state.gCurrentNodeKey, LocationsKey(Id()));
+    EXPECT_EQ(TheFolder().Locations->Count(), 1);
+    EXPECT_EQ(state.currentNodeKey, LocationsKey(Id()));
     EXPECT_EQ(logic.Page(), RightPanePage::Home);
-    prompts.ExpectMsgBox("This location contains no measurements.", vbNo);
+    prompts.ExpectMsgBox("This location contains no measurements.", AnswerNo);
     Click(LocationKey(Id(), 1));
-    prompts.ExpectMsgBox("Are you sure you wish to delete 'Yard'?", vbOK);
+    prompts.ExpectMsgBox("Are you sure you wish to delete 'Yard'?", AnswerOk);
     DeleteLocation(state, prompts, logic);
-    EXPECT_EQ(state.gCurrentNodeKey, FolderKey(Id()));  // no location is left
+    EXPECT_EQ(state.currentNodeKey, FolderKey(Id()));  // no location is left
     EXPECT_EQ(prompts.shown.back().title, "Delete Location?");
 }
 
@@ -222,30 +222,30 @@ TEST_F(ChartViews, LocationNote) {
     Click(LocationKey(Id(), 1));
     prompts.ExpectInput(std::string());
     EditLocationNote(state, prompts);
-    EXPECT_EQ(Location().Note, "north wall");
+    EXPECT_EQ(TheLocation().Note, "north wall");
     EXPECT_EQ(prompts.lastInputDefault, "north wall");
-    EXPECT_FALSE(Folder().File->DataSaved);  // marked in any case
+    EXPECT_FALSE(TheFolder().File->DataSaved);  // marked in any case
     prompts.ExpectInput(std::string("south"));
     EditLocationNote(state, prompts);
-    EXPECT_EQ(Location().Note, "south");
+    EXPECT_EQ(TheLocation().Note, "south");
 }
 
 TEST_F(ChartViews, ThreeDimensionalChartOfManyReadingsAsksFirst) {
     state.prefs.Use3D = true;
-    for (int n = 4; n <= 200; ++n) Location().LocationDatas.Add(Reading(n, 1));
+    for (int n = 4; n <= 200; ++n) TheLocation().LocationDatas.Add(Reading(n, 1));
     Click(LocationKey(Id(), 1));
     LocationShowAsChart(state, prompts, logic);  // 200 readings: no question
     EXPECT_TRUE(Chart().threeD);
     EXPECT_EQ(Chart().x.labelEvery, 20);
     EXPECT_EQ(Chart().series.size(), 199u);  // reading 2 is excluded
     LocationShowAsChart(state, prompts, logic);
-    Location().LocationDatas.Add(Reading(201, 1));
-    prompts.ExpectMsgBox("may cause your computer to hang.\r\nDo you wish to continue?", vbNo);
+    TheLocation().LocationDatas.Add(Reading(201, 1));
+    prompts.ExpectMsgBox("may cause your computer to hang.\r\nDo you wish to continue?", AnswerNo);
     const int revision = Chart().revision;
     LocationShowAsChart(state, prompts, logic);
     EXPECT_EQ(Chart().revision, revision);
     EXPECT_EQ(state.view.CurrentViewKind, 10);  // the table stays, and its menu with it
-    prompts.ExpectMsgBox("Drawing a 3D chart", vbYes);
+    prompts.ExpectMsgBox("Drawing a 3D chart", AnswerYes);
     LocationShowAsChart(state, prompts, logic);
     EXPECT_EQ(Chart().series.size(), 200u);  // reading 2 is excluded
 }
@@ -277,7 +277,7 @@ TEST_F(ChartViews, OctaveSnapshotChartAndFootnote) {
 }
 
 TEST_F(ChartViews, OctaveBandEntryLongerThanItsColumnIsWrittenWhole) {
-    clsOctave o = Snapshot("Big", "ACC", "Lin");
+    OctaveSnapshot o = Snapshot("Big", "ACC", "Lin");
     o.Oct500 = 123456.7f;
     state.edition.DecimalSeparator = ",";
     EXPECT_EQ(OctaveBandLine(state, o, true), "500Hz: 123456,7 1kHz:  7,0    2kHz:  8,0    4kHz:  9,0    8kHz:  1234,5 ");
@@ -285,7 +285,7 @@ TEST_F(ChartViews, OctaveBandEntryLongerThanItsColumnIsWrittenWhole) {
 
 TEST_F(ChartViews, ReadingsThatAreNoNumberShowAsTheZeroASaveWrites) {
     // A field beyond single precision reads as infinity; a meter may send NaN. Neither may stop a view.
-    clsOctave o = Snapshot("Odd", "ACC", "Lin");
+    OctaveSnapshot o = Snapshot("Odd", "ACC", "Lin");
     o.Oct500 = std::numeric_limits<float>::infinity();
     o.Oct1k = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(OctaveBandLine(state, o, true), "500Hz: 0.0    1kHz:  0.0    2kHz:  8.0    4kHz:  9.0    8kHz:  1234.5 ");
@@ -298,7 +298,7 @@ TEST_F(ChartViews, ComparingSnapshots) {
     prompts.ExpectMsgBox("Click OK, then select the snapshot you wish to compare with.");
     CompareWithSnapshot(state, prompts);
     EXPECT_EQ(prompts.shown.back().title, "Compare Snapshots");
-    EXPECT_TRUE(state.tree.gCompareSnapshotPending);
+    EXPECT_TRUE(state.tree.compareSnapshotPending);
 
     const int revision = Chart().revision;
     prompts.ExpectMsgBox("These snapshots are not the same type and can not be compared.");
@@ -309,14 +309,14 @@ TEST_F(ChartViews, ComparingSnapshots) {
     Click(OctaveKey(Id(), 1));
     prompts.ExpectMsgBox("");
     CompareWithSnapshot(state, prompts);
-    prompts.ExpectMsgBox("These snapshots do not use the same filter.  Do you wish to compare anyway?", vbNo);
+    prompts.ExpectMsgBox("These snapshots do not use the same filter.  Do you wish to compare anyway?", AnswerNo);
     Click(OctaveKey(Id(), 2));
     EXPECT_EQ(state.view.CurrentViewKind, 2);
 
     Click(OctaveKey(Id(), 1));
     prompts.ExpectMsgBox("");
     CompareWithSnapshot(state, prompts);
-    prompts.ExpectMsgBox("do not use the same filter", vbYes);
+    prompts.ExpectMsgBox("do not use the same filter", AnswerYes);
     Click(OctaveKey(Id(), 2));
     EXPECT_EQ(state.view.CurrentViewKind, 3);
     ChartModel& c = Chart();
@@ -332,24 +332,24 @@ TEST_F(ChartViews, ComparingSnapshots) {
 
 TEST_F(ChartViews, DeletingASnapshotGoesHome) {
     Click(OctaveKey(Id(), 1));
-    prompts.ExpectMsgBox("Are you sure you wish to delete 'Fan' ?", vbOK);
+    prompts.ExpectMsgBox("Are you sure you wish to delete 'Fan' ?", AnswerOk);
     DeleteOctave(state, prompts, logic);
-    ASSERT_EQ(Folder().Octaves->Count(), 2);
-    EXPECT_EQ((*Folder().Octaves)(1).Name, "Pump");
+    ASSERT_EQ(TheFolder().Octaves->Count(), 2);
+    EXPECT_EQ((*TheFolder().Octaves)(1).Name, "Pump");
     EXPECT_EQ(state.tree.tvTreeView.NodeByKey(OctaveKey(Id(), 1)).Text, "Pump");
     EXPECT_FALSE(state.tree.tvTreeView.Exists(OctaveKey(Id(), 3)));
     EXPECT_EQ(state.view.CurrentViewKind, 9);
     EXPECT_EQ(logic.Page(), RightPanePage::Home);
-    EXPECT_EQ(state.gCurrentOctave, nullptr);
+    EXPECT_EQ(state.currentOctave, nullptr);
 }
 
 TEST_F(ChartViews, DeletingTheSnapshotAwaitingComparisonEndsTheComparison) {
     Click(OctaveKey(Id(), 2));
     prompts.ExpectMsgBox("Click OK");
     CompareWithSnapshot(state, prompts);
-    prompts.ExpectMsgBox("Are you sure you wish to delete 'Pump' ?", vbOK);
+    prompts.ExpectMsgBox("Are you sure you wish to delete 'Pump' ?", AnswerOk);
     DeleteOctave(state, prompts, logic);
-    EXPECT_FALSE(state.tree.gCompareSnapshotPending);
+    EXPECT_FALSE(state.tree.compareSnapshotPending);
     Click(OctaveKey(Id(), 1));
     EXPECT_EQ(state.view.CurrentViewKind, 2);  // the plain view, not a comparison
 }

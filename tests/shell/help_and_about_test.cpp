@@ -1,7 +1,7 @@
 // The Help menu, the manual and products pictures and the about box, against a recording shell.
 #include <gtest/gtest.h>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "app/string_table.h"
 #include "shell/about_box.h"
 #include "shell/help_commands.h"
@@ -54,7 +54,7 @@ TEST(HelpCommands, AMissingHelpSetIsReportedWithTheMainCaption) {
     mnuHelpContents_Click(f.Context(), "Larkspan - survey.cd5");
     ASSERT_EQ(f.prompts.shown.size(), 1u);
     EXPECT_EQ(f.prompts.shown[0].prompt, "Unable to display  help.");
-    EXPECT_EQ(f.prompts.shown[0].style, vbOKOnly | vbInformation);
+    EXPECT_EQ(f.prompts.shown[0].style, MsgOkOnly | MsgInformation);
     EXPECT_EQ(f.prompts.shown[0].title, "Larkspan - survey.cd5");
     f.prompts.VerifyAllAsked();
 }
@@ -62,13 +62,13 @@ TEST(HelpCommands, AMissingHelpSetIsReportedWithTheMainCaption) {
 TEST(HelpCommands, WithoutAPdfReaderNoStillOpensTheManualAndYesTheDownloadPage) {
     HelpFixture f("Jentrix");
     f.shell.pdfReader = false;
-    f.prompts.ExpectMsgBox("Install Adobe Reader?", vbNo);
+    f.prompts.ExpectMsgBox("Install Adobe Reader?", AnswerNo);
     OpenManual(f.Context());
-    f.prompts.ExpectMsgBox("Install Adobe Reader?", vbYes);
+    f.prompts.ExpectMsgBox("Install Adobe Reader?", AnswerYes);
     OpenManual(f.Context());
     EXPECT_EQ(f.shell.opened, (std::vector<std::string>{"/opt/jentrix/manuals/JentrixUserManual.pdf",
                                                        LoadEditionString(f.edition, 5001)}));
-    EXPECT_EQ(f.prompts.shown[0].style, vbYesNo | vbQuestion);
+    EXPECT_EQ(f.prompts.shown[0].style, MsgYesNo | MsgQuestion);
     EXPECT_EQ(f.prompts.shown[0].title, "Adobe Reader not found");
     f.prompts.VerifyAllAsked();
 }
@@ -90,16 +90,16 @@ TEST(HelpCommands, WebPageAndProductsPictureOpenTheEditionsAddresses) {
 TEST(AboutBox, ShowsTheVersionAndTheWebAddressWithoutItsScheme) {
     EditionContext ctx = MakeEditionContext("Jentrix");
     const AboutBox box = MakeAboutBox(ctx, 4, 5, 1);
-    EXPECT_EQ(box.Find("lblVersion")->text, "Version 4.5.1");
-    EXPECT_TRUE(box.Find("lblVersion")->bold);
-    EXPECT_EQ(box.Find("lblApp")->text, "Corvale Jentrix Vibration");
+    EXPECT_EQ(box.Find("versionLabel")->text, "Version 4.5.1");
+    EXPECT_TRUE(box.Find("versionLabel")->bold);
+    EXPECT_EQ(box.Find("appLabel")->text, "Corvale Jentrix Vibration");
     EXPECT_EQ(box.caption, "About Corvale Jentrix");
-    EXPECT_EQ(box.Find("lblWeb(0)")->text, "www.corvale.example.net");
+    EXPECT_EQ(box.Find("webLabel(0)")->text, "www.corvale.example.net");
     EXPECT_EQ(box.width, 5715);
 }
 
 TEST(AboutBox, AnUpperCaseSchemeIsRemovedToo) {
-    EXPECT_EQ(MakeAboutBox(MakeEditionContext("Hexamon"), 1, 0, 0).Find("lblWeb(0)")->text, "www.ravelle.example.com");
+    EXPECT_EQ(MakeAboutBox(MakeEditionContext("Hexamon"), 1, 0, 0).Find("webLabel(0)")->text, "www.ravelle.example.com");
     EXPECT_EQ(WithoutHttpScheme("HTTP://WWW.X.EXAMPLE"), "WWW.X.EXAMPLE");
     EXPECT_EQ(WithoutHttpScheme("Http://x.example/a"), "x.example/a");
     EXPECT_EQ(WithoutHttpScheme("https://x.example"), "https://x.example");
@@ -131,7 +131,7 @@ TEST(AboutBox, EachEditionShowsItsOwnLabelsAndLayout) {
         const EditionContext ctx = MakeEditionContext(c.product);
         const AboutBox box = MakeAboutBox(ctx, 1, 0, 0);
         for (int i = 0; i < 7; ++i) {
-            const AboutLabel* l = box.Find("lblAddress(" + std::to_string(i) + ")");
+            const AboutLabel* l = box.Find("addressLabel(" + std::to_string(i) + ")");
             EXPECT_EQ(l->visible, i < c.addressLines) << i;
             if (i < c.addressLines) {
                 EXPECT_FALSE(l->text.empty()) << i;
@@ -139,47 +139,47 @@ TEST(AboutBox, EachEditionShowsItsOwnLabelsAndLayout) {
         }
         EXPECT_EQ(box.height - designed.height, c.heightGrowth);
         EXPECT_EQ(box.ok.top - designed.ok.top, c.okMove);
-        EXPECT_EQ(box.Find("lblPhone(0)")->rect.left == box.Find("lblAddress(0)")->rect.left, c.stacked);
-        EXPECT_EQ(box.Find("lblAddress2(0)")->visible, c.secondOffice);
+        EXPECT_EQ(box.Find("phoneLabel(0)")->rect.left == box.Find("addressLabel(0)")->rect.left, c.stacked);
+        EXPECT_EQ(box.Find("address2Label(0)")->visible, c.secondOffice);
         EXPECT_FALSE(box.logoImage.empty());
         EXPECT_EQ(box.windowIcon.empty(), ctx.edition == Edition::Ravelle);
-        for (const char* link : {"lblWeb(0)", "lblWeb(1)", "lblWeb(2)", "lblWeb(3)"}) EXPECT_TRUE(box.Find(link)->link);
+        for (const char* link : {"webLabel(0)", "webLabel(1)", "webLabel(2)", "webLabel(3)"}) EXPECT_TRUE(box.Find(link)->link);
     }
     const AboutBox ravelle = MakeAboutBox(MakeEditionContext("Hexamon"), 1, 0, 0);
-    EXPECT_EQ(ravelle.Find("lblAboutSupport")->text, "Support:");
-    EXPECT_EQ(ravelle.Find("lblWeb(1)")->text, "info@ravelle.example.com");
-    EXPECT_EQ(ravelle.Find("lblWeb(2)")->text, "sales@ravelle.example.com");
-    EXPECT_EQ(ravelle.Find("lblPhone(0)")->text, "Tel: +44 1632 960001");
+    EXPECT_EQ(ravelle.Find("aboutSupportLabel")->text, "Support:");
+    EXPECT_EQ(ravelle.Find("webLabel(1)")->text, "info@ravelle.example.com");
+    EXPECT_EQ(ravelle.Find("webLabel(2)")->text, "sales@ravelle.example.com");
+    EXPECT_EQ(ravelle.Find("phoneLabel(0)")->text, "Tel: +44 1632 960001");
 
     const AboutBox ostrik = MakeAboutBox(MakeEditionContext("Ostrik_Hexamon"), 1, 0, 0);
-    EXPECT_EQ(ostrik.Find("lblApp")->rect.top - ravelle.Find("lblApp")->rect.top, 1440);
-    EXPECT_EQ(ostrik.Find("lblPhone(1)")->text, "");
-    EXPECT_EQ(ostrik.Find("lblWeb(2)")->text, "");
-    EXPECT_LT(ostrik.logo.top, ostrik.Find("lblApp")->rect.top);
+    EXPECT_EQ(ostrik.Find("appLabel")->rect.top - ravelle.Find("appLabel")->rect.top, 1440);
+    EXPECT_EQ(ostrik.Find("phoneLabel(1)")->text, "");
+    EXPECT_EQ(ostrik.Find("webLabel(2)")->text, "");
+    EXPECT_LT(ostrik.logo.top, ostrik.Find("appLabel")->rect.top);
 
     const AboutBox brunmoor = MakeAboutBox(MakeEditionContext("Brunmoor_Hexamon"), 1, 0, 0);
-    EXPECT_FALSE(brunmoor.Find("lblWeb(1)")->visible);
-    EXPECT_EQ(brunmoor.Find("lblAboutSupportTelephone")->text, "+44 1632 960203");
-    EXPECT_EQ(brunmoor.Find("lblWeb(3)")->text, "http://helpdesk.brunmoor.example.org");
-    EXPECT_GT(brunmoor.Find("lblWeb(3)")->rect.top, brunmoor.Find("lblWeb(2)")->rect.top);
+    EXPECT_FALSE(brunmoor.Find("webLabel(1)")->visible);
+    EXPECT_EQ(brunmoor.Find("aboutSupportTelephoneLabel")->text, "+44 1632 960203");
+    EXPECT_EQ(brunmoor.Find("webLabel(3)")->text, "http://helpdesk.brunmoor.example.org");
+    EXPECT_GT(brunmoor.Find("webLabel(3)")->rect.top, brunmoor.Find("webLabel(2)")->rect.top);
 
     const AboutBox tellwin = MakeAboutBox(MakeEditionContext("Tellwin_Hexamon"), 1, 0, 0);
-    for (const char* hidden : {"lblAboutSupport", "lblAboutSupportTelephone", "lblWeb(1)"})
+    for (const char* hidden : {"aboutSupportLabel", "aboutSupportTelephoneLabel", "webLabel(1)"})
         EXPECT_FALSE(tellwin.Find(hidden)->visible) << hidden;
 
     const AboutBox marrick = MakeAboutBox(MakeEditionContext("Marrick_Hexamon"), 1, 0, 0);
-    EXPECT_EQ(marrick.Find("lblWeb(1)")->text, "support@marrick.example.org");
-    EXPECT_FALSE(marrick.Find("lblAboutSupportTelephone")->visible);
+    EXPECT_EQ(marrick.Find("webLabel(1)")->text, "support@marrick.example.org");
+    EXPECT_FALSE(marrick.Find("aboutSupportTelephoneLabel")->visible);
 
     const AboutBox corvale = MakeAboutBox(MakeEditionContext("Jentrix"), 1, 0, 0);
-    EXPECT_LT(corvale.Find("lblApp")->rect.top, ravelle.Find("lblApp")->rect.top);
-    EXPECT_GT(corvale.logo.top, corvale.Find("lblVersion")->rect.top);
-    EXPECT_EQ(corvale.Find("lblWeb(2)")->text, "");
-    EXPECT_EQ(corvale.Find("lblPhone(0)")->text, "Tel: +44 1632 960006");
+    EXPECT_LT(corvale.Find("appLabel")->rect.top, ravelle.Find("appLabel")->rect.top);
+    EXPECT_GT(corvale.logo.top, corvale.Find("versionLabel")->rect.top);
+    EXPECT_EQ(corvale.Find("webLabel(2)")->text, "");
+    EXPECT_EQ(corvale.Find("phoneLabel(0)")->text, "Tel: +44 1632 960006");
 
     const AboutBox pendrake = MakeAboutBox(MakeEditionContext("Larkspan"), 1, 0, 0);
-    EXPECT_EQ(pendrake.Find("lblPhone(1)")->text, "Fax: +44 1632 960107");
-    EXPECT_EQ(pendrake.Find("lblAddress2(7)")->text, "Email: office@pendrake.example.net");
-    EXPECT_EQ(pendrake.Find("lblWeb(1)")->text, "");
-    EXPECT_EQ(pendrake.Find("lblWeb(2)")->text, "");
+    EXPECT_EQ(pendrake.Find("phoneLabel(1)")->text, "Fax: +44 1632 960107");
+    EXPECT_EQ(pendrake.Find("address2Label(7)")->text, "Email: office@pendrake.example.net");
+    EXPECT_EQ(pendrake.Find("webLabel(1)")->text, "");
+    EXPECT_EQ(pendrake.Find("webLabel(2)")->text, "");
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <unistd.h>
 
-#include "app/preferences.h"
+#include "app/preferences_io.h"
 #include "files/file_manager.h"
 #include "shell/main_window_logic.h"
 #include "support/memory_settings_store.h"

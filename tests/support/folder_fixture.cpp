@@ -5,28 +5,28 @@
 namespace jx::test {
 namespace {
 
-void SetTime(clsTime& t, int h, int m, int s = 0, int hh = 0) {
+void SetTime(MeterTime& t, int h, int m, int s = 0, int hh = 0) {
     t.Hour = h;
     t.Minute = static_cast<int16_t>(m);
     t.Second = static_cast<int16_t>(s);
     t.Hundredths = static_cast<int16_t>(hh);
 }
 
-void SetDate(clsDate& d, int day, int month, int year) {
+void SetDate(MeterDate& d, int day, int month, int year) {
     d.Day = static_cast<int16_t>(day);
     d.Month = static_cast<int16_t>(month);
     d.Year = static_cast<int16_t>(year);
 }
 
-void AddLocationsAndOctaves(clsFolder& f, bool numericOctaveNames) {
+void AddLocationsAndOctaves(Folder& f, bool numericOctaveNames) {
     for (int j = 1; j <= 3; ++j) {
-        auto loc = std::make_unique<clsLocation>();
+        auto loc = std::make_unique<Location>();
         loc->Name = j == 2 ? "Gone" : "Pump hall " + std::to_string(j);
         loc->Number = static_cast<int16_t>(j);
         loc->Note = j == 1 ? "Near the north wall, behind the door" : "";
         loc->Delete = j == 2 ? "D" : "";
         for (int k = 1; k <= j + 1; ++k) {
-            clsLocationData s;
+            LocationReading s;
             s.Number = static_cast<int16_t>(k);
             SetTime(s.SampleTime, 8 + k, 5 * k);
             SetDate(s.SampleDate, 3, 11, 19);
@@ -42,7 +42,7 @@ void AddLocationsAndOctaves(clsFolder& f, bool numericOctaveNames) {
         f.Locations->Add(std::move(loc));
     }
     for (int k = 1; k <= 2; ++k) {
-        auto o = std::make_unique<clsOctave>();
+        auto o = std::make_unique<OctaveSnapshot>();
         o->Name = numericOctaveNames ? std::to_string(k * 7) : "Snapshot é " + std::to_string(k);
         o->Note = "octave note";
         o->Filter = "Z";
@@ -58,7 +58,7 @@ void AddLocationsAndOctaves(clsFolder& f, bool numericOctaveNames) {
     }
 }
 
-void SetFolderHeader(clsFolder& f, const std::shared_ptr<clsFile>& file, const std::string& name) {
+void SetFolderHeader(Folder& f, const std::shared_ptr<DataFile>& file, const std::string& name) {
     f.File = file;
     f.Name = name;
     f.InsName = "Solvane KT4410";
@@ -71,8 +71,8 @@ void SetFolderHeader(clsFolder& f, const std::shared_ptr<clsFile>& file, const s
 // Numbers of every form: whole, negative, tiny, large, fourteen decimals, zero.
 constexpr double kValues[] = {2.0, 0.000123, -17.25, 123456.789, 0.12345678901234, 0.0, 1234567890.5, 3.5};
 
-std::unique_ptr<clsMeasurementData> MakeLinearRecord(int n, int type, bool oldStyle) {
-    auto m = std::make_unique<clsMeasurementData>();
+std::unique_ptr<MeasurementData> MakeLinearRecord(int n, int type, bool oldStyle) {
+    auto m = std::make_unique<MeasurementData>();
     m->Include = n % 3 == 0 ? "N" : "Y";
     m->Number = n;
     m->iMeasurementType = static_cast<int16_t>(type);
@@ -119,7 +119,7 @@ std::unique_ptr<clsMeasurementData> MakeLinearRecord(int n, int type, bool oldSt
     m->AEQAverage = {2.0, 3.25, 4.125};
     m->Amax = {20.0, 30.5, 40.75};
     for (int s = 0; s < (n % 2 ? 3 : 0); ++s) {
-        clsTimeHistory h;
+        HistorySample h;
         h.AEqAverageX = 0.1234f + static_cast<float>(s);
         h.AEqAverageY = 1.5f;
         h.AEqAverageZ = 2.0f;
@@ -140,8 +140,8 @@ std::unique_ptr<clsMeasurementData> MakeLinearRecord(int n, int type, bool oldSt
     return m;
 }
 
-std::unique_ptr<clsA8MeasurementData> MakeA8Record(int n, int type) {
-    auto m = std::make_unique<clsA8MeasurementData>();
+std::unique_ptr<A8MeasurementData> MakeA8Record(int n, int type) {
+    auto m = std::make_unique<A8MeasurementData>();
     m->Include = "Y";
     m->Number = n;
     m->iMeasurementType = static_cast<int16_t>(type);
@@ -216,7 +216,7 @@ std::unique_ptr<clsA8MeasurementData> MakeA8Record(int n, int type) {
     m->sHarm = 0.1f * static_cast<float>(n);
     m->sShiftVDV = 2.5f;
     for (int s = 0; s < (n % 2 ? 0 : 3); ++s) {
-        clsA8TimeHistory h;
+        A8HistorySample h;
         h.AEq = {0.1234 + s, 1.0, 2.0};
         h.Peak = {3.0, 4.0, 5.0};
         h.VDV = {6.0, 7.0, 8.0};
@@ -236,9 +236,9 @@ std::unique_ptr<clsA8MeasurementData> MakeA8Record(int n, int type) {
 
 }  // namespace
 
-std::unique_ptr<clsFolder> MakeLinearFolder(const std::shared_ptr<clsFile>& file, const std::string& name,
+std::unique_ptr<Folder> MakeLinearFolder(const std::shared_ptr<DataFile>& file, const std::string& name,
                                             bool oldStyle) {
-    auto f = std::make_unique<clsFolder>();
+    auto f = std::make_unique<Folder>();
     SetFolderHeader(*f, file, name);
     f->GroupBy = "Employee";
     AddLocationsAndOctaves(*f, true);
@@ -251,7 +251,7 @@ std::unique_ptr<clsFolder> MakeLinearFolder(const std::shared_ptr<clsFile>& file
                            {"Empty", 1, 0}};
     int number = 0;
     for (const GroupShape& s : groups) {
-        auto g = std::make_unique<clsGroup>();
+        auto g = std::make_unique<Group>();
         g->Name = s.name;
         g->Number = ++number;
         g->Note = s.count ? "group note" : "";
@@ -263,8 +263,8 @@ std::unique_ptr<clsFolder> MakeLinearFolder(const std::shared_ptr<clsFile>& file
     return f;
 }
 
-std::unique_ptr<clsFolder> MakeA8Folder(const std::shared_ptr<clsFile>& file, const std::string& name) {
-    auto f = std::make_unique<clsFolder>();
+std::unique_ptr<Folder> MakeA8Folder(const std::shared_ptr<DataFile>& file, const std::string& name) {
+    auto f = std::make_unique<Folder>();
     SetFolderHeader(*f, file, name);
     f->IsQuadrix = true;
     f->GroupBy = "Tool";
@@ -277,7 +277,7 @@ std::unique_ptr<clsFolder> MakeA8Folder(const std::shared_ptr<clsFile>& file, co
     const GroupShape groups[] = {{"Tool", 1, 3}, {"Breaker", 2, 2}, {"Spare", 4, 0}};
     int number = 10;
     for (const GroupShape& s : groups) {
-        auto g = std::make_unique<clsGroup>();
+        auto g = std::make_unique<Group>();
         g->Name = s.name;
         g->Number = ++number;
         g->Note = "note of " + std::string(s.name);
@@ -295,14 +295,14 @@ namespace {
 
 #define SAME(member) EXPECT_EQ(e.member, a.member) << where << " " #member
 
-void SameBase(const clsMeasurementBase& e, const clsMeasurementBase& a, const std::string& where) {
+void SameBase(const MeasurementBase& e, const MeasurementBase& a, const std::string& where) {
     SAME(Instrument); SAME(Record); SAME(UserRecord); SAME(Employee); SAME(Tool); SAME(Location);
     SAME(Image); SAME(Note); SAME(Include); SAME(OverX); SAME(OverY); SAME(OverZ); SAME(Range);
     SAME(Metric); SAME(Units); SAME(iMeasurementType); SAME(Number); SAME(HistoryLength);
     SAME(StartDate); SAME(EndDate); SAME(StartTime); SAME(EndTime); SAME(sHarm); SAME(sShiftVDV);
 }
 
-void SameLinear(const clsMeasurementData& e, const clsMeasurementData& a, const std::string& where) {
+void SameLinear(const MeasurementData& e, const MeasurementData& a, const std::string& where) {
     SAME(Mode); SAME(SerialNumber); SAME(CalibrationDue); SAME(Filter); SAME(Weighting);
     SAME(Accelerometer); SAME(Pmax); SAME(AEQAverage); SAME(Amax); SAME(MeasurePeriod);
     SAME(HistoryIntervalEnabled); SAME(HistoryInterval); SAME(HistoryTruncated); SAME(ValueX);
@@ -310,7 +310,7 @@ void SameLinear(const clsMeasurementData& e, const clsMeasurementData& a, const 
     SAME(ValueZ175); SAME(VersionNumber); SAME(EnableVDV); SAME(TimeHistory);
 }
 
-void SameA8(const clsA8MeasurementData& e, const clsA8MeasurementData& a, const std::string& where) {
+void SameA8(const A8MeasurementData& e, const A8MeasurementData& a, const std::string& where) {
     SAME(HeaderVersion); SAME(Model); SAME(SerialNumber); SAME(Language); SAME(EnableTimeInterval);
     SAME(Interval); SAME(Sensitivity); SAME(EnableVectorSum); SAME(EnableDominantAxis);
     SAME(EnableExposurePoints); SAME(EnableVDV); SAME(EnableCrestFactor); SAME(ActionValue);
@@ -326,25 +326,25 @@ void SameA8(const clsA8MeasurementData& e, const clsA8MeasurementData& a, const 
 
 }  // namespace
 
-void ExpectSameFolder(const clsFolder& e, const clsFolder& a) {
+void ExpectSameFolder(const Folder& e, const Folder& a) {
     const std::string where = "folder " + e.Name;
     SAME(Name); SAME(InsName); SAME(InsSerial); SAME(InsType); SAME(GroupBy); SAME(IsQuadrix);
     EXPECT_EQ(*e.xDate, *a.xDate) << where;
     EXPECT_EQ(*e.Time, *a.Time) << where;
-    std::vector<const clsLocation*> locations;
+    std::vector<const Location*> locations;
     for (const auto& l : *e.Locations)
         if (l.Delete != "D") locations.push_back(&l);
     ASSERT_EQ(static_cast<int>(locations.size()), a.Locations->Count()) << where;
     for (int j = 1; j <= a.Locations->Count(); ++j) EXPECT_EQ(*locations[j - 1], (*a.Locations)(j)) << where;
     ASSERT_EQ(e.Octaves->Count(), a.Octaves->Count()) << where;
     for (int k = 1; k <= a.Octaves->Count(); ++k) EXPECT_EQ((*e.Octaves)(k), (*a.Octaves)(k)) << where;
-    std::vector<const clsGroup*> groups;
+    std::vector<const Group*> groups;
     for (const auto& g : e.Groups)
         if (g.Delete != "D") groups.push_back(&g);
     ASSERT_EQ(static_cast<int>(groups.size()), a.Groups.Count()) << where;
     for (int g = 1; g <= a.Groups.Count(); ++g) {
-        const clsGroup& eg = *groups[g - 1];
-        const clsGroup& ag = a.Groups(g);
+        const Group& eg = *groups[g - 1];
+        const Group& ag = a.Groups(g);
         const std::string gw = where + " group " + eg.Name;
         EXPECT_EQ(eg.Name, ag.Name) << gw;
         EXPECT_EQ(eg.Number, ag.Number) << gw;

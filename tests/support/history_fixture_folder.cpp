@@ -7,8 +7,8 @@
 namespace jx::test {
 namespace {
 
-std::unique_ptr<clsMeasurementData> HistoryRecord(int n, int samples, int startHour) {
-    auto m = std::make_unique<clsMeasurementData>();
+std::unique_ptr<MeasurementData> HistoryRecord(int n, int samples, int startHour) {
+    auto m = std::make_unique<MeasurementData>();
     m->Number = n;
     m->iMeasurementType = 1;
     m->Include = "Y";
@@ -36,7 +36,7 @@ std::unique_ptr<clsMeasurementData> HistoryRecord(int n, int samples, int startH
         // A working rhythm: bursts of grinding with quiet pauses between them.
         const double t = k / 60.0;
         const double burst = 0.5 + 0.5 * std::sin(t * 2.1 + n);
-        clsTimeHistory& h = m->TimeHistory.Add();
+        HistorySample& h = m->TimeHistory.Add();
         h.AEqAverageX = static_cast<float>(2.0 + 3.5 * burst + 0.4 * std::sin(k * 0.7));
         h.AEqAverageY = static_cast<float>(1.5 + 2.0 * burst + 0.3 * std::cos(k * 0.5));
         h.AEqAverageZ = static_cast<float>(3.0 + 4.0 * burst + 0.5 * std::sin(k * 0.3));
@@ -51,8 +51,8 @@ std::unique_ptr<clsMeasurementData> HistoryRecord(int n, int samples, int startH
     return m;
 }
 
-clsOctave Snapshot(const std::string& name, const std::string& type, const std::string& range, float scale) {
-    clsOctave o;
+OctaveSnapshot Snapshot(const std::string& name, const std::string& type, const std::string& range, float scale) {
+    OctaveSnapshot o;
     o.Name = name;
     o.xType = type;
     o.Filter = "Lin";
@@ -68,15 +68,15 @@ clsOctave Snapshot(const std::string& name, const std::string& type, const std::
 
 }  // namespace
 
-std::unique_ptr<clsFolder> MakeHistoryFolder(const std::shared_ptr<clsFile>& file) {
-    auto f = std::make_unique<clsFolder>();
+std::unique_ptr<Folder> MakeHistoryFolder(const std::shared_ptr<DataFile>& file) {
+    auto f = std::make_unique<Folder>();
     f->Name = "Foundry survey";
     f->InsName = "Solvane KT4400";
     f->InsSerial = "40117";
     f->GroupBy = "Employee";
     *f->xDate = {14, 3, 25};
     f->File = file;
-    auto g = std::make_unique<clsGroup>();
+    auto g = std::make_unique<Group>();
     g->Name = "Brown, K";
     g->Number = 1;
     g->iMeasurementType = 1;
@@ -85,12 +85,12 @@ std::unique_ptr<clsFolder> MakeHistoryFolder(const std::shared_ptr<clsFile>& fil
     g->Measurements.Add(HistoryRecord(2, 300, 13));
     f->Groups.Add(std::move(g));
 
-    clsLocation& l = f->Locations->Add();
+    Location& l = f->Locations->Add();
     l.Name = "Press hall";
     l.Number = 1;
     l.Note = "Readings on the press frame";
     for (int n = 1; n <= 12; ++n) {
-        clsLocationData& d = l.LocationDatas.Add();
+        LocationReading& d = l.LocationDatas.Add();
         d.Number = static_cast<int16_t>(n);
         d.SampleDate = {14, 3, 25};
         d.SampleTime = {9 + n / 6, static_cast<int16_t>(n * 7 % 60), 0, 0};
@@ -101,14 +101,14 @@ std::unique_ptr<clsFolder> MakeHistoryFolder(const std::shared_ptr<clsFile>& fil
         d.Overload = "N";
         d.Include = n == 3 ? "N" : "Y";
     }
-    f->Octaves->Add(std::make_unique<clsOctave>(Snapshot("1", "ACC", "10", 1.0f)));
-    f->Octaves->Add(std::make_unique<clsOctave>(Snapshot("2", "ACC", "100", 1.6f)));
-    f->Octaves->Add(std::make_unique<clsOctave>(Snapshot("3", "VEL", "10", 3.0f)));
+    f->Octaves->Add(std::make_unique<OctaveSnapshot>(Snapshot("1", "ACC", "10", 1.0f)));
+    f->Octaves->Add(std::make_unique<OctaveSnapshot>(Snapshot("2", "ACC", "100", 1.6f)));
+    f->Octaves->Add(std::make_unique<OctaveSnapshot>(Snapshot("3", "VEL", "10", 3.0f)));
     return f;
 }
 
 void WriteHistoryFile(const std::string& path) {
-    auto file = std::make_shared<clsFile>();
+    auto file = std::make_shared<DataFile>();
     auto folder = MakeHistoryFolder(file);
     WriteDataFile(path, {folder.get()}, *file, folder->GroupBy);
 }

@@ -10,7 +10,7 @@
 
 namespace jx::test {
 
-std::unique_ptr<clsFolder> MakeHistoryFolder(const std::shared_ptr<clsFile>& file);
+std::unique_ptr<Folder> MakeHistoryFolder(const std::shared_ptr<DataFile>& file);
 // Writes the folder as a .cd5 file at `path`.
 void WriteHistoryFile(const std::string& path);
 

@@ -9,17 +9,17 @@
 namespace jx::test {
 
 void WriteReportFile(const std::string& path) {
-    auto file = std::make_shared<clsFile>();
+    auto file = std::make_shared<DataFile>();
     auto folder = MakeSurveyFolder(file);
-    const clsMeasurementBase& model = folder->Groups(1).Measurements(1);
+    const MeasurementBase& model = folder->Groups(1).Measurements(1);
 
-    auto group = std::make_unique<clsGroup>();
+    auto group = std::make_unique<Group>();
     group->Name = "Long shift";
     group->Number = folder->Groups.Count() + 1;
     group->iMeasurementType = 1;
     group->iIntegration = 2;
     for (int i = 1; i <= 45; ++i) {
-        auto r = std::make_unique<clsMeasurementData>(*AsLinear(&model));
+        auto r = std::make_unique<MeasurementData>(*AsLinear(&model));
         r->Number = i;
         r->Employee = "Long shift";
         r->ValueX = r->ValueY = r->ValueZ = 0.5 + 0.05 * i;
@@ -65,7 +65,7 @@ void WriteReportFile(const std::string& path) {
     }
     // Two velocity snapshots with different filters and ranges, for the snapshot and comparison pages.
     for (int k = 1; k <= 2; ++k) {
-        auto o = std::make_unique<clsOctave>();
+        auto o = std::make_unique<OctaveSnapshot>();
         o->Name = std::to_string(k);  // the linear file keeps a number
         o->Note = k == 1 ? "after the bearing change" : "before the bearing change";
         o->Filter = k == 1 ? "10-1k" : "2-1k";

@@ -20,7 +20,7 @@ struct ShownMessage {
 class ScriptedPrompts : public Prompts {
 public:
     // The next message box answers `answer`; its prompt must contain `expectedText`.
-    void ExpectMsgBox(const std::string& expectedText, int answer = vbOK) { msgboxes_.push_back({expectedText, answer}); }
+    void ExpectMsgBox(const std::string& expectedText, int answer = AnswerOk) { msgboxes_.push_back({expectedText, answer}); }
     void ExpectInput(std::optional<std::string> answer) { inputs_.push_back(std::move(answer)); }
     void ExpectOpen(std::optional<FileDialogResult> answer) { opens_.push_back(std::move(answer)); }
     void ExpectSave(std::optional<FileDialogResult> answer) { saves_.push_back(std::move(answer)); }
@@ -29,7 +29,7 @@ public:
         shown.push_back({prompt, style, title});
         if (msgboxes_.empty()) {
             ADD_FAILURE() << "unexpected message box: \"" << prompt << "\" (" << title << ")";
-            return vbCancel;
+            return AnswerCancel;
         }
         auto [text, answer] = msgboxes_.front();
         msgboxes_.pop_front();

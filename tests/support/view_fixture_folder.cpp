@@ -5,8 +5,8 @@
 namespace jx::test {
 namespace {
 
-std::unique_ptr<clsMeasurementData> Record(int n, int type, double x, double y, double z, const std::string& tool) {
-    auto m = std::make_unique<clsMeasurementData>();
+std::unique_ptr<MeasurementData> Record(int n, int type, double x, double y, double z, const std::string& tool) {
+    auto m = std::make_unique<MeasurementData>();
     m->Number = n;
     m->iMeasurementType = static_cast<int16_t>(type);
     m->Include = "Y";
@@ -40,8 +40,8 @@ std::unique_ptr<clsMeasurementData> Record(int n, int type, double x, double y, 
     return m;
 }
 
-void AddGroup(clsFolder& f, const std::string& name, int type, std::vector<std::unique_ptr<clsMeasurementData>> records) {
-    auto g = std::make_unique<clsGroup>();
+void AddGroup(Folder& f, const std::string& name, int type, std::vector<std::unique_ptr<MeasurementData>> records) {
+    auto g = std::make_unique<Group>();
     g->Name = name;
     g->Number = f.Groups.Count() + 1;
     g->iMeasurementType = static_cast<int16_t>(type);
@@ -52,8 +52,8 @@ void AddGroup(clsFolder& f, const std::string& name, int type, std::vector<std::
 
 }  // namespace
 
-std::unique_ptr<clsFolder> MakeSurveyFolder(const std::shared_ptr<clsFile>& file) {
-    auto f = std::make_unique<clsFolder>();
+std::unique_ptr<Folder> MakeSurveyFolder(const std::shared_ptr<DataFile>& file) {
+    auto f = std::make_unique<Folder>();
     f->Name = "Workshop survey";
     f->InsName = "Solvane KT4400";
     f->InsSerial = "40117";
@@ -62,12 +62,12 @@ std::unique_ptr<clsFolder> MakeSurveyFolder(const std::shared_ptr<clsFile>& file
     f->bViewAllModes = true;
     *f->xDate = {12, 3, 25};
     // Hand-arm points (8 h): about 50, 150 and 450.
-    std::vector<std::unique_ptr<clsMeasurementData>> hav;
+    std::vector<std::unique_ptr<MeasurementData>> hav;
     hav.push_back(Record(1, 1, 1.2, 1.0, 0.811, "Sander"));
     hav.push_back(Record(2, 1, 2.0, 1.7, 1.5, "Drill"));
     hav.push_back(Record(3, 1, 4.1, 2.6, 2.1, "Breaker"));
     AddGroup(*f, "Smith, J", 1, std::move(hav));
-    std::vector<std::unique_ptr<clsMeasurementData>> wbv;
+    std::vector<std::unique_ptr<MeasurementData>> wbv;
     wbv.push_back(Record(1, 2, 0.31, 0.28, 0.62, "Forklift"));
     wbv.push_back(Record(2, 2, 0.22, 0.25, 0.48, "Dumper"));
     AddGroup(*f, "Jones, A", 2, std::move(wbv));
@@ -82,14 +82,14 @@ std::unique_ptr<clsFolder> MakeSurveyFolder(const std::shared_ptr<clsFile>& file
     machine->Amax = {3.0, 0, 0};
     machine->Pmax = {8.4, 0, 0};
     machine->CrestFactor = 2.8;
-    std::vector<std::unique_ptr<clsMeasurementData>> single;
+    std::vector<std::unique_ptr<MeasurementData>> single;
     single.push_back(std::move(machine));
     AddGroup(*f, "Plant room", 3, std::move(single));
     return f;
 }
 
 void WriteSurveyFile(const std::string& path) {
-    auto file = std::make_shared<clsFile>();
+    auto file = std::make_shared<DataFile>();
     auto folder = MakeSurveyFolder(file);
     WriteDataFile(path, {folder.get()}, *file, folder->GroupBy);
 }

@@ -8,7 +8,7 @@
 
 namespace jx::test {
 
-std::unique_ptr<clsFolder> MakeSurveyFolder(const std::shared_ptr<clsFile>& file);
+std::unique_ptr<Folder> MakeSurveyFolder(const std::shared_ptr<DataFile>& file);
 // Writes the survey folder as a .cd5 file at `path`.
 void WriteSurveyFile(const std::string& path);
 

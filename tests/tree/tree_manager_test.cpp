@@ -15,9 +15,9 @@ namespace {
 using test::RecordingWindow;
 using test::ScriptedPrompts;
 
-std::unique_ptr<clsMeasurementData> Record(const std::string& employee, int type, int day, int hour = 8,
+std::unique_ptr<MeasurementData> Record(const std::string& employee, int type, int day, int hour = 8,
                                            const std::string& tool = "Tool") {
-    auto m = std::make_unique<clsMeasurementData>();
+    auto m = std::make_unique<MeasurementData>();
     m->Employee = employee;
     m->Tool = tool;
     m->UserRecord = "Record";
@@ -31,7 +31,7 @@ std::unique_ptr<clsMeasurementData> Record(const std::string& employee, int type
     return m;
 }
 
-clsGroup& AddGroup(clsFolder& f, const std::string& name, int type) {
+Group& AddGroup(Folder& f, const std::string& name, int type) {
     auto& g = f.Groups.Add();
     g.Name = name;
     g.iMeasurementType = static_cast<int16_t>(type);
@@ -45,8 +45,8 @@ struct TreeFixture : ::testing::Test {
     RecordingWindow window;
 
     // A folder grouped by Employee: Smith (HAV, 2 records), Smith (WBV), Jones (HAV).
-    clsFolder& AddFolder(const std::string& name = "Download") {
-        auto f = std::make_unique<clsFolder>();
+    Folder& AddFolder(const std::string& name = "Download") {
+        auto f = std::make_unique<Folder>();
         f->Name = name;
         f->GroupBy = "Employee";
         f->iTreeID = static_cast<int16_t>(NextTreeId(state));
@@ -55,7 +55,7 @@ struct TreeFixture : ::testing::Test {
         smith.Measurements.Add(Record("Smith", 1, 1, 10, "Saw"));
         AddGroup(*f, "Smith", 2).Measurements.Add(Record("Smith", 2, 15, 11, "Drill"));
         AddGroup(*f, "Jones", 1).Measurements.Add(Record("Jones", 1, 15, 12, "Drill"));
-        clsFolder& added = state.gFolders.Add(std::move(f));
+        Folder& added = state.folders.Add(std::move(f));
         EXPECT_TRUE(BuildTree(state, prompts, window, added, false));
         return added;
     }
@@ -93,10 +93,10 @@ TEST(SortMeasurements, MatchesTheNeighbourSwapMethod) {
     std::mt19937 rng(7);
     for (int trial = 0; trial < 500; ++trial) {
         const int n = static_cast<int>(rng() % 12);
-        OwnedList<clsMeasurementBase> list;
+        OwnedList<MeasurementBase> list;
         std::vector<Ref> reference;
         for (int i = 0; i < n; ++i) {
-            auto m = std::make_unique<clsMeasurementData>();
+            auto m = std::make_unique<MeasurementData>();
             // Few distinct starts, so equal starts are common; across midnight and the century.
             m->StartDate.Day = static_cast<int16_t>(1 + rng() % 2);
             m->StartDate.Month = 12;
@@ -121,7 +121,7 @@ TEST(SortMeasurements, MatchesTheNeighbourSwapMethod) {
 }
 
 TEST(SortGroups, NameThenTypeIntegrationAndUnitsHigherFirst) {
-    clsFolder f;
+    Folder f;
     f.GroupBy = "Date";
     AddGroup(f, "15/01/20", 1);
     AddGroup(f, "01/02/19", 1);
@@ -151,7 +151,7 @@ TEST(TreeManager, DateFromGroupName) {
     } cases[] = {{"31/12/1999", 31, 12, 99}, {"01/01/2000", 1, 1, 0}, {"05/03/07", 5, 3, 7}, {"Smith", -1, -1, -1},
                  {"", -1, -1, -1}};
     for (const Case& c : cases) {
-        const clsDate d = DateFromGroupName(locale, c.text);
+        const MeterDate d = DateFromGroupName(locale, c.text);
         EXPECT_EQ(d.Day, c.day) << c.text;
         EXPECT_EQ(d.Month, c.month) << c.text;
         EXPECT_EQ(d.Year, c.year) << c.text;
@@ -159,7 +159,7 @@ TEST(TreeManager, DateFromGroupName) {
 }
 
 TEST(TreeManager, RenumberMeasurementsReportsTheMinusOne) {
-    clsFolder f;
+    Folder f;
     auto& g = AddGroup(f, "A", 1);
     for (int n : {7, -1, 3}) g.Measurements.Add(Record("A", 1, 1)).Number = n;
     EXPECT_EQ(RenumberMeasurements(f), 2);
@@ -180,7 +180,7 @@ TEST_F(TreeFixture, CreateTreeMakesAnEmptyFolderWithSortedTypeNodes) {
 }
 
 TEST_F(TreeFixture, BuildTreeShowsGroupsUnderTheirTypeNodes) {
-    clsFolder& f = AddFolder();
+    Folder& f = AddFolder();
     auto& loc = f.Locations->Add();
     loc.Name = "Gone";
     loc.Delete = "D";
@@ -198,7 +198,7 @@ TEST_F(TreeFixture, BuildTreeShowsGroupsUnderTheirTypeNodes) {
 
 TEST_F(TreeFixture, LookupsBetweenNodesAndFolders) {
     AddFolder("A");
-    clsFolder& b = AddFolder("B");
+    Folder& b = AddFolder("B");
     EXPECT_EQ(FolderFromNode(state, b.iTreeID), 2);
     EXPECT_EQ(FolderFromNode(state, 99), 0);
     EXPECT_EQ(FolderIndexFromNode(state, GroupKey(b.iTreeID, 1, 2)), 2);
@@ -215,24 +215,24 @@ TEST_F(TreeFixture, LookupsBetweenNodesAndFolders) {
 }
 
 TEST_F(TreeFixture, GroupingByDateMergesOneDayAndTypeAndKeepsTheTreeOpen) {
-    clsFolder& old = AddFolder();
+    Folder& old = AddFolder();
     const int id = old.iTreeID;
     const auto file = old.File;
     const auto octaves = old.Octaves;
     tv().SetExpanded(TypeKey(id, 1), false);
     tv().SetExpanded(TypeKey(id, 2), true);
     NodeClick(state, prompts, window, GroupKey(id, 1, 1));
-    ASSERT_NE(state.gCurrentGroup, nullptr);
+    ASSERT_NE(state.currentGroup, nullptr);
     NodeClick(state, prompts, window, FolderKey(id));
     OpenFolderMenu(state);
     EXPECT_EQ(state.tree.GroupByChecked, 4);
     GroupFolderBy(state, prompts, window, 4);  // already Employee: nothing happens
-    EXPECT_EQ(state.gFolders(1).GroupBy, "Employee");
+    EXPECT_EQ(state.folders(1).GroupBy, "Employee");
 
     GroupFolderBy(state, prompts, window, 0);
-    clsFolder& f = state.gFolders(1);
+    Folder& f = state.folders(1);
     EXPECT_EQ(f.GroupBy, "Date");
-    EXPECT_EQ(state.gCurrentFolder, &f);
+    EXPECT_EQ(state.currentFolder, &f);
     EXPECT_EQ(f.File, file);
     EXPECT_EQ(f.Octaves, octaves);
     EXPECT_FALSE(file->DataSaved);
@@ -245,15 +245,15 @@ TEST_F(TreeFixture, GroupingByDateMergesOneDayAndTypeAndKeepsTheTreeOpen) {
     EXPECT_EQ(tv().NodeByKey(GroupingKey(id)).Text, "Dates");
     EXPECT_TRUE(tv().NodeByKey(TypeKey(id, 2)).Expanded);
     EXPECT_FALSE(tv().NodeByKey(TypeKey(id, 1)).Expanded);
-    EXPECT_EQ(state.gCurrentGroup, nullptr) << "the old groups are gone";
-    EXPECT_EQ(state.gCurrentGroupIndex, 0);
+    EXPECT_EQ(state.currentGroup, nullptr) << "the old groups are gone";
+    EXPECT_EQ(state.currentGroupIndex, 0);
     EXPECT_EQ(window.homes, 1);
     // Commands on the old group position do nothing.
     RenameGroup(state, prompts, 1);
 }
 
 TEST_F(TreeFixture, ViewAllModesShowsAndHidesEmptyTypeNodes) {
-    clsFolder& f = AddFolder();
+    Folder& f = AddFolder();
     const int id = f.iTreeID;
     EXPECT_TRUE(state.tree.ViewAllModesChecked) << "checked when the window opens";
     NodeClick(state, prompts, window, GroupingKey(id));
@@ -273,36 +273,36 @@ TEST_F(TreeFixture, ViewAllModesShowsAndHidesEmptyTypeNodes) {
 }
 
 TEST_F(TreeFixture, NodeClickSetsTheSelection) {
-    clsFolder& a = AddFolder("A");
-    clsFolder& b = AddFolder("B");
+    Folder& a = AddFolder("A");
+    Folder& b = AddFolder("B");
     b.Octaves->Add().Name = "Snap 1";
     b.Locations->Add().Name = "Hall";
     BuildTree(state, prompts, window, b, true);
     const int id = b.iTreeID;
 
     NodeClick(state, prompts, window, GroupKey(id, 2, 2));
-    EXPECT_EQ(state.gCurrentFolderIndex, 2);
-    EXPECT_EQ(state.gCurrentGroup, &b.Groups(2));
-    EXPECT_EQ(state.gCurrentGroupIndex, 2);
-    EXPECT_EQ(state.gCurrentMeasurementType, 2);
-    EXPECT_EQ(state.gCurrentMeasurementIndex, 1);
-    EXPECT_EQ(state.tree.gNodeGroupIndex, 2);
-    EXPECT_EQ(state.gCurrentNodeKind, "E");
+    EXPECT_EQ(state.currentFolderIndex, 2);
+    EXPECT_EQ(state.currentGroup, &b.Groups(2));
+    EXPECT_EQ(state.currentGroupIndex, 2);
+    EXPECT_EQ(state.currentMeasurementType, 2);
+    EXPECT_EQ(state.currentMeasurementIndex, 1);
+    EXPECT_EQ(state.tree.nodeGroupIndex, 2);
+    EXPECT_EQ(state.currentNodeKind, "E");
     EXPECT_EQ(tv().SelectedKey(), GroupKey(id, 2, 2));
     EXPECT_EQ(window.views.back(), NodeView::Measurement);
     EXPECT_EQ(window.editMenus.back().kind, "E");
     EXPECT_EQ(window.captions.back(), state.edition.AppTitle + " - Untitled");
 
     NodeClick(state, prompts, window, OctaveKey(id, 1));
-    EXPECT_EQ(state.gCurrentOctave, &(*b.Octaves)(1));
+    EXPECT_EQ(state.currentOctave, &(*b.Octaves)(1));
     EXPECT_EQ(window.views.back(), NodeView::Octave);
     NodeClick(state, prompts, window, LocationKey(id, 1));
-    EXPECT_EQ(state.gCurrentGroupIndex, 1);
+    EXPECT_EQ(state.currentGroupIndex, 1);
     EXPECT_EQ(window.views.back(), NodeView::Location);
 
     const auto viewsBefore = window.views.size();
     NodeClick(state, prompts, window, TypeKey(a.iTreeID, 1));
-    EXPECT_EQ(state.gCurrentFolder, &a);
+    EXPECT_EQ(state.currentFolder, &a);
     EXPECT_EQ(window.views.size(), viewsBefore) << "a type node asks for no view";
     EXPECT_EQ(window.editMenus.back().newGroupCaption, "New Employee");
     TreeDragScroll drag;
@@ -316,22 +316,22 @@ TEST_F(TreeFixture, NodeClickSetsTheSelection) {
 }
 
 TEST_F(TreeFixture, SnapshotComparisonWaitsForAnOctaveNode) {
-    clsFolder& f = AddFolder();
+    Folder& f = AddFolder();
     f.Octaves->Add().Name = "1";
     f.Octaves->Add().Name = "2";
     BuildTree(state, prompts, window, f, true);
-    state.tree.gCompareSnapshotPending = true;
+    state.tree.compareSnapshotPending = true;
     NodeClick(state, prompts, window, GroupKey(f.iTreeID, 1, 1));
     EXPECT_TRUE(window.views.empty());
-    EXPECT_EQ(state.gCurrentGroup, nullptr);
+    EXPECT_EQ(state.currentGroup, nullptr);
     NodeClick(state, prompts, window, OctaveKey(f.iTreeID, 2));
-    EXPECT_FALSE(state.tree.gCompareSnapshotPending);
-    EXPECT_EQ(state.gCurrentOctave, &(*f.Octaves)(2));
+    EXPECT_FALSE(state.tree.compareSnapshotPending);
+    EXPECT_EQ(state.currentOctave, &(*f.Octaves)(2));
     EXPECT_EQ(window.views, std::vector<NodeView>{NodeView::SnapshotComparison});
 }
 
 TEST_F(TreeFixture, RenameFolder) {
-    clsFolder& f = AddFolder("Old");
+    Folder& f = AddFolder("Old");
     f.File->DataSaved = true;
     NodeClick(state, prompts, window, FolderKey(f.iTreeID));
     prompts.ExpectInput(std::string(""));
@@ -346,15 +346,15 @@ TEST_F(TreeFixture, RenameFolder) {
     EXPECT_EQ(tv().NodeByKey(FolderKey(f.iTreeID)).Text, "Site 4");
     EXPECT_FALSE(f.File->DataSaved);
 
-    state.gCurrentNodeKey = "I/50";
+    state.currentNodeKey = "I/50";
     prompts.ExpectMsgBox("Error. Please click on a folder in the treeview on the left");
     RenameFolder(state, prompts);
     EXPECT_EQ(prompts.shown.back().title, "Error");
-    EXPECT_EQ(prompts.shown.back().style, vbExclamation);
+    EXPECT_EQ(prompts.shown.back().style, MsgExclamation);
 }
 
 TEST_F(TreeFixture, RenameGroupAndGroupValue) {
-    clsFolder& f = AddFolder();
+    Folder& f = AddFolder();
     NodeClick(state, prompts, window, GroupKey(f.iTreeID, 1, 1));
     f.Groups(1).Measurements(2).Employee = "Smyth";
     RenameGroup(state, prompts, 2);
@@ -375,12 +375,12 @@ TEST_F(TreeFixture, RenameGroupAndGroupValue) {
 }
 
 TEST_F(TreeFixture, DragScrolling) {
-    clsFolder& f = AddFolder();
+    Folder& f = AddFolder();
     const int id = f.iTreeID;
     TreeDragScroll drag;
     TreeDragOver(state.tree, drag, 50, 3000, GroupKey(id, 1, 1));
     EXPECT_FALSE(drag.ScrollTimerEnabled) << "only while rows are dragged";
-    state.tree.gDragInProgress = true;
+    state.tree.dragInProgress = true;
     TreeDragOver(state.tree, drag, 50, 3000, GroupKey(id, 1, 1));
     EXPECT_TRUE(drag.ScrollTimerEnabled);
     EXPECT_EQ(tv().DropHighlight, GroupKey(id, 1, 1));

@@ -13,7 +13,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "app/string_table.h"
 #include "qt_platform/qt_help_viewer.h"
 #include "qt_platform/qt_shell.h"
@@ -21,9 +21,9 @@
 #include "shell/help_commands.h"
 #include "support/memory_settings_store.h"
 #include "support/recording_shell.h"
-#include "ui/frm_about.h"
+#include "ui/about_dialog.h"
 #include "platform/posix_file_system.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/home_page.h"
 #include "ui/picture_widget.h"
 #include "ui/twips.h"
@@ -32,12 +32,12 @@ using namespace jx;
 
 namespace {
 
-// Records every message; answers vbNo to questions.
+// Records every message; answers AnswerNo to questions.
 class NotingPrompts : public Prompts {
 public:
     int MsgBox(const std::string& p, int style, const std::string& title) override {
         messages.push_back({p, title});
-        return (style & 0x0F) == vbYesNo ? vbNo : vbOK;
+        return (style & 0x0F) == MsgYesNo ? AnswerNo : AnswerOk;
     }
     std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
     std::optional<FileDialogResult> OpenFileDialog(const FileDialogRequest&) override { return {}; }
@@ -52,8 +52,8 @@ struct Window {
         state.edition.HomePageUrl = LoadEditionString(state.edition, 5002);
         services.programFolder = folder;
         if (recordingShell) services.shell = &shell;
-        w = std::make_unique<frmMain>(state, services);
-        w->Form_Load();
+        w = std::make_unique<MainWindow>(state, services);
+        w->Load();
         w->RefreshMenuState();
         w->resize(1200, 800);
         w->show();
@@ -64,7 +64,7 @@ struct Window {
     AppState state;
     PosixFileSystem files;
     AppServices services{store, prompts, "", files};
-    std::unique_ptr<frmMain> w;
+    std::unique_ptr<MainWindow> w;
 };
 
 void ClickTwin(HomePage* page, const QString& key) {
@@ -90,7 +90,7 @@ private slots:
         for (const char* product :
              {"Hexamon", "Ostrik_Hexamon", "Brunmoor_Hexamon", "Tellwin_Hexamon", "Marrick_Hexamon", "Jentrix", "Larkspan"}) {
             const AboutBox box = MakeAboutBox(MakeEditionContext(product), 4, 5, 1);
-            frmAbout about(box, nullptr);
+            AboutDialog about(box, nullptr);
             QCOMPARE(about.windowTitle(), QString::fromStdString(box.caption));
             QCOMPARE(about.size(), QSize(TwipsToPx(box.width), TwipsToPx(box.height)));
             QVERIFY(about.logo);
@@ -105,7 +105,7 @@ private slots:
                 QCOMPARE(label->font().bold(), l.bold);
                 QCOMPARE(label->font().underline(), l.link);
             }
-            QCOMPARE(about.label("lblVersion")->text(), QString("Version 4.5.1"));
+            QCOMPARE(about.label("versionLabel")->text(), QString("Version 4.5.1"));
         }
     }
 
@@ -113,14 +113,14 @@ private slots:
         Window win("Hexamon", "/opt/hexamon");
         bool shown = false;
         QTimer::singleShot(0, [&] {
-            auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+            auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
             QVERIFY(about);
             shown = true;
             QCOMPARE(about->parentWidget(), static_cast<QWidget*>(win.w.get()));
-            QTest::mouseClick(about->label("lblWeb(0)"), Qt::LeftButton);
-            QTest::mouseClick(about->label("lblWeb(2)"), Qt::LeftButton);
-            QTest::mouseClick(about->label("lblWeb(1)"), Qt::LeftButton);
-            QTest::mouseClick(about->label("lblWeb(3)"), Qt::LeftButton);  // blank: nothing to open
+            QTest::mouseClick(about->label("webLabel(0)"), Qt::LeftButton);
+            QTest::mouseClick(about->label("webLabel(2)"), Qt::LeftButton);
+            QTest::mouseClick(about->label("webLabel(1)"), Qt::LeftButton);
+            QTest::mouseClick(about->label("webLabel(3)"), Qt::LeftButton);  // blank: nothing to open
             QTest::mouseClick(about->cmdOK, Qt::LeftButton);
         });
         QVERIFY(win.w->mnuHelpAbout->isEnabled());
@@ -136,7 +136,7 @@ private slots:
         Window win("Jentrix", JENTRIX_PROGRAM_DIR);
         win.w->mnuHelpContents->trigger();
         QVERIFY(win.prompts.messages.empty());
-        auto* help = qobject_cast<HelpWindow*>(TopLevel("frmHelp"));
+        auto* help = qobject_cast<HelpWindow*>(TopLevel("helpWindow"));
         QVERIFY(help);
         QCOMPARE(help->windowTitle(), QString("Corvale Jentrix Help"));
         QTextBrowser* b = help->browser();
@@ -212,7 +212,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             QWidget* dialog = QApplication::activeModalWidget();
             QVERIFY(dialog);
-            QCOMPARE(dialog->objectName(), QString("frmOptions"));
+            QCOMPARE(dialog->objectName(), QString("OptionsDialog"));
             shown = true;
             QTest::mouseClick(dialog->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
         });

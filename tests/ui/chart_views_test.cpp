@@ -25,7 +25,7 @@
 #include <QTest>
 #include <QValueAxis>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "files/data_file_io.h"
 #include "platform/posix_file_system.h"
 #include "support/history_fixture_folder.h"
@@ -33,7 +33,7 @@
 #include "tree/tree_manager.h"
 #include "ui/chart_3d.h"
 #include "ui/chart_widget.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/grid_widget.h"
 #include "ui/history_pages.h"
 #include "ui/measurement_view_widget.h"
@@ -326,7 +326,7 @@ private slots:
     }
 
 private:
-    int FolderId() const { return state.gFolders(1).iTreeID; }
+    int FolderId() const { return state.folders(1).iTreeID; }
     std::string GroupNode() const {
         for (const TreeNode* n : state.tree.tvTreeView.InTreeOrder())
             if (n->Key.rfind("E/", 0) == 0) return n->Key;

@@ -1,4 +1,4 @@
-// frmAcquire and frmProgress drawn from their models, and the user's clicks reaching the models.
+// AcquireDialog and ProgressWindow drawn from their models, and the user's clicks reaching the models.
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 
 #include "state/app_state.h"
-#include "ui/frm_acquire.h"
-#include "ui/frm_progress.h"
+#include "ui/acquire_dialog.h"
+#include "ui/progress_window.h"
 #include "ui_test_prompts.h"
 
 namespace jx {
@@ -21,8 +21,8 @@ class DownloadWindowsTest : public QObject {
 
     static AcquireModel& Fill(AcquireModel& m) {
         m.SetDownloadColumns();
-        m.lblSolvane = "Quadrix";
-        m.lblSolvaneVisible = true;
+        m.solvaneLabel = "Quadrix";
+        m.solvaneLabelVisible = true;
         m.menuVisible[3] = m.menuVisible[4] = false;
         const char* rows[][4] = {{"02/04/24", "ZETA", "HARM", "20240402100000"},
                                  {"15/03/24", "ALPHA", "WBV", "20240315080000"},
@@ -40,7 +40,7 @@ class DownloadWindowsTest : public QObject {
         explicit ShownAcquire(Prompts& prompts) : w(Fill(model), prompts) { w.show(); }
         AppState state;
         AcquireModel model{state};
-        frmAcquire w;
+        AcquireDialog w;
     };
 
     static QStringList Names(QTreeWidget* list) {
@@ -58,8 +58,8 @@ private slots:
         ShownAcquire shown(prompts);
         auto& [state, model, w] = shown;
         QCOMPARE(w.windowTitle(), QString("Download Data"));
-        QCOMPARE(w.lblSolvane()->text(), QString("Quadrix"));
-        QVERIFY(!w.lblCaption()->isVisible());
+        QCOMPARE(w.solvaneLabel()->text(), QString("Quadrix"));
+        QVERIFY(!w.captionLabel()->isVisible());
         QVERIFY(!w.chkMergeFolders()->isEnabled());  // no current folder
         QVERIFY(w.chkCombineLogs()->isChecked());
         QCOMPARE(w.listHeaders()->topLevelItemCount(), 3);
@@ -101,7 +101,7 @@ private slots:
         prompts.ExpectMsgBox("At least one file must be selected to download.", "Error");
         w.cmdOK()->click();
         QCOMPARE(prompts.shown.size(), std::size_t(1));
-        QCOMPARE(prompts.shown[0].style, int(vbExclamation));
+        QCOMPARE(prompts.shown[0].style, int(MsgExclamation));
         QVERIFY(w.isVisible());
         model.ClickItem(0);
         w.chkCombineLogs()->setChecked(false);
@@ -121,7 +121,7 @@ private slots:
         AppState state2;
         AcquireModel model2(state2);
         Fill(model2);
-        frmAcquire w2(model2, prompts);
+        AcquireDialog w2(model2, prompts);
         w2.show();
         model2.ClickItem(1);
         w2.listHeaders()->setFocus();
@@ -159,7 +159,7 @@ private slots:
             model.OK(prompts);
             // The window follows the model: find it and press OK as the user would.
             for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* dlg = qobject_cast<frmAcquire*>(top)) dlg->cmdOK()->click();
+                if (auto* dlg = qobject_cast<AcquireDialog*>(top)) dlg->cmdOK()->click();
         });
         runner.ShowModal(model);
         QCOMPARE(model.outcome(), AcquireModel::Outcome::Confirmed);
@@ -168,13 +168,13 @@ private slots:
     void progressDrawsTheModelAndCancels() {
         DownloadState d;
         ProgressModel model(d, "Download Progress", "Cancel");
-        frmProgress w(model);
+        ProgressWindow w(model);
         QVERIFY(!w.isVisible());
         model.SetText("Acquiring list of logs...");
         model.Show();
         QVERIFY(w.isVisible());
         QCOMPARE(w.windowTitle(), QString("Download Progress"));
-        QCOMPARE(w.lblProgress()->text(), QString("Acquiring list of logs..."));
+        QCOMPARE(w.progressLabel()->text(), QString("Acquiring list of logs..."));
         QVERIFY(!w.ProgressBar1()->isVisible());
         model.ShowBar(200);
         model.UpdateProgress(150);

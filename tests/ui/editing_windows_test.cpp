@@ -15,16 +15,16 @@
 #include <QTimer>
 
 #include "analysis/measurement_view.h"
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "platform/posix_file_system.h"
 #include "state/app_state.h"
 #include "support/fake_locale.h"
 #include "support/memory_settings_store.h"
 #include "support/view_fixture_folder.h"
 #include "tree/tree_manager.h"
-#include "ui/frm_exposure.h"
-#include "ui/frm_log_details.h"
-#include "ui/frm_main.h"
+#include "ui/exposure_dialog.h"
+#include "ui/log_details_dialog.h"
+#include "ui/main_window.h"
 #include "ui/grid_widget.h"
 #include "ui/measurement_rows_mime.h"
 #include "ui/measurement_view_widget.h"
@@ -43,12 +43,12 @@ private slots:
         // The same survey twice: two folders with like groups.
         window->mnuFileOpen->trigger();
         window->mnuFileOpen->trigger();
-        QCOMPARE(state.gFolders.Count(), 2);
+        QCOMPARE(state.folders.Count(), 2);
     }
     void cleanup() { jx::test::VerifyNoUnexpectedPrompts(prompts); }
 
     void exposureDialogGivesHoursAndMinutesOnlyAfterOK() {
-        frmExposure d;
+        ExposureDialog d;
         QCOMPARE(d.windowTitle(), QString("Edit Exposure Time"));
         QVERIFY(d.cmdOK->isDefault());
         d.SetText("01:30");
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(d.iHours, int16_t(1));
         QCOMPARE(d.iMins, int16_t(15));
 
-        frmExposure c;
+        ExposureDialog c;
         c.SetText("02:00");
         c.show();
         QTest::mouseClick(c.cmdCancel, Qt::LeftButton);
@@ -73,7 +73,7 @@ private slots:
 
     void logDialogRewritesTheDateAndStaysOpenOnAnInvalidOne() {
         jx::test::FakeLocale locale;
-        frmLogDetails d(prompts, locale);
+        LogDetailsDialog d(prompts, locale);
         QCOMPARE(d.windowTitle(), QString("Edit Log Information"));
         d.txtEmployee->setText("Smith, J");
         d.txtRecord->setText("Record 1");
@@ -91,7 +91,7 @@ private slots:
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         QVERIFY(d.isVisible());
         QVERIFY(!d.bUpdated);
-        QCOMPARE(prompts.shown.back().style, int(vbExclamation));
+        QCOMPARE(prompts.shown.back().style, int(MsgExclamation));
 
         d.GroupDate->setText("9/4/19");
         d.txtTool->setText("Saw");
@@ -99,18 +99,18 @@ private slots:
         QVERIFY(d.bUpdated);
         QVERIFY(!d.isVisible());
         QCOMPARE(d.GroupDate->text(), QString("09/04/19"));
-        QCOMPARE(d.dDate, (clsDate{9, 4, 19}));
+        QCOMPARE(d.dDate, (MeterDate{9, 4, 19}));
         QCOMPARE(d.sTool, std::string("Saw"));
         QCOMPARE(d.sEmployee, std::string("Smith, J"));
 
-        frmLogDetails c(prompts, locale);
+        LogDetailsDialog c(prompts, locale);
         c.show();
         QTest::mouseClick(c.cmdCancel, Qt::LeftButton);
         QVERIFY(!c.bUpdated);
     }
 
     void groupMenuReadsByTabAndGrouping() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         Click(GroupKey(1, "Smith, J"));
         QCOMPARE(w.VisibleEditMenu(), w.mnuPopupGroup);
         emit w.mnuPopupGroup->aboutToShow();
@@ -143,7 +143,7 @@ private slots:
     }
 
     void theToolPictureAddsAPictureOrOpensTheGroupMenu() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         Click(GroupKey(1, "Jones, A"));
         QLabel* pic = w.measurementView->toolPic;
         QTest::mouseClick(pic, Qt::RightButton);
@@ -159,7 +159,7 @@ private slots:
         state.prefs.ImagePath = folder.toStdString();
         const std::string survey = prompts.path;
         prompts.path = (folder + "/saw.png").toStdString();
-        clsMeasurementBase& m = state.gCurrentGroup->Measurements(state.gCurrentMeasurementIndex);
+        MeasurementBase& m = state.currentGroup->Measurements(state.currentMeasurementIndex);
         QVERIFY(m.Image.empty());
         QTest::mouseClick(pic, Qt::LeftButton);
         prompts.path = survey;
@@ -174,13 +174,13 @@ private slots:
     }
 
     void editExposureTimeFromTheMenuOpensTheDialog() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         Click(GroupKey(1, "Smith, J"));
-        auto* rec = AsLinear(&state.gCurrentGroup->Measurements(1));
+        auto* rec = AsLinear(&state.currentGroup->Measurements(1));
         QVERIFY(rec);
-        const clsTime before = rec->ExpTime;
+        const MeterTime before = rec->ExpTime;
         QTimer::singleShot(0, this, [] {
-            auto* d = qobject_cast<frmExposure*>(QApplication::activeModalWidget());
+            auto* d = qobject_cast<ExposureDialog*>(QApplication::activeModalWidget());
             QVERIFY(d);
             d->txtTime->setText("03:45");
             QTest::mouseClick(d->cmdOK, Qt::LeftButton);
@@ -188,14 +188,14 @@ private slots:
         w.mnuPopupGroupEditExposure->trigger();
         QCOMPARE(rec->ExpTime.Hour, 3);
         QCOMPARE(rec->ExpTime.Minute, int16_t(45));
-        QVERIFY(!state.gCurrentFolder->File->DataSaved);
+        QVERIFY(!state.currentFolder->File->DataSaved);
         rec->ExpTime = before;
     }
 
     void droppingTwoRowsOnAGroupNodeCopiesThem() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         const std::string target = GroupKey(2, "Smith, J");
-        const int before = state.gFolders(2).Groups(KeyGroup(target)).Measurements.Count();
+        const int before = state.folders(2).Groups(KeyGroup(target)).Measurements.Count();
         Click(GroupKey(1, "Smith, J"));
         GridWidget* grid = w.measurementView->gridCalculator[0];
         // The user presses on row 1 and moves down over row 2 with the button held: both are selected
@@ -208,7 +208,7 @@ private slots:
         QApplication::sendEvent(grid->viewport(), &over);
         QApplication::processEvents();
         QCOMPARE(SelectedRecordRange(state), (std::pair<int, int>{1, 2}));
-        QVERIFY(state.tree.gDragInProgress);
+        QVERIFY(state.tree.dragInProgress);
 
         TreeWidget* tree = w.tvTreeView;
         QTreeWidgetItem* item = tree->itemOf(target);
@@ -227,10 +227,10 @@ private slots:
         QDropEvent drop(at, Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(tree->viewport(), &drop);
 
-        QCOMPARE(state.gFolders(2).Groups(KeyGroup(target)).Measurements.Count(), before + 2);
-        QCOMPARE(state.gCurrentFolder, &state.gFolders(2));
+        QCOMPARE(state.folders(2).Groups(KeyGroup(target)).Measurements.Count(), before + 2);
+        QCOMPARE(state.currentFolder, &state.folders(2));
         QVERIFY(state.tree.tvTreeView.DropHighlight.empty());
-        QVERIFY(!state.tree.gDragInProgress);
+        QVERIFY(!state.tree.dragInProgress);
         QVERIFY(tree->itemOf(target));
         QCOMPARE(tree->itemOf(target)->background(0), QBrush());
         QCOMPARE(grid->model()->rowCount(), before + 2 + 1);  // the target's rows and totals shown
@@ -238,9 +238,9 @@ private slots:
     }
 
     void aDragThatLeavesTheTreeClearsTheHighlight() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         Click(GroupKey(1, "Smith, J"));
-        state.tree.gDragInProgress = true;
+        state.tree.dragInProgress = true;
         TreeWidget* tree = w.tvTreeView;
         QTreeWidgetItem* item = tree->itemOf(GroupKey(1, "Jones, A"));
         QVERIFY(item);
@@ -263,19 +263,19 @@ private slots:
         QApplication::sendEvent(tree->viewport(), &again);
         QApplication::sendEvent(tree->viewport(), &move);
         QVERIFY(!state.tree.tvTreeView.DropHighlight.empty());
-        const int records = state.gCurrentGroup->Measurements.Count();
+        const int records = state.currentGroup->Measurements.Count();
         emit w.measurementView->gridCalculator[0]->rowDragFinished(false);
-        QVERIFY(!state.tree.gDragInProgress);
+        QVERIFY(!state.tree.dragInProgress);
         QVERIFY(state.tree.tvTreeView.DropHighlight.empty());
         QCOMPARE(item->background(0), QBrush());
         QVERIFY(!tree->treeScrollTimer->isActive());
-        QCOMPARE(state.gCurrentGroup->Measurements.Count(), records);
+        QCOMPARE(state.currentGroup->Measurements.Count(), records);
     }
 
     void draggingNearTheTreesBottomEdgeRunsTheScrollTimer() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         Click(GroupKey(1, "Smith, J"));
-        state.tree.gDragInProgress = true;
+        state.tree.dragInProgress = true;
         TreeWidget* tree = w.tvTreeView;
         QMimeData rows;
         rows.setData(kMeasurementRowsMime, "0");
@@ -295,7 +295,7 @@ private slots:
 
 private:
     std::string GroupKey(int folder, const std::string& name) {
-        const std::string prefix = "E/" + std::to_string(state.gFolders(folder).iTreeID) + "/";
+        const std::string prefix = "E/" + std::to_string(state.folders(folder).iTreeID) + "/";
         for (const TreeNode* n : state.tree.tvTreeView.InTreeOrder())
             if (n->Key.rfind(prefix, 0) == 0 && n->Text == name) return n->Key;
         return "";

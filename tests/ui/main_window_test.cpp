@@ -22,13 +22,13 @@
 #include "analysis/alarm_view.h"
 #include "analysis/measurement_view.h"
 #include "state/app_state.h"
-#include "app/edition.h"
-#include "app/preferences.h"
+#include "app/edition_profile.h"
+#include "app/preferences_io.h"
 #include "platform/posix_file_system.h"
 #include "support/memory_settings_store.h"
 #include "support/view_fixture_folder.h"
 #include "ui/file_open_task.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/grid_widget.h"
 #include "ui/home_page.h"
 #include "ui/measurement_view_widget.h"
@@ -50,8 +50,8 @@ struct LoadedWindow {
         : services{store, prompts, "/opt/jentrix", files} {
         state.edition = MakeEditionContext("Jentrix");
         for (const auto& [key, value] : settings) store.values[{state.edition.AppName, "Settings", key}] = value;
-        window = std::make_unique<frmMain>(state, services);
-        window->Form_Load();
+        window = std::make_unique<MainWindow>(state, services);
+        window->Load();
         window->RefreshMenuState();
     }
     const std::string* Stored(const std::string& section, const std::string& key) const {
@@ -62,7 +62,7 @@ struct LoadedWindow {
     AppState state;
     PosixFileSystem files;
     AppServices services;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace
@@ -77,7 +77,7 @@ private slots:
     void cleanup() { jx::test::VerifyNoUnexpectedPrompts(prompts); }
 
     void startsHomeThenOpeningEnablesTheFileCommands() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         QCOMPARE(w.rightPane->currentWidget(), static_cast<QWidget*>(w.LogoBox));
         QVERIFY(!w.mnuFileSave->isEnabled());
         QVERIFY(w.mnuFileAcquire->isEnabled());
@@ -94,17 +94,17 @@ private slots:
 
     void filesOfTheCommandLineOpenAfterTheWindowWithABusyBar() {
         LoadedWindow other(prompts, {});
-        frmMain& w = *other.window;
+        MainWindow& w = *other.window;
         w.show();
         auto* opening = new FileOpenTask(w, other.state, prompts, {QString::fromStdString(prompts.path)});
         QSignalSpy done(opening, &FileOpenTask::finished);
         opening->Start();
         // Nothing of the file is in the program yet: the read runs beside the window.
-        QCOMPARE(other.state.gFolders.Count(), 0);
+        QCOMPARE(other.state.folders.Count(), 0);
         QVERIFY(w.statusBar()->currentMessage().startsWith("Opening "));
         QVERIFY(w.findChild<QProgressBar*>("openProgress"));
         QVERIFY(done.wait(10000));
-        QCOMPARE(other.state.gFolders.Count(), 1);
+        QCOMPARE(other.state.folders.Count(), 1);
         QCOMPARE(w.tvTreeView->nodeCount(), other.state.tree.tvTreeView.Count());
         QVERIFY(w.windowTitle().endsWith("survey.cd5"));
         QVERIFY(w.statusBar()->currentMessage().isEmpty());
@@ -113,7 +113,7 @@ private slots:
     }
 
     void clickingAGroupShowsItsGridsAndSummary() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         Click(GroupKey("Smith, J"));
         QCOMPARE(w.rightPane->currentWidget(), static_cast<QWidget*>(w.measurementView));
         QCOMPARE(w.VisibleEditMenu(), w.mnuPopupGroup);
@@ -146,7 +146,7 @@ private slots:
     }
 
     void aWidenedCalculatorColumnKeepsItsWidthWhenTheViewIsRebuilt() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         Click(GroupKey("Smith, J"));
         QHeaderView* header = w.measurementView->gridCalculator[0]->horizontalHeader();
         const int wider = header->sectionSize(1) + 40;
@@ -158,25 +158,25 @@ private slots:
     }
 
     void clickingARowOfTheVdvCalculatorSelectsThatRecord() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         Click(GroupKey("Jones, A"));
         QTabWidget* tabs = w.measurementView->tabMeasurement;
         QVERIFY(tabs->isTabVisible(1));
         tabs->setCurrentIndex(1);
         GridWidget* grid = w.measurementView->gridCalculator[1];
-        QCOMPARE(state.gCurrentMeasurementIndex, 1);
+        QCOMPARE(state.currentMeasurementIndex, 1);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
-        QTRY_COMPARE(state.gCurrentMeasurementIndex, 2);
+        QTRY_COMPARE(state.currentMeasurementIndex, 2);
         QVERIFY(w.measurementView->rtfSummary->toPlainText().contains("Record 2"));
     }
 
     void draggingDownOverRowsKeepsTheRowWhereTheDragStarted() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         Click(GroupKey("Smith, J"));
         GridWidget* grid = w.measurementView->gridCalculator[0];
         auto centre = [&](int row) { return grid->visualRect(grid->model()->index(row, 5)).center(); };
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(1));
-        QTRY_COMPARE(state.gCurrentMeasurementIndex, 2);
+        QTRY_COMPARE(state.currentMeasurementIndex, 2);
         QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(0));
         for (int row : {1, 2}) {
             QMouseEvent move(QEvent::MouseMove, centre(row), grid->viewport()->mapToGlobal(centre(row)), Qt::NoButton,
@@ -186,21 +186,21 @@ private slots:
         }
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(2));
         QApplication::processEvents();
-        QCOMPARE(state.gCurrentMeasurementIndex, 1);
+        QCOMPARE(state.currentMeasurementIndex, 1);
         const auto [first, last] = SelectedRecordRange(state);
         QCOMPARE(first, 1);
         QCOMPARE(last, 3);
     }
 
     void machineRecordShowsAlarmMarkersOverTheGradedCells() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         Click(GroupKey("Plant room"));
         QTabWidget* tabs = w.measurementView->tabMeasurement;
         QVERIFY(tabs->isTabVisible(6));
         tabs->setCurrentIndex(6);
         QCOMPARE(state.view.Display.SelectedTab, 6);
         for (QLabel* box : w.measurementView->rtbLegend) QVERIFY(!box->text().isEmpty());  // the legend's markers
-        QCOMPARE(w.measurementView->lblAlarmCaption->text(), QString("Machine Alarm"));
+        QCOMPARE(w.measurementView->alarmCaptionLabel->text(), QString("Machine Alarm"));
         int markers = 0;
         for (const auto& list : w.measurementView->rtbMarkers)
             for (QLabel* m : list) {
@@ -209,7 +209,7 @@ private slots:
                 QVERIFY(w.measurementView->gridAlarms->geometry().contains(m->geometry()));
             }
         QCOMPARE(markers, 4);
-        QCOMPARE(w.measurementView->lblLegend[3]->text(), QString("Danger"));
+        QCOMPARE(w.measurementView->legendLabel[3]->text(), QString("Danger"));
         const auto& yellow = w.measurementView->rtbMarkers[1];
         QCOMPARE(int(yellow.size()), 2);  // group 1 rigid and group 2 flexible
         QVERIFY(w.measurementView->gridAlarms->cellRect(1, 1).translated(w.measurementView->gridAlarms->pos())
@@ -217,9 +217,9 @@ private slots:
     }
 
     void treeMenusFollowTheClickedNodeKind() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         Click(KeyOfKind("I"));
-        const clsFolder& folder = *state.gCurrentFolder;
+        const Folder& folder = *state.currentFolder;
         QCOMPARE(w.VisibleEditMenu(), w.mnuPopupTreeTop);
         emit w.mnuPopupTreeTop->aboutToShow();
         const char* const words[5] = {"Date", "Location", "Tool", "Record", "Employee"};
@@ -238,14 +238,14 @@ private slots:
         QCOMPARE(w.mnuViewAllModes->isChecked(), folder.bViewAllModes);
         const bool before = folder.bViewAllModes;
         w.mnuViewAllModes->trigger();
-        QCOMPARE(state.gCurrentFolder->bViewAllModes, !before);
+        QCOMPARE(state.currentFolder->bViewAllModes, !before);
         QCOMPARE(w.mnuViewAllModes->isChecked(), !before);
         w.mnuViewAllModes->trigger();
-        QCOMPARE(state.gCurrentFolder->bViewAllModes, before);
+        QCOMPARE(state.currentFolder->bViewAllModes, before);
     }
 
     void homeButtonReturnsToTheHomePage() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         w.ToolbarButton("Home")->trigger();
         QCOMPARE(w.rightPane->currentWidget(), static_cast<QWidget*>(w.LogoBox));
         QVERIFY(state.tree.tvTreeView.SelectedKey().empty());
@@ -287,7 +287,7 @@ private slots:
     }
 
     void viewMenuTogglesTheToolbarAndItsCheckMark() {
-        frmMain& w = *window;
+        MainWindow& w = *window;
         const int treeTop = w.tvTreeView->mapTo(&w, QPoint(0, 0)).y();
         w.mnuViewToolbar->trigger();
         QVERIFY(w.tbToolbar->isHidden());

@@ -15,14 +15,14 @@
 #include <QTimer>
 #include <QInputDialog>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "qt_platform/qt_prompts.h"
 #include "state/app_state.h"
 #include "support/memory_settings_store.h"
 #include "support/view_fixture_folder.h"
 #include "ui/download_command.h"
 #include "platform/posix_file_system.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/grid_widget.h"
 #include "ui/home_page.h"
 #include "ui/measurement_view_widget.h"
@@ -39,7 +39,7 @@ class RecordingPrompts : public Prompts {
 public:
     int MsgBox(const std::string& p, int, const std::string&) override {
         shown.push_back(p);
-        return vbOK;
+        return AnswerOk;
     }
     std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
     std::optional<FileDialogResult> OpenFileDialog(const FileDialogRequest&) override {
@@ -57,8 +57,8 @@ struct OpenWindow {
     explicit OpenWindow(const std::string& file, const std::map<std::string, std::string>& settings = {}) {
         state.edition = MakeEditionContext("Jentrix");
         for (const auto& [key, value] : settings) store.values[{state.edition.AppName, "Settings", key}] = value;
-        window = std::make_unique<frmMain>(state, services);
-        window->Form_Load();
+        window = std::make_unique<MainWindow>(state, services);
+        window->Load();
         window->RefreshMenuState();
         window->resize(1400, 900);
         window->show();
@@ -76,14 +76,14 @@ struct OpenWindow {
         if (!item) return false;
         tree->scrollToItem(item);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-        return state.gCurrentNodeKey == key;
+        return state.currentNodeKey == key;
     }
     jx::test::MemorySettingsStore store;
     RecordingPrompts prompts;
     AppState state;
     PosixFileSystem files;
     AppServices services{store, prompts, "/opt/jentrix", files};
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 QStringList CellFailures(const RecordingPrompts& prompts) {

@@ -1,4 +1,4 @@
-// frmOptions under the offscreen platform: the widgets show the model and the user's actions reach it;
+// OptionsDialog under the offscreen platform: the widgets show the model and the user's actions reach it;
 // and the whole flow, from the dialog to the INI store and back after a restart.
 #include <QApplication>
 #include <QCheckBox>
@@ -15,16 +15,16 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/edition.h"
-#include "app/preferences.h"
+#include "app/edition_profile.h"
+#include "app/preferences_io.h"
 #include "qt_platform/qt_settings_store.h"
 #include "settings/settings_dialog.h"
 #include "state/app_state.h"
 #include "support/memory_settings_store.h"
 #include "support/recording_folder_browser.h"
 #include "platform/posix_file_system.h"
-#include "ui/frm_main.h"
-#include "ui/frm_options.h"
+#include "ui/main_window.h"
+#include "ui/options_dialog.h"
 #include "ui_test_prompts.h"
 
 using namespace jx;
@@ -70,8 +70,8 @@ private slots:
         FreshPreferences(state, "Ostrik_Hexamon");
         state.prefs.Company = "Acme";
         SettingsDialog model(state, {prompts, folders, "/opt/j"});
-        model.Form_Load();
-        frmOptions w(model, state.edition);
+        model.Load();
+        OptionsDialog w(model, state.edition);
         QCOMPARE(w.windowTitle(), QString("Settings"));
         QCOMPARE(w.cmdCancel->text(), QString("Cancel"));
         QCOMPARE(w.tabOptions->count(), 4);
@@ -98,8 +98,8 @@ private slots:
         AppState state;
         FreshPreferences(state, "Ostrik_Hexamon");
         SettingsDialog model(state, {prompts, folders, "/opt/j"});
-        model.Form_Load();
-        frmOptions w(model, state.edition);
+        model.Load();
+        OptionsDialog w(model, state.edition);
         w.show();
         w.tabOptions->setCurrentIndex(1);
         w.listAvailable->setCurrentRow(Row(w.listAvailable, "Points [15m]"));
@@ -138,8 +138,8 @@ private slots:
         FreshPreferences(state, "Jentrix");
         const Preferences before = state.prefs;
         SettingsDialog model(state, {prompts, folders, "/opt/j"});
-        model.Form_Load();
-        frmOptions w(model, state.edition);
+        model.Load();
+        OptionsDialog w(model, state.edition);
         QVERIFY(w.fraCustom->isHidden());  // the Corvale edition without an A(8) group
         QVERIFY(!w.cbMode->isEnabled());
         prompts.path = "/pictures/logo.bmp";
@@ -171,8 +171,8 @@ private slots:
             PosixFileSystem files;
             AppServices services{store, prompts, "/opt/jentrix", files};
             services.folders = &folders;
-            frmMain w(state, services);
-            w.Form_Load();
+            MainWindow w(state, services);
+            w.Load();
             w.RefreshMenuState();
             PlayRunner runner([](SettingsDialog& d) {
                 d.cbGroupBy.index = 1;  // Employee
@@ -198,8 +198,8 @@ private slots:
         state.edition = MakeEditionContext("Jentrix");
         PosixFileSystem files;
         AppServices services{store, prompts, "/opt/jentrix", files};
-        frmMain w(state, services);
-        w.Form_Load();
+        MainWindow w(state, services);
+        w.Load();
         QCOMPARE(state.prefs.GroupBy, std::string("Employee"));
         QCOMPARE(state.prefs.Company, std::string("Vibration Surveys Ltd"));
         QCOMPARE(state.prefs.LineWidth, int16_t(5));

@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "platform/posix_file_system.h"
 #include "state/app_state.h"
 #include "support/memory_settings_store.h"
 #include "support/view_fixture_folder.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/measurement_view_widget.h"
 #include "ui/report_commands.h"
 #include "ui/tree_widget.h"

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 #include "platform/posix_file_system.h"
 #include "state/app_state.h"
 #include "support/memory_settings_store.h"
 #include "ui/app_services.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/tree_widget.h"
 #include "ui_test_prompts.h"
 
@@ -25,8 +25,8 @@ struct ShownMainWindow {
         prompts.path = (dir.path().toStdString() + "/" + fileName);
         write(prompts.path);
         state.edition = MakeEditionContext("Jentrix");
-        window = std::make_unique<frmMain>(state, services);
-        window->Form_Load();
+        window = std::make_unique<MainWindow>(state, services);
+        window->Load();
         window->RefreshMenuState();
         window->resize(1400, 900);
         window->show();
@@ -38,7 +38,7 @@ struct ShownMainWindow {
         QVERIFY2(item, key.c_str());
         tree->scrollToItem(item);
         QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(item).center());
-        QCOMPARE(state.gCurrentNodeKey, key);
+        QCOMPARE(state.currentNodeKey, key);
     }
 
     QTemporaryDir dir;
@@ -47,7 +47,7 @@ struct ShownMainWindow {
     AppState state;
     PosixFileSystem files;
     AppServices services{store, prompts, "/opt/jentrix", files};
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace jx::test

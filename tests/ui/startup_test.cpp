@@ -13,7 +13,7 @@
 #include "shell/main_window_settings.h"
 #include "platform/posix_file_system.h"
 #include "shell/startup.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/home_page.h"
 #include "ui/picture_widget.h"
 #include "qt_platform/qt_locale.h"
@@ -38,8 +38,8 @@ public:
     void ShowSplash(const EditionProfile&) override { steps << "splash"; }
     void LoadMainWindow() override {
         steps << "load";
-        main = std::make_unique<frmMain>(state, services);
-        main->Form_Load();
+        main = std::make_unique<MainWindow>(state, services);
+        main->Load();
     }
     void SetMainCaption(const std::string& c) override { steps << "caption"; main->setWindowTitle(QString::fromStdString(c)); }
     void RefreshMenuState() override { steps << "refresh"; main->RefreshMenuState(); }
@@ -50,7 +50,7 @@ public:
     std::string product;
     QtLocale locale;
     QStringList steps;
-    std::unique_ptr<frmMain> main;
+    std::unique_ptr<MainWindow> main;
 };
 
 }  // namespace
@@ -73,7 +73,7 @@ private slots:
         RecordingHost host(state, services, "Jentrix");
         Main(state, host);
         QCOMPARE(host.steps, (QStringList{"probe", "title", "splash", "load", "caption", "refresh", "unsplash", "show"}));
-        frmMain& w = *host.main;
+        MainWindow& w = *host.main;
         QCOMPARE(w.windowTitle(), QString("Corvale Jentrix"));
         QCOMPARE(w.mnuFilePrint->text(), QString("&Print"));
         QCOMPARE(w.mnuFileExit->text(), QString("E&xit"));
@@ -111,8 +111,8 @@ private slots:
         {
             AppState state;
             state.edition = MakeEditionContext("Jentrix");
-            frmMain w(state, services);
-            w.Form_Load();
+            MainWindow w(state, services);
+            w.Load();
             state.prefs.GroupBy = "Employee";
             state.prefs.Company = "Acme, Ltd";
             state.ExposureLimits[1].Limit = 1.15;
@@ -131,8 +131,8 @@ private slots:
         AppState first, second;
         for (AppState* s : {&first, &second}) {
             s->edition = MakeEditionContext("Jentrix");
-            frmMain w(*s, services);
-            w.Form_Load();
+            MainWindow w(*s, services);
+            w.Load();
             QVERIFY(w.tbToolbar->isHidden());
             w.close();
         }
@@ -156,8 +156,8 @@ private slots:
             AppServices services{store, prompts, "/opt/jentrix", files};
             AppState state;
             state.edition = MakeEditionContext("Jentrix");
-            frmMain w(state, services);
-            w.Form_Load();
+            MainWindow w(state, services);
+            w.Load();
             state.prefs.Company = "Written once";
             const QByteArray before = bytes();
             w.close();

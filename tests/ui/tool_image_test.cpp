@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/frm_tool_image.h"
+#include "ui/tool_image_window.h"
 
 using namespace jx;
 
@@ -16,7 +16,7 @@ private slots:
         QImage img(321, 123, QImage::Format_RGB32);
         img.fill(Qt::red);
         QVERIFY(img.save(path));
-        frmToolImage w;
+        ToolImageWindow w;
         QVERIFY(w.SetPicture(path));
         QCOMPARE(w.size(), QSize(321, 123));
         QCOMPARE(w.imgTool->geometry(), QRect(0, 0, 321, 123));
@@ -31,7 +31,7 @@ private slots:
         img.fill(Qt::blue);
         QVERIFY(img.save(path));
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-            frmToolImage w;
+            ToolImageWindow w;
             QVERIFY(w.SetPicture(path));
             w.show();
             QTest::keyClick(&w, key);

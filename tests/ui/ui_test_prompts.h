@@ -20,7 +20,7 @@ public:
     };
 
     // The next message box must be exactly this one; it answers `answer`.
-    void ExpectMsgBox(const std::string& prompt, const std::string& title, int answer = vbOK) {
+    void ExpectMsgBox(const std::string& prompt, const std::string& title, int answer = AnswerOk) {
         expected_.push_back({prompt, title, answer});
     }
 
@@ -32,7 +32,7 @@ public:
             return answer;
         }
         problems_ += "unexpected message box \"" + prompt + "\" (" + title + ")\n";
-        return vbCancel;
+        return AnswerCancel;
     }
     std::optional<std::string> InputBox(const std::string& prompt, const std::string&, const std::string&) override {
         problems_ += "unexpected input box \"" + prompt + "\"\n";

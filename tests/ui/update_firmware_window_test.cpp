@@ -1,4 +1,4 @@
-// frmUpdateFirmware drawn from its model: the check runs once the window is up, Update follows
+// UpdateFirmwareWindow drawn from its model: the check runs once the window is up, Update follows
 // the outcome, Escape is Exit.
 #include <QLabel>
 #include <QProgressBar>
@@ -13,7 +13,7 @@
 #include "support/fake_http_client.h"
 #include "support/recording_download_host.h"
 #include "support/recording_window.h"
-#include "ui/frm_update_firmware.h"
+#include "ui/update_firmware_window.h"
 #include "ui_test_prompts.h"
 
 namespace jx {
@@ -47,30 +47,30 @@ class UpdateFirmwareWindowTest : public QObject {
 private slots:
     void checkFillsTheWindowAndEnablesUpdate() {
         Session s("123");
-        frmUpdateFirmware w(s.update);
+        UpdateFirmwareWindow w(s.update);
         w.show();
-        QTRY_VERIFY(!w.lblUpdateNotification->text().isEmpty());
+        QTRY_VERIFY(!w.updateNotificationLabel->text().isEmpty());
         QCOMPARE(w.windowTitle(), QString("Update Instrument"));
-        QCOMPARE(w.lblMainMessage->text(), QString("Your instrument has firmware version 123"));
-        QVERIFY(w.lblMainMessage->font().bold());
-        QCOMPARE(w.lblStep1Title->text(), QString("STEP 1 "));
-        QCOMPARE(w.lblStep2Title->text(), QString("STEP2"));
-        QCOMPARE(w.lblUpdateNotification->text(),
+        QCOMPARE(w.mainMessageLabel->text(), QString("Your instrument has firmware version 123"));
+        QVERIFY(w.mainMessageLabel->font().bold());
+        QCOMPARE(w.step1TitleLabel->text(), QString("STEP 1 "));
+        QCOMPARE(w.step2TitleLabel->text(), QString("STEP2"));
+        QCOMPARE(w.updateNotificationLabel->text(),
                  QString("A newer firmware version exists than is currently installed and will be updated to 1.3"));
         QVERIFY(w.cmdGetFirmware->isEnabled());
         QCOMPARE(w.downloadProgressBar->value(), 0);
         QCOMPARE(w.uploadProgressBar->value(), 0);
         // The panels keep their colours: orange above, green for the outcome.
-        QCOMPARE(w.lblMainMessageOuter->palette().color(QPalette::Window), QColor("#f5a623"));
-        QCOMPARE(w.lblUpdateNotificationOuter->palette().color(QPalette::Window), QColor("#8fd18b"));
+        QCOMPARE(w.mainMessageOuterLabel->palette().color(QPalette::Window), QColor("#f5a623"));
+        QCOMPARE(w.updateNotificationOuterLabel->palette().color(QPalette::Window), QColor("#8fd18b"));
     }
 
     void latestFirmwareLeavesUpdateDisabledAndEscapeIsExit() {
         Session s("130");
-        frmUpdateFirmware w(s.update);
+        UpdateFirmwareWindow w(s.update);
         w.show();
-        QTRY_VERIFY(!w.lblUpdateNotification->text().isEmpty());
-        QCOMPARE(w.lblUpdateNotification->text(), QString("The currently installed firmare is the latest version."));
+        QTRY_VERIFY(!w.updateNotificationLabel->text().isEmpty());
+        QCOMPARE(w.updateNotificationLabel->text(), QString("The currently installed firmare is the latest version."));
         QVERIFY(!w.cmdGetFirmware->isEnabled());
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
@@ -81,7 +81,7 @@ private slots:
     void exitWhileTheListIsFetchedClosesAtOnce() {
         Session s("123");
         s.http.responses.begin()->second.hang = true;
-        frmUpdateFirmware w(s.update);
+        UpdateFirmwareWindow w(s.update);
         // The user clicks Exit while the check waits for the server, the interface's events handled.
         s.http.onTurn = [&] {
             QCoreApplication::processEvents();
@@ -90,7 +90,7 @@ private slots:
         w.show();
         QTRY_VERIFY(s.http.aborted);
         QVERIFY(!w.isVisible());
-        QVERIFY(w.lblUpdateNotification->text().isEmpty());
+        QVERIFY(w.updateNotificationLabel->text().isEmpty());
     }
 };
 

@@ -1,4 +1,4 @@
-#include "ui/frm_options.h"
+#include "ui/options_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,9 +86,9 @@ QLineEdit* CritBox(QWidget* parent, int k) {
 
 }  // namespace
 
-frmOptions::frmOptions(SettingsDialog& model, const EditionContext& ctx, QWidget* parent)
+OptionsDialog::OptionsDialog(SettingsDialog& model, const EditionContext& ctx, QWidget* parent)
     : QDialog(parent), model_(model) {
-    setObjectName("frmOptions");
+    setObjectName("OptionsDialog");
     setProperty(kTagProperty, 1059);
     setWindowTitle("Settings");
     setModal(true);
@@ -133,7 +133,7 @@ frmOptions::frmOptions(SettingsDialog& model, const EditionContext& ctx, QWidget
     refresh();
 }
 
-QWidget* frmOptions::buildGeneral() {
+QWidget* OptionsDialog::buildGeneral() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
 
@@ -201,7 +201,7 @@ QWidget* frmOptions::buildGeneral() {
     return page;
 }
 
-QWidget* frmOptions::buildFields() {
+QWidget* OptionsDialog::buildFields() {
     auto* page = new QWidget;
     auto* g = new QGridLayout(page);
     cbMode = new QComboBox(page);
@@ -266,7 +266,7 @@ QWidget* frmOptions::buildFields() {
     return page;
 }
 
-QWidget* frmOptions::buildDisplay() {
+QWidget* OptionsDialog::buildDisplay() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     auto* frame = new QGroupBox("Graph Chart Options", page);
@@ -290,7 +290,7 @@ QWidget* frmOptions::buildDisplay() {
     return page;
 }
 
-QWidget* frmOptions::buildCriteria() {
+QWidget* OptionsDialog::buildCriteria() {
     auto* page = new QWidget;
     auto* g = new QGridLayout(page);
 
@@ -344,7 +344,7 @@ QWidget* frmOptions::buildCriteria() {
     return page;
 }
 
-void frmOptions::refresh() {
+void OptionsDialog::refresh() {
     syncing_ = true;
     tabOptions->setCurrentIndex(model_.selectedTab);
     SetItems(cbGroupBy, model_.cbGroupBy);
@@ -368,7 +368,7 @@ void frmOptions::refresh() {
     syncing_ = false;
 }
 
-bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (watched == txtImageDir) model_.FolderBoxFocused(true);
         else if (watched == txtDataDir) model_.FolderBoxFocused(false);
@@ -376,7 +376,7 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmOptions::done(int r) {
+void OptionsDialog::done(int r) {
     // Escape and the close box cancel as the Cancel button does.
     if (r != QDialog::Accepted && !model_.closed()) model_.Cancel();
     model_.changed = nullptr;
@@ -384,7 +384,7 @@ void frmOptions::done(int r) {
 }
 
 void QtSettingsDialogRunner::ShowModal(SettingsDialog& dialog) {
-    frmOptions window(dialog, ctx_, owner_);
+    OptionsDialog window(dialog, ctx_, owner_);
     window.exec();
 }
 

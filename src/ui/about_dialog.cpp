@@ -1,4 +1,4 @@
-#include "ui/frm_about.h"
+#include "ui/about_dialog.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -19,9 +19,9 @@ QRect Px(const TwipsRect& r) {
 
 }  // namespace
 
-frmAbout::frmAbout(const AboutBox& box, std::function<void(int, const std::string&)> webClicked, QWidget* parent)
+AboutDialog::AboutDialog(const AboutBox& box, std::function<void(int, const std::string&)> webClicked, QWidget* parent)
     : QDialog(parent), webClicked_(std::move(webClicked)) {
-    setObjectName("frmAbout");
+    setObjectName("AboutDialog");
     setWindowTitle(QString::fromStdString(box.caption));
     // A fixed dialog border: a title and a close box, nothing to resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -79,11 +79,11 @@ frmAbout::frmAbout(const AboutBox& box, std::function<void(int, const std::strin
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+bool AboutDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         const QString name = watched->objectName();
-        if (name.startsWith("lblWeb(")) {
-            const int index = name.mid(7, 1).toInt();
+        if (name.startsWith("webLabel(")) {
+            const int index = name.mid(name.indexOf(u'(') + 1, 1).toInt();
             if (webClicked_) webClicked_(index, static_cast<QLabel*>(watched)->text().toStdString());
             return true;
         }

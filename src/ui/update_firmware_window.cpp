@@ -1,4 +1,4 @@
-#include "ui/frm_update_firmware.h"
+#include "ui/update_firmware_window.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -41,41 +41,41 @@ QLabel* Label(QWidget* parent, const char* name) {
 
 }  // namespace
 
-frmUpdateFirmware::frmUpdateFirmware(FirmwareUpdate& update, QWidget* parent)
+UpdateFirmwareWindow::UpdateFirmwareWindow(FirmwareUpdate& update, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint),
       update_(update) {
-    setObjectName("frmUpdateFirmware");
+    setObjectName("UpdateFirmwareWindow");
     QFont arial = font();
     arial.setFamily("Arial");
     setFont(arial);
 
-    lblMainMessage = Label(this, "lblMainMessage");
-    QFont bold = lblMainMessage->font();
+    mainMessageLabel = Label(this, "mainMessageLabel");
+    QFont bold = mainMessageLabel->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.15);
-    lblMainMessage->setFont(bold);
-    lblMainMessageOuter = Panel(this, "lblMainMessageOuter", "#f5a623", lblMainMessage);
-    lblStep1Title = Label(this, "lblStep1Title");
-    lblStep1Content = Label(this, "lblStep1Content");
-    lblStep2Title = Label(this, "lblStep2Title");
-    lblStep2Content = Label(this, "lblStep2Content");
-    for (QLabel* title : {lblStep1Title, lblStep2Title}) {
+    mainMessageLabel->setFont(bold);
+    mainMessageOuterLabel = Panel(this, "mainMessageOuterLabel", "#f5a623", mainMessageLabel);
+    step1TitleLabel = Label(this, "step1TitleLabel");
+    step1ContentLabel = Label(this, "step1ContentLabel");
+    step2TitleLabel = Label(this, "step2TitleLabel");
+    step2ContentLabel = Label(this, "step2ContentLabel");
+    for (QLabel* title : {step1TitleLabel, step2TitleLabel}) {
         QFont f = title->font();
         f.setBold(true);
         title->setFont(f);
         title->setWordWrap(false);
         title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    lblUpdateNotification = Label(this, "lblUpdateNotification");
-    lblUpdateNotificationOuter = Panel(this, "lblUpdateNotificationOuter", "#8fd18b", lblUpdateNotification);
-    lblUpdateNotificationOuter->setMinimumHeight(64);
+    updateNotificationLabel = Label(this, "updateNotificationLabel");
+    updateNotificationOuterLabel = Panel(this, "updateNotificationOuterLabel", "#8fd18b", updateNotificationLabel);
+    updateNotificationOuterLabel->setMinimumHeight(64);
     downloadProgressBar = new QProgressBar(this);
     downloadProgressBar->setObjectName("downloadProgressBar");
-    lblDownloadProgress = Label(this, "lblDownloadProgress");
+    downloadProgressLabel = Label(this, "downloadProgressLabel");
     uploadProgressBar = new QProgressBar(this);
     uploadProgressBar->setObjectName("uploadProgressBar");
-    lblFirmwareUpdate = Label(this, "lblFirmwareUpdate");
+    firmwareUpdateLabel = Label(this, "firmwareUpdateLabel");
     for (QProgressBar* bar : {downloadProgressBar, uploadProgressBar}) {
         bar->setRange(0, 100);
         bar->setTextVisible(false);
@@ -88,10 +88,10 @@ frmUpdateFirmware::frmUpdateFirmware(FirmwareUpdate& update, QWidget* parent)
     cmdExit->setAutoDefault(false);
 
     auto* steps = new QGridLayout;
-    steps->addWidget(lblStep1Title, 0, 0, Qt::AlignTop);
-    steps->addWidget(lblStep1Content, 0, 1);
-    steps->addWidget(lblStep2Title, 1, 0, Qt::AlignTop);
-    steps->addWidget(lblStep2Content, 1, 1);
+    steps->addWidget(step1TitleLabel, 0, 0, Qt::AlignTop);
+    steps->addWidget(step1ContentLabel, 0, 1);
+    steps->addWidget(step2TitleLabel, 1, 0, Qt::AlignTop);
+    steps->addWidget(step2ContentLabel, 1, 1);
     steps->setColumnStretch(1, 1);
     steps->setHorizontalSpacing(12);
     auto* buttons = new QHBoxLayout;
@@ -99,20 +99,20 @@ frmUpdateFirmware::frmUpdateFirmware(FirmwareUpdate& update, QWidget* parent)
     buttons->addWidget(cmdGetFirmware);
     buttons->addWidget(cmdExit);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblMainMessageOuter);
+    layout->addWidget(mainMessageOuterLabel);
     layout->addLayout(steps);
-    layout->addWidget(lblUpdateNotificationOuter);
+    layout->addWidget(updateNotificationOuterLabel);
     layout->addWidget(downloadProgressBar);
-    layout->addWidget(lblDownloadProgress);
+    layout->addWidget(downloadProgressLabel);
     layout->addWidget(uploadProgressBar);
-    layout->addWidget(lblFirmwareUpdate);
+    layout->addWidget(firmwareUpdateLabel);
     layout->addLayout(buttons);
     // Room for the longest texts before they arrive: the window keeps one size throughout.
     const int line = fontMetrics().lineSpacing();
-    for (QLabel* l : {lblStep1Content, lblStep2Content, lblDownloadProgress, lblFirmwareUpdate})
+    for (QLabel* l : {step1ContentLabel, step2ContentLabel, downloadProgressLabel, firmwareUpdateLabel})
         l->setMinimumHeight(2 * line);
-    lblMainMessage->setMinimumHeight(2 * line);
-    lblUpdateNotification->setMinimumHeight(4 * line);
+    mainMessageLabel->setMinimumHeight(2 * line);
+    updateNotificationLabel->setMinimumHeight(4 * line);
     setFixedWidth(520);
 
     connect(cmdGetFirmware, &QPushButton::clicked, this, [this] { update_.cmdGetFirmware_Click(); });
@@ -121,28 +121,28 @@ frmUpdateFirmware::frmUpdateFirmware(FirmwareUpdate& update, QWidget* parent)
     Sync();
 }
 
-frmUpdateFirmware::~frmUpdateFirmware() { update_.model.changed = nullptr; }
+UpdateFirmwareWindow::~UpdateFirmwareWindow() { update_.model.changed = nullptr; }
 
-void frmUpdateFirmware::Sync() {
+void UpdateFirmwareWindow::Sync() {
     const FirmwareUpdateModel& m = update_.model;
     setWindowTitle(QString::fromStdString(m.Caption));
-    lblMainMessage->setText(QString::fromStdString(m.lblMainMessage));
-    lblStep1Title->setText(QString::fromStdString(m.lblStep1Title));
-    lblStep1Content->setText(QString::fromStdString(m.lblStep1Content));
-    lblStep2Title->setText(QString::fromStdString(m.lblStep2Title));
-    lblStep2Content->setText(QString::fromStdString(m.lblStep2Content));
-    lblUpdateNotification->setText(QString::fromStdString(m.lblUpdateNotification));
+    mainMessageLabel->setText(QString::fromStdString(m.mainMessageLabel));
+    step1TitleLabel->setText(QString::fromStdString(m.step1TitleLabel));
+    step1ContentLabel->setText(QString::fromStdString(m.step1ContentLabel));
+    step2TitleLabel->setText(QString::fromStdString(m.step2TitleLabel));
+    step2ContentLabel->setText(QString::fromStdString(m.step2ContentLabel));
+    updateNotificationLabel->setText(QString::fromStdString(m.updateNotificationLabel));
     downloadProgressBar->setValue(std::clamp(m.downloadProgressBar, 0, 100));
-    lblDownloadProgress->setText(QString::fromStdString(m.lblDownloadProgress));
+    downloadProgressLabel->setText(QString::fromStdString(m.downloadProgressLabel));
     uploadProgressBar->setValue(std::clamp(m.uploadProgressBar, 0, 100));
-    lblFirmwareUpdate->setText(QString::fromStdString(m.lblFirmwareUpdate));
+    firmwareUpdateLabel->setText(QString::fromStdString(m.firmwareUpdateLabel));
     cmdGetFirmware->setEnabled(m.cmdGetFirmwareEnabled);
     // While the check or the update runs inside a handler, the window closes at once and the
     // handler unwinds at its next turn.
     if (m.closed && isVisible()) QDialog::reject();
 }
 
-void frmUpdateFirmware::showEvent(QShowEvent* event) {
+void UpdateFirmwareWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (loaded_) return;
     loaded_ = true;
@@ -151,21 +151,21 @@ void frmUpdateFirmware::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // After the window is up, so it is drawn and answers Exit while the list is fetched.
-    QTimer::singleShot(0, this, [this] { update_.Form_Load(); });
+    QTimer::singleShot(0, this, [this] { update_.Load(); });
 }
 
-void frmUpdateFirmware::closeEvent(QCloseEvent* event) {
+void UpdateFirmwareWindow::closeEvent(QCloseEvent* event) {
     if (!update_.model.closed) update_.cmdExit_Click();
     event->accept();
 }
 
-void frmUpdateFirmware::reject() {
+void UpdateFirmwareWindow::reject() {
     if (!update_.model.closed) update_.cmdExit_Click();
     QDialog::reject();
 }
 
 void QtFirmwareWindowRunner::ShowModal(FirmwareUpdate& update) {
-    frmUpdateFirmware window(update, parent_);
+    UpdateFirmwareWindow window(update, parent_);
     window.exec();
 }
 

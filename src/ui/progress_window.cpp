@@ -1,4 +1,4 @@
-#include "ui/frm_progress.h"
+#include "ui/progress_window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -11,21 +11,21 @@
 
 namespace jx {
 
-frmProgress::frmProgress(ProgressModel& model, QWidget* parent)
+ProgressWindow::ProgressWindow(ProgressModel& model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
       model_(model),
-      lblProgress_(new QLabel(this)),
+      progressLabel_(new QLabel(this)),
       bar_(new QProgressBar(this)),
       cancel_(new QPushButton(this)) {
-    setObjectName("frmProgress");
-    lblProgress_->setObjectName("lblProgress");
-    lblProgress_->setAlignment(Qt::AlignCenter);
+    setObjectName("ProgressWindow");
+    progressLabel_->setObjectName("progressLabel");
+    progressLabel_->setAlignment(Qt::AlignCenter);
     bar_->setObjectName("ProgressBar1");
     bar_->setRange(0, 100);
     cancel_->setObjectName("cmdCancel");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblProgress_);
+    layout->addWidget(progressLabel_);
     layout->addWidget(bar_);
     layout->addWidget(cancel_, 0, Qt::AlignHCenter);
     setFixedSize(360, 130);
@@ -34,13 +34,13 @@ frmProgress::frmProgress(ProgressModel& model, QWidget* parent)
     Sync();
 }
 
-frmProgress::~frmProgress() { model_.changed = nullptr; }
+ProgressWindow::~ProgressWindow() { model_.changed = nullptr; }
 
-void frmProgress::Sync() {
+void ProgressWindow::Sync() {
     syncing_ = true;
     setWindowTitle(QString::fromStdString(model_.caption()));
     cancel_->setText(QString::fromStdString(model_.cancelCaption()));
-    lblProgress_->setText(QString::fromStdString(model_.lblProgress()));
+    progressLabel_->setText(QString::fromStdString(model_.progressLabel()));
     bar_->setVisible(model_.barVisible());
     bar_->setValue(std::clamp(model_.barValue(), 0, 100));
     if (model_.visible() && !isVisible()) {
@@ -57,13 +57,13 @@ void frmProgress::Sync() {
     syncing_ = false;
 }
 
-void frmProgress::closeEvent(QCloseEvent* event) {
+void ProgressWindow::closeEvent(QCloseEvent* event) {
     // Only the user's close box cancels; the program closes through the model.
     if (!syncing_ && model_.visible()) model_.CloseBoxClicked();
     event->accept();
 }
 
-void frmProgress::keyPressEvent(QKeyEvent* event) {
+void ProgressWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && model_.visible()) {
         model_.CancelClicked();
         return;
@@ -71,7 +71,7 @@ void frmProgress::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void frmProgress::changeEvent(QEvent* event) {
+void ProgressWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) raise();
     QWidget::changeEvent(event);
 }

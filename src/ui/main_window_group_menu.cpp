@@ -1,4 +1,4 @@
-// The group menu of frmMain: its items, how they read when it opens, and the tool picture's clicks.
+// The group menu of MainWindow: its items, how they read when it opens, and the tool picture's clicks.
 #include <QAction>
 #include <QMenu>
 
@@ -6,12 +6,12 @@
 #include "editing/copy_paste.h"
 #include "editing/group_menu.h"
 #include "editing/measurement_editing.h"
-#include "ui/frm_main.h"
-#include "ui/frm_tool_image.h"
+#include "ui/main_window.h"
+#include "ui/tool_image_window.h"
 
 namespace jx {
 
-void frmMain::buildGroupMenu() {
+void MainWindow::buildGroupMenu() {
     QMenu* m = mnuPopupGroup;
     auto item = [this, m](const char* name, const char* caption, void (*command)(AppState&, EditingServices&)) {
         QAction* a = m->addAction(caption);
@@ -40,11 +40,11 @@ void frmMain::buildGroupMenu() {
     mnuPopupGroupLogInfoCopy = mnuPopupGroupLogInfo->addAction("C&opy to Clipboard");
     mnuPopupGroupLogInfoCopy->setObjectName("mnuPopupGroupLogInfoCopy");
     mnuPopupGroupEditNote = item("mnuPopupGroupEditNote", "Edit Note", &EditNote);
-    connect(m, &QMenu::aboutToShow, this, &frmMain::UpdateGroupMenu);
+    connect(m, &QMenu::aboutToShow, this, &MainWindow::UpdateGroupMenu);
     UpdateGroupMenu();
 }
 
-void frmMain::UpdateGroupMenu() {
+void MainWindow::UpdateGroupMenu() {
     const GroupMenuState menu = OpenGroupMenu(state_, state_.view.Display.SelectedTab);
     const std::pair<QAction*, std::string> captions[] = {
         {mnuPopupGroupNewGroup, menu.NewGroup}, {mnupopupAddPicture, menu.AddPicture},
@@ -67,9 +67,9 @@ void frmMain::UpdateGroupMenu() {
     mnuPopupGroupLogInfo->setEnabled(menu.LogInfoEnabled);
 }
 
-void frmMain::toolPictureClicked() {
-    const auto* g = state_.gCurrentGroup;
-    const int i = state_.gCurrentMeasurementIndex;
+void MainWindow::toolPictureClicked() {
+    const auto* g = state_.currentGroup;
+    const int i = state_.currentMeasurementIndex;
     if (!g || i < 1 || i > g->Measurements.Count()) return;
     if (g->Measurements(i).Image.empty()) {
         AddPicture(state_, editing_);
@@ -77,7 +77,7 @@ void frmMain::toolPictureClicked() {
     }
     const auto path = ShowToolPictureFullSize(state_);
     if (!path) return;
-    frmToolImage window(this);
+    ToolImageWindow window(this);
     if (window.SetPicture(QString::fromStdString(*path))) window.exec();
 }
 

@@ -1,4 +1,4 @@
-#include "ui/frm_splash.h"
+#include "ui/splash_window.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,9 +9,9 @@
 
 namespace jx {
 
-frmSplash::frmSplash(const EditionContext& ctx, QWidget* parent)
+SplashWindow::SplashWindow(const EditionContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-    setObjectName("frmSplash");
+    setObjectName("SplashWindow");
     SetFormText(this, false, ctx, nullptr);
     const QSize size(TwipsToPx(6750), TwipsToPx(5025));
     setFixedSize(size);

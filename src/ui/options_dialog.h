@@ -17,10 +17,10 @@ class QTabWidget;
 namespace jx {
 
 // The settings dialog: draws its model and hands every user action to it.
-class frmOptions : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    frmOptions(SettingsDialog& model, const EditionContext& ctx, QWidget* parent = nullptr);
+    OptionsDialog(SettingsDialog& model, const EditionContext& ctx, QWidget* parent = nullptr);
 
     QTabWidget* tabOptions = nullptr;
     QComboBox *cbGroupBy = nullptr, *cbSerial = nullptr, *cbMode = nullptr, *cbFormat = nullptr,
@@ -50,7 +50,7 @@ private:
     bool syncing_ = false;
 };
 
-// Shows frmOptions modally over `owner`.
+// Shows OptionsDialog modally over `owner`.
 class QtSettingsDialogRunner : public SettingsDialogRunner {
 public:
     QtSettingsDialogRunner(const EditionContext& ctx, QWidget* owner) : ctx_(ctx), owner_(owner) {}

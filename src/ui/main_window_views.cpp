@@ -7,7 +7,7 @@
 #include "analysis/history_view.h"
 #include "shell/chart_view_commands.h"
 #include "ui/chart_widget.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/grid_widget.h"
 #include "ui/history_pages.h"
 #include "ui/measurement_view_widget.h"
@@ -15,7 +15,7 @@
 
 namespace jx {
 
-void frmMain::buildChartViews() {
+void MainWindow::buildChartViews() {
     Prompts& prompts = services_.prompts;
     gridLocation = new GridWidget(kTabCalculator, rightPane);
     gridLocation->setObjectName("gridLocation");
@@ -31,7 +31,7 @@ void frmMain::buildChartViews() {
         grid.Select(row, 0, rowSel, std::max(0, grid.Cols() - 1));
     });
     connect(gridLocation, &GridWidget::mouseReleased, this, [this](Qt::MouseButton b) {
-        if (b == Qt::RightButton && state_.gCurrentNodeKind == "R") mnuPopupLocation->popup(QCursor::pos());
+        if (b == Qt::RightButton && state_.currentNodeKind == "R") mnuPopupLocation->popup(QCursor::pos());
     });
     connect(Chart1, &ChartWidget::rightClicked, this, [this] {
         const int kind = state_.view.CurrentViewKind;
@@ -73,7 +73,7 @@ void frmMain::buildChartViews() {
     connect(mnuOctaveEditNote, &QAction::triggered, this, [this, &prompts] { EditOctaveNote(state_, prompts, logic_); });
 }
 
-void frmMain::connectHistoryTabs() {
+void MainWindow::connectHistoryTabs() {
     Prompts& prompts = services_.prompts;
     connect(measurementView, &MeasurementViewWidget::historyDisplayChosen, this, [this, &prompts](int tab, int position) {
         HistoryDisplayChanged(state_, prompts, tab, position);
@@ -87,7 +87,7 @@ void frmMain::connectHistoryTabs() {
     });
 }
 
-void frmMain::CopyChartToClipboard() {
+void MainWindow::CopyChartToClipboard() {
     const int kind = state_.view.CurrentViewKind;
     if (kind == 1 || kind == 2 || kind == 3) reports->CopyChart();
 }

@@ -1,15 +1,15 @@
 #pragma once
 #include <QWidget>
 
-#include "app/edition.h"
+#include "app/edition_profile.h"
 
 namespace jx {
 
 // Borderless start-up window with the edition's picture, 6750 by 5025 twips, centred.
-class frmSplash : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSplash(const EditionContext& ctx, QWidget* parent = nullptr);
+    explicit SplashWindow(const EditionContext& ctx, QWidget* parent = nullptr);
 };
 
 }  // namespace jx

@@ -14,11 +14,11 @@ namespace jx {
 class PictureWidget;
 
 // The about box, laid out in twips as its model places each label.
-class frmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    // webClicked(index, text): a click on lblWeb(index).
-    frmAbout(const AboutBox& box, std::function<void(int, const std::string&)> webClicked, QWidget* parent = nullptr);
+    // webClicked(index, text): a click on webLabel(index).
+    AboutDialog(const AboutBox& box, std::function<void(int, const std::string&)> webClicked, QWidget* parent = nullptr);
     QLabel* label(const QString& name) const { return labels_.value(name); }
     PictureWidget* logo = nullptr;
     QPushButton* cmdOK = nullptr;

@@ -1,4 +1,4 @@
-#include "ui/frm_tool_image.h"
+#include "ui/tool_image_window.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -7,14 +7,14 @@
 
 namespace jx {
 
-frmToolImage::frmToolImage(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmToolImage");
+ToolImageWindow::ToolImageWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName("ToolImageWindow");
     imgTool = new QLabel(this);
     imgTool->setObjectName("imgTool");
     imgTool->move(0, 0);
 }
 
-void frmToolImage::keyPressEvent(QKeyEvent* e) {
+void ToolImageWindow::keyPressEvent(QKeyEvent* e) {
     // Nothing to choose: Enter closes the picture as Escape does.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         accept();
@@ -23,7 +23,7 @@ void frmToolImage::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-bool frmToolImage::SetPicture(const QString& strPicture) {
+bool ToolImageWindow::SetPicture(const QString& strPicture) {
     const QPixmap pic(strPicture);
     if (pic.isNull()) return false;
     imgTool->setPixmap(pic);

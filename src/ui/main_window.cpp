@@ -1,4 +1,4 @@
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,9 +27,9 @@
 #include "ui/chart_widget.h"
 #include "ui/download_command.h"
 #include "ui/firmware_command.h"
-#include "ui/frm_about.h"
-#include "ui/frm_options.h"
-#include "ui/frm_tool_image.h"
+#include "ui/about_dialog.h"
+#include "ui/options_dialog.h"
+#include "ui/tool_image_window.h"
 #include "ui/grid_widget.h"
 #include "ui/home_page.h"
 #include "ui/measurement_view_widget.h"
@@ -43,7 +43,7 @@ namespace {
 const char* const kGroupByWords[5] = {"Date", "Location", "Tool", "Record", "Employee"};
 }
 
-frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
+MainWindow::MainWindow(AppState& state, AppServices& services, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
       services_(services),
@@ -53,7 +53,7 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
       editing_{services.prompts, logic_, locale_, editDialogs_, pictures_},
       helpWindow_([this] { return this; }),
       folderBrowser_([this] { return QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this; }) {
-    setObjectName("frmMain");
+    setObjectName("MainWindow");
     // The program's windows are drawn in Arial; SetFormText gives every control the window's family.
     QFont arial = font();
     arial.setFamily("Arial");
@@ -100,9 +100,9 @@ frmMain::frmMain(AppState& state, AppServices& services, QWidget* parent)
     SetConversationEntryPointsEnabled(true);
 }
 
-frmMain::~frmMain() = default;
+MainWindow::~MainWindow() = default;
 
-void frmMain::buildMenus() {
+void MainWindow::buildMenus() {
     mnuFile = menuBar()->addMenu("&File");
     mnuFileAcquire = mnuFile->addAction("&Download");
     mnuFileAcquire->setShortcut(QKeySequence("Ctrl+D"));
@@ -161,14 +161,14 @@ void frmMain::buildMenus() {
     mnuHelp->addSeparator();
     mnuHelpAbout = mnuHelp->addAction("1017");
     mnuHelpUpdateFirmware = mnuHelp->addAction("&Update Instrument...");
-    connect(mnuViewOptions, &QAction::triggered, this, &frmMain::ShowSettings);
+    connect(mnuViewOptions, &QAction::triggered, this, &MainWindow::ShowSettings);
     connect(mnuHelpContents, &QAction::triggered, this,
             [this] { mnuHelpContents_Click(helpContext(), windowTitle().toStdString()); });
     connect(mnuHelpConnect, &QAction::triggered, this, [this] { mnuHelpConnect_Click(helpContext()); });
     connect(mnuHelpAbout, &QAction::triggered, this, [this] {
         const AboutBox box = MakeAboutBox(state_.edition, JENTRIX_VERSION_MAJOR, JENTRIX_VERSION_MINOR,
                                           JENTRIX_VERSION_PATCH);
-        frmAbout about(box, [this](int index, const std::string& text) {
+        AboutDialog about(box, [this](int index, const std::string& text) {
             if (const std::string target = AboutWebTarget(index, text); !target.empty()) OpenTarget(helpContext(), target);
         }, this);
         about.exec();
@@ -179,7 +179,7 @@ void frmMain::buildMenus() {
         a->setEnabled(false);
 }
 
-void frmMain::buildEditMenus() {
+void MainWindow::buildEditMenus() {
     Prompts& prompts = services_.prompts;
     auto edit = [this](const char* name) {
         auto* m = new QMenu("Edit", this);
@@ -237,11 +237,11 @@ void frmMain::buildEditMenus() {
     }
 }
 
-void frmMain::refreshGroupByChecks() {
+void MainWindow::refreshGroupByChecks() {
     for (int k = 0; k < 5; ++k) mnuGroupBy[static_cast<std::size_t>(k)]->setChecked(state_.tree.GroupByChecked == k);
 }
 
-void frmMain::buildToolbar() {
+void MainWindow::buildToolbar() {
     tbToolbar = addToolBar("Toolbar");
     tbToolbar->setObjectName("tbToolbar");
     tbToolbar->setMovable(false);
@@ -258,14 +258,14 @@ void frmMain::buildToolbar() {
     ToolbarButton("Home")->setEnabled(true);
     ToolbarButton("New")->setEnabled(true);
     ToolbarButton("Open")->setEnabled(true);
-    connect(ToolbarButton("Home"), &QAction::triggered, this, &frmMain::GoHome);
+    connect(ToolbarButton("Home"), &QAction::triggered, this, &MainWindow::GoHome);
     connect(ToolbarButton("New"), &QAction::triggered, mnuFileNew, &QAction::trigger);
     connect(ToolbarButton("Open"), &QAction::triggered, mnuFileOpen, &QAction::trigger);
     connect(ToolbarButton("Save"), &QAction::triggered, mnuFileSave, &QAction::trigger);
     connect(ToolbarButton("Acquire"), &QAction::triggered, mnuFileAcquire, &QAction::trigger);
 }
 
-void frmMain::connectView() {
+void MainWindow::connectView() {
     Prompts& prompts = services_.prompts;
     connect(tvTreeView, &TreeWidget::nodeClicked, this, [this, &prompts](const QString& key) {
         state_.tree.tvTreeView.SetSelected(key.toStdString(), true);
@@ -308,16 +308,16 @@ void frmMain::connectView() {
         });
         connect(grid, &GridWidget::mousePressed, this, [this, tab](Qt::MouseButton b) {
             state_.view.CurrentViewKind = 20;
-            if (tab == kTabCalculator && b == Qt::LeftButton) state_.tree.gDragInProgress = true;
+            if (tab == kTabCalculator && b == Qt::LeftButton) state_.tree.dragInProgress = true;
         });
     }
     for (GridWidget* grid : measurementView->gridCalculator) {
         const int tab = grid->tab();
         connect(grid, &GridWidget::mouseReleased, this, [this, tab](Qt::MouseButton b) {
-            if (b == Qt::LeftButton && tab == kTabCalculator) state_.tree.gDragInProgress = false;
+            if (b == Qt::LeftButton && tab == kTabCalculator) state_.tree.dragInProgress = false;
             if (b != Qt::RightButton) return;
-            QMenu* menu = state_.gCurrentNodeKind == "E"                            ? mnuPopupGroup
-                          : state_.gCurrentNodeKind == "R" && tab == kTabCalculator ? mnuPopupLocation
+            QMenu* menu = state_.currentNodeKind == "E"                            ? mnuPopupGroup
+                          : state_.currentNodeKind == "R" && tab == kTabCalculator ? mnuPopupLocation
                                                                                     : nullptr;
             if (menu && !menu->isEmpty()) menu->popup(QCursor::pos());
         });
@@ -327,7 +327,7 @@ void frmMain::connectView() {
         grid->toolTipOf = [this, tab](int col) { return GridColumnToolTip(state_, tab, col); };
     }
     connectRowDrag();
-    connect(measurementView, &MeasurementViewWidget::toolPictureClicked, this, &frmMain::toolPictureClicked);
+    connect(measurementView, &MeasurementViewWidget::toolPictureClicked, this, &MainWindow::toolPictureClicked);
     connect(measurementView, &MeasurementViewWidget::toolPictureRightClicked, this,
             [this] { mnuPopupGroup->popup(QCursor::pos()); });
     connectHistoryTabs();
@@ -336,13 +336,13 @@ void frmMain::connectView() {
     });
 }
 
-QAction* frmMain::ToolbarButton(const QString& key) const {
+QAction* MainWindow::ToolbarButton(const QString& key) const {
     for (QAction* a : tbToolbar->actions())
         if (a->objectName() == key) return a;
     return nullptr;
 }
 
-void frmMain::Form_Load() {
+void MainWindow::Load() {
     SetFormText(this, false, state_.edition, nullptr);
     if (state_.edition.edition != Edition::Ravelle)
         setWindowIcon(QIcon(QString(":/artwork/%1/icon.svg").arg(ProfileOf(state_.edition.edition).artworkFolder)));
@@ -360,28 +360,28 @@ void frmMain::Form_Load() {
     state_.download.bCombineLogs = true;
 }
 
-void frmMain::ShowSettings() {
+void MainWindow::ShowSettings() {
     FolderBrowser& folders = services_.folders ? *services_.folders : folderBrowser_;
     QtSettingsDialogRunner runner(state_.edition, this);
     logic_.ViewOptions(runner, {services_.prompts, folders, services_.programFolder});
 }
 
-HelpContext frmMain::helpContext() {
+HelpContext MainWindow::helpContext() {
     return {state_.edition, services_.programFolder, services_.shell ? *services_.shell : desktopShell_,
             services_.help ? *services_.help : helpWindow_, services_.prompts};
 }
 
-bool frmMain::TreeHasNodes() const { return state_.tree.tvTreeView.Count() > 0; }
+bool MainWindow::TreeHasNodes() const { return state_.tree.tvTreeView.Count() > 0; }
 
-void frmMain::RefreshMenuState() { logic_.RefreshMenuState(); }
+void MainWindow::RefreshMenuState() { logic_.RefreshMenuState(); }
 
-void frmMain::GoHome() { logic_.GoHome(); }
+void MainWindow::GoHome() { logic_.GoHome(); }
 
-void frmMain::UpdateStatusText(const QString& text) { statusText_->setText(text); }
-QString frmMain::StatusText() const { return statusText_->text(); }
-void frmMain::UpdateStatusText(const std::string& text) { UpdateStatusText(QString::fromStdString(text)); }
+void MainWindow::UpdateStatusText(const QString& text) { statusText_->setText(text); }
+QString MainWindow::StatusText() const { return statusText_->text(); }
+void MainWindow::UpdateStatusText(const std::string& text) { UpdateStatusText(QString::fromStdString(text)); }
 
-void frmMain::ShowPage(RightPanePage page) {
+void MainWindow::ShowPage(RightPanePage page) {
     QWidget* shown = LogoBox;
     switch (page) {
         case RightPanePage::Measurement: shown = measurementView; break;
@@ -392,22 +392,22 @@ void frmMain::ShowPage(RightPanePage page) {
     rightPane->setCurrentWidget(shown);
 }
 
-void frmMain::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
-void frmMain::SetFileCommandsEnabled(bool enabled) {
+void MainWindow::SetFileCommandsEnabled(bool enabled) {
     for (QAction* a : {mnuFileClose, mnuFilePrint, mnuFileSave, mnuFileSaveAs, ToolbarButton("Print"),
                        ToolbarButton("Save"), ToolbarButton("Copy"), reports->mnuFileExportPdf})
         a->setEnabled(enabled);
     mnuFileCloseAll->setEnabled(true);
 }
 
-QMenu* frmMain::VisibleEditMenu() const {
+QMenu* MainWindow::VisibleEditMenu() const {
     for (QAction* a : editMenuActions_)
         if (a && a->isVisible()) return a->menu();
     return nullptr;
 }
 
-void frmMain::ShowEditMenus(const EditMenus& menus) {
+void MainWindow::ShowEditMenus(const EditMenus& menus) {
     static const char* const kinds[7] = {"", "I", "H", "T", "E", "R", "S"};
     int shown = 0;
     for (int k = 1; k < 7; ++k)
@@ -422,21 +422,21 @@ void frmMain::ShowEditMenus(const EditMenus& menus) {
     if (menus.kind == "H") mnuViewAllModes->setChecked(menus.viewAllModesChecked);
 }
 
-void frmMain::SizeControls() {
+void MainWindow::SizeControls() {
     if (isMinimized()) return;
     if (rightPane->currentWidget() == measurementView) measurementView->refresh();
     if (rightPane->currentWidget() == gridLocation) gridLocation->refresh();
     if (rightPane->currentWidget() == Chart1) Chart1->refresh();
 }
 
-void frmMain::SetConversationEntryPointsEnabled(bool enabled) {
+void MainWindow::SetConversationEntryPointsEnabled(bool enabled) {
     mnuFileAcquire->setEnabled(enabled);
     ToolbarButton("Acquire")->setEnabled(enabled);
     LogoBox->setButtonEnabled("imgDownload", enabled);
     mnuHelpUpdateFirmware->setEnabled(enabled);
 }
 
-void frmMain::closeEvent(QCloseEvent* e) {
+void MainWindow::closeEvent(QCloseEvent* e) {
     if (!unloaded_ && !MainWindowMayClose(state_, services_.prompts, logic_, services_.files)) {
         e->ignore();
         return;
@@ -445,7 +445,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void frmMain::Form_Unload() {
+void MainWindow::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     const bool minimized = isMinimized();

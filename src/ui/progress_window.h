@@ -10,13 +10,13 @@ class QPushButton;
 
 namespace jx {
 
-class frmProgress : public QWidget {
+class ProgressWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit frmProgress(ProgressModel& model, QWidget* parent = nullptr);
-    ~frmProgress() override;
+    explicit ProgressWindow(ProgressModel& model, QWidget* parent = nullptr);
+    ~ProgressWindow() override;
 
-    QLabel* lblProgress() const { return lblProgress_; }
+    QLabel* progressLabel() const { return progressLabel_; }
     QProgressBar* ProgressBar1() const { return bar_; }
     QPushButton* cmdCancel() const { return cancel_; }
 
@@ -30,7 +30,7 @@ private:
     void Sync();
 
     ProgressModel& model_;
-    QLabel* lblProgress_;
+    QLabel* progressLabel_;
     QProgressBar* bar_;
     QPushButton* cancel_;
     bool syncing_ = false;

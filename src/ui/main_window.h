@@ -35,13 +35,13 @@ class MeasurementViewWidget;
 class ReportCommands;
 class TreeWidget;
 
-class frmMain : public QMainWindow, public MainWindowView, public DownloadHost {
+class MainWindow : public QMainWindow, public MainWindowView, public DownloadHost {
     Q_OBJECT
 public:
-    frmMain(AppState& state, AppServices& services, QWidget* parent = nullptr);
-    ~frmMain() override;
+    MainWindow(AppState& state, AppServices& services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    void Form_Load();
+    void Load();
     void RefreshMenuState();
     void GoHome();
     void UpdateStatusText(const QString& text);
@@ -74,7 +74,7 @@ public:
     QMenu *mnuPopupTreeTop = nullptr, *mnuPopupGroupTop = nullptr, *mnuPopupTreeGroup = nullptr,
           *mnuPopupGroup = nullptr, *mnuPopupLocation = nullptr, *mnuPopupOctave = nullptr;
     QAction *mnuRenameFolder = nullptr, *mnuViewAllModes = nullptr, *mnuPopupTreeNewGroup = nullptr;
-    // The group menu's items (frm_main_group_menu.cpp).
+    // The group menu's items (main_window_group_menu.cpp).
     QAction *mnuPopupGroupNewGroup = nullptr, *mnupopupAddPicture = nullptr, *mnupopupGroupCopy = nullptr,
             *mnuPopupGroupRename = nullptr, *mnuPopupGroupDelete = nullptr, *mnuPopupGroupPrint = nullptr,
             *mnuPopupGroupDelMeasure = nullptr, *mnupopupGroupCopyMeasure = nullptr,
@@ -115,7 +115,7 @@ private:
     void buildEditMenus();
     void buildToolbar();
     void connectView();
-    // frm_main_views.cpp: the location and chart pages, their menus and the history tabs' events.
+    // main_window_views.cpp: the location and chart pages, their menus and the history tabs' events.
     void buildChartViews();
     void connectHistoryTabs();
     void Form_Unload();

@@ -1,4 +1,4 @@
-#include "ui/frm_exposure.h"
+#include "ui/exposure_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -10,8 +10,8 @@
 
 namespace jx {
 
-frmExposure::frmExposure(QWidget* parent) : QDialog(parent) {
-    setObjectName("frmExposure");
+ExposureDialog::ExposureDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName("ExposureDialog");
     setWindowTitle("Edit Exposure Time");
     setModal(true);
     auto* layout = new QVBoxLayout(this);
@@ -35,12 +35,12 @@ frmExposure::frmExposure(QWidget* parent) : QDialog(parent) {
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmExposure::SetText(const QString& hhmm) {
+void ExposureDialog::SetText(const QString& hhmm) {
     txtTime->setText(hhmm);
     txtTime->selectAll();
 }
 
-QString frmExposure::Text() const {
+QString ExposureDialog::Text() const {
     const QString shown = txtTime->displayText();
     const int colon = static_cast<int>(shown.indexOf(':'));
     auto part = [](QString digits) {

@@ -8,10 +8,10 @@ class QPushButton;
 namespace jx {
 
 // "Edit Exposure Time": hours and minutes in an HH:MM box.
-class frmExposure : public QDialog {
+class ExposureDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit frmExposure(QWidget* parent = nullptr);
+    explicit ExposureDialog(QWidget* parent = nullptr);
     void SetText(const QString& hhmm);
     // Two digits before and two after the colon, as the box reads now (blanks read as 0).
     QString Text() const;

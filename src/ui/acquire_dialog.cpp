@@ -1,4 +1,4 @@
-#include "ui/frm_acquire.h"
+#include "ui/acquire_dialog.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,18 +18,18 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-frmAcquire::frmAcquire(AcquireModel& model, Prompts& prompts, QWidget* parent)
+AcquireDialog::AcquireDialog(AcquireModel& model, Prompts& prompts, QWidget* parent)
     : QDialog(parent),
       model_(model),
       prompts_(prompts),
-      lblSolvane_(new QLabel(this)),
-      lblCaption_(new QLabel(this)),
+      solvaneLabel_(new QLabel(this)),
+      captionLabel_(new QLabel(this)),
       list_(new QTreeWidget(this)),
       chkMerge_(new QCheckBox("Merge Folders", this)),
       chkCombine_(new QCheckBox("Combine Logs", this)),
       ok_(new QPushButton("OK", this)),
       cancel_(new QPushButton("Cancel", this)) {
-    setObjectName("frmAcquire");
+    setObjectName("AcquireDialog");
     setWindowTitle("Download Data");
     setModal(true);
     resize(560, 380);
@@ -43,8 +43,8 @@ frmAcquire::frmAcquire(AcquireModel& model, Prompts& prompts, QWidget* parent)
         clear_[i] = clearMenu->addAction(Q(AcquireModel::ClearCaptions()[i]), this, [this, k] { model_.SelectByMode(k, false); });
     }
 
-    lblSolvane_->setObjectName("lblSolvane");
-    lblCaption_->setObjectName("lblCaption");
+    solvaneLabel_->setObjectName("solvaneLabel");
+    captionLabel_->setObjectName("captionLabel");
     list_->setObjectName("listHeaders");
     list_->setRootIsDecorated(false);
     list_->viewport()->installEventFilter(this);
@@ -60,8 +60,8 @@ frmAcquire::frmAcquire(AcquireModel& model, Prompts& prompts, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
-    layout->addWidget(lblSolvane_);
-    layout->addWidget(lblCaption_);
+    layout->addWidget(solvaneLabel_);
+    layout->addWidget(captionLabel_);
     layout->addWidget(list_, 1);
     auto* row = new QHBoxLayout;
     row->addWidget(chkMerge_);
@@ -87,14 +87,14 @@ frmAcquire::frmAcquire(AcquireModel& model, Prompts& prompts, QWidget* parent)
     Sync();
 }
 
-frmAcquire::~frmAcquire() { model_.changed = nullptr; }
+AcquireDialog::~AcquireDialog() { model_.changed = nullptr; }
 
-void frmAcquire::Sync() {
+void AcquireDialog::Sync() {
     syncing_ = true;
-    lblSolvane_->setText(Q(model_.lblSolvane));
-    lblSolvane_->setVisible(model_.lblSolvaneVisible);
-    lblCaption_->setText(Q(model_.lblCaption));
-    lblCaption_->setVisible(model_.lblCaptionVisible);
+    solvaneLabel_->setText(Q(model_.solvaneLabel));
+    solvaneLabel_->setVisible(model_.solvaneLabelVisible);
+    captionLabel_->setText(Q(model_.captionLabel));
+    captionLabel_->setVisible(model_.captionLabelVisible);
     chkMerge_->setChecked(model_.chkMergeFolders);
     chkMerge_->setEnabled(model_.chkMergeFoldersEnabled);
     chkCombine_->setChecked(model_.chkCombineLogs);
@@ -121,7 +121,7 @@ void frmAcquire::Sync() {
     syncing_ = false;
 }
 
-void frmAcquire::applyColumnWidths() {
+void AcquireDialog::applyColumnWidths() {
     const int width = std::max(list_->viewport()->width(), 400);
     for (std::size_t c = 0; c < model_.columns.size(); ++c) {
         const double f = model_.columns[c].widthFraction;
@@ -130,29 +130,29 @@ void frmAcquire::applyColumnWidths() {
     }
 }
 
-bool frmAcquire::eventFilter(QObject* watched, QEvent* event) {
+bool AcquireDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_->viewport() && event->type() == QEvent::Resize) applyColumnWidths();
     return QDialog::eventFilter(watched, event);
 }
 
-void frmAcquire::Finish() {
+void AcquireDialog::Finish() {
     // Hidden, not closed: the driver still reads the ticked items.
     QDialog::accept();
 }
 
-void frmAcquire::reject() {
+void AcquireDialog::reject() {
     if (model_.outcome() == AcquireModel::Outcome::Open) model_.Cancel();
     QDialog::reject();
 }
 
-void frmAcquire::closeEvent(QCloseEvent* event) {
+void AcquireDialog::closeEvent(QCloseEvent* event) {
     if (model_.outcome() == AcquireModel::Outcome::Open) model_.CloseBox();
     event->accept();
     QDialog::closeEvent(event);
 }
 
 void QtAcquireDialogRunner::ShowModal(AcquireModel& dialog) {
-    frmAcquire window(dialog, prompts_, parent_);
+    AcquireDialog window(dialog, prompts_, parent_);
     window.exec();
 }
 

@@ -13,10 +13,10 @@ class Locale;
 class Prompts;
 
 // "Edit Log Information": record, employee, tool, location and date of one measurement.
-class frmLogDetails : public QDialog {
+class LogDetailsDialog : public QDialog {
     Q_OBJECT
 public:
-    frmLogDetails(Prompts& prompts, Locale& locale, QWidget* parent = nullptr);
+    LogDetailsDialog(Prompts& prompts, Locale& locale, QWidget* parent = nullptr);
 
     QLineEdit *txtRecord = nullptr, *txtEmployee = nullptr, *txtTool = nullptr, *txtLocation = nullptr,
               *GroupDate = nullptr;
@@ -24,7 +24,7 @@ public:
     QPushButton* cmdCancel = nullptr;
 
     std::string sRecord, sEmployee, sTool, sLocation;
-    clsDate dDate;
+    MeterDate dDate;
     bool bUpdated = false;
 
 protected:

@@ -1,4 +1,4 @@
-#include "app/preferences.h"
+#include "app/preferences_io.h"
 
 #include <cctype>
 #include <charconv>

@@ -11,16 +11,16 @@ class QPushButton;
 
 namespace jx {
 
-class frmUpdateFirmware : public QDialog {
+class UpdateFirmwareWindow : public QDialog {
     Q_OBJECT
 public:
-    frmUpdateFirmware(FirmwareUpdate& update, QWidget* parent = nullptr);
-    ~frmUpdateFirmware() override;
+    UpdateFirmwareWindow(FirmwareUpdate& update, QWidget* parent = nullptr);
+    ~UpdateFirmwareWindow() override;
 
-    QFrame *lblMainMessageOuter = nullptr, *lblUpdateNotificationOuter = nullptr;
-    QLabel *lblMainMessage = nullptr, *lblStep1Title = nullptr, *lblStep1Content = nullptr, *lblStep2Title = nullptr,
-           *lblStep2Content = nullptr, *lblUpdateNotification = nullptr, *lblDownloadProgress = nullptr,
-           *lblFirmwareUpdate = nullptr;
+    QFrame *mainMessageOuterLabel = nullptr, *updateNotificationOuterLabel = nullptr;
+    QLabel *mainMessageLabel = nullptr, *step1TitleLabel = nullptr, *step1ContentLabel = nullptr, *step2TitleLabel = nullptr,
+           *step2ContentLabel = nullptr, *updateNotificationLabel = nullptr, *downloadProgressLabel = nullptr,
+           *firmwareUpdateLabel = nullptr;
     QProgressBar *downloadProgressBar = nullptr, *uploadProgressBar = nullptr;
     QPushButton *cmdGetFirmware = nullptr, *cmdExit = nullptr;
 
@@ -37,7 +37,7 @@ private:
     bool loaded_ = false;
 };
 
-// Shows frmUpdateFirmware modally over `parent`.
+// Shows UpdateFirmwareWindow modally over `parent`.
 class QtFirmwareWindowRunner : public FirmwareWindowRunner {
 public:
     explicit QtFirmwareWindowRunner(QWidget* parent) : parent_(parent) {}

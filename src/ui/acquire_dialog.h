@@ -14,15 +14,15 @@ class QTreeWidget;
 
 namespace jx {
 
-class frmAcquire : public QDialog {
+class AcquireDialog : public QDialog {
     Q_OBJECT
 public:
-    frmAcquire(AcquireModel& model, Prompts& prompts, QWidget* parent = nullptr);
-    ~frmAcquire() override;
+    AcquireDialog(AcquireModel& model, Prompts& prompts, QWidget* parent = nullptr);
+    ~AcquireDialog() override;
 
     QTreeWidget* listHeaders() const { return list_; }
-    QLabel* lblSolvane() const { return lblSolvane_; }
-    QLabel* lblCaption() const { return lblCaption_; }
+    QLabel* solvaneLabel() const { return solvaneLabel_; }
+    QLabel* captionLabel() const { return captionLabel_; }
     QCheckBox* chkMergeFolders() const { return chkMerge_; }
     QCheckBox* chkCombineLogs() const { return chkCombine_; }
     QPushButton* cmdOK() const { return ok_; }
@@ -44,8 +44,8 @@ private:
 
     AcquireModel& model_;
     Prompts& prompts_;
-    QLabel* lblSolvane_;
-    QLabel* lblCaption_;
+    QLabel* solvaneLabel_;
+    QLabel* captionLabel_;
     QTreeWidget* list_;
     QCheckBox* chkMerge_;
     QCheckBox* chkCombine_;
@@ -56,7 +56,7 @@ private:
     bool syncing_ = false;
 };
 
-// Shows frmAcquire modally over the main window.
+// Shows AcquireDialog modally over the main window.
 class QtAcquireDialogRunner : public AcquireDialogRunner {
 public:
     QtAcquireDialogRunner(Prompts& prompts, QWidget* parent) : prompts_(prompts), parent_(parent) {}

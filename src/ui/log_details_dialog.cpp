@@ -1,4 +1,4 @@
-#include "ui/frm_log_details.h"
+#include "ui/log_details_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -13,9 +13,9 @@
 
 namespace jx {
 
-frmLogDetails::frmLogDetails(Prompts& prompts, Locale& locale, QWidget* parent)
+LogDetailsDialog::LogDetailsDialog(Prompts& prompts, Locale& locale, QWidget* parent)
     : QDialog(parent), prompts_(prompts), locale_(locale) {
-    setObjectName("frmLogDetails");
+    setObjectName("LogDetailsDialog");
     setWindowTitle("Edit Log Information");
     setModal(true);
     auto* layout = new QVBoxLayout(this);
@@ -40,11 +40,11 @@ frmLogDetails::frmLogDetails(Prompts& prompts, Locale& locale, QWidget* parent)
     layout->addWidget(buttons);
     // Wide enough for the title in the window frame.
     setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
-    connect(cmdOK, &QPushButton::clicked, this, &frmLogDetails::ok);
+    connect(cmdOK, &QPushButton::clicked, this, &LogDetailsDialog::ok);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool frmLogDetails::eventFilter(QObject* watched, QEvent* e) {
+bool LogDetailsDialog::eventFilter(QObject* watched, QEvent* e) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit && e->type() == QEvent::FocusIn) {
         // After the click that brought the focus has placed the cursor.
@@ -56,10 +56,10 @@ bool frmLogDetails::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-void frmLogDetails::ok() {
+void LogDetailsDialog::ok() {
     const std::string date = ShortDateText(locale_, GroupDate->text().toStdString());
     if (date.empty()) {
-        prompts_.MsgBox("Invalid Date entered", vbExclamation, "");
+        prompts_.MsgBox("Invalid Date entered", MsgExclamation, "");
         return;
     }
     GroupDate->setText(QString::fromStdString(date));

@@ -6,10 +6,10 @@ class QLabel;
 namespace jx {
 
 // Shows one tool picture at its natural size.
-class frmToolImage : public QDialog {
+class ToolImageWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit frmToolImage(QWidget* parent = nullptr);
+    explicit ToolImageWindow(QWidget* parent = nullptr);
     // Loads the picture at the top left and sizes the inner area to it; false when it cannot be loaded.
     bool SetPicture(const QString& strPicture);
     QLabel* imgTool = nullptr;

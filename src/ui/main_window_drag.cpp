@@ -1,6 +1,6 @@
 // Calculator rows dragged from the measurement view onto a group node of the tree.
 #include "editing/copy_paste.h"
-#include "ui/frm_main.h"
+#include "ui/main_window.h"
 #include "ui/grid_widget.h"
 #include "ui/measurement_view_widget.h"
 #include "ui/tree_widget.h"
@@ -8,7 +8,7 @@
 
 namespace jx {
 
-void frmMain::connectRowDrag() {
+void MainWindow::connectRowDrag() {
     GridWidget* grid = measurementView->gridCalculator[kTabCalculator];
     grid->rowDragEnabled = true;
     connect(tvTreeView, &TreeWidget::rowsDraggedOver, this, [this](int y, const QString& key) {
@@ -30,7 +30,7 @@ void frmMain::connectRowDrag() {
     });
     // A drop anywhere else, or Escape: the drag is over and nothing stays highlighted.
     connect(grid, &GridWidget::rowDragFinished, this, [this](bool) {
-        state_.tree.gDragInProgress = false;
+        state_.tree.dragInProgress = false;
         tvTreeView->endDrag();
     });
 }

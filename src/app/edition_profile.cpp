@@ -1,4 +1,4 @@
-#include "app/edition.h"
+#include "app/edition_profile.h"
 
 #include <array>
 #include <cctype>
@@ -11,16 +11,16 @@ namespace {
 const std::array<EditionProfile, 7> kProfiles = {{
     {Edition::Ostrik, "Ostrik_Hexamon", "Hexamon", "Ostrik", 3, "picOstrik", "OstrikPic", "LogoPic1",
      "imgProductsOstrik", "ostrik"},
-    {Edition::Brunmoor, "Brunmoor_Hexamon", "Hexamon", "Brunmoor", 5, "appIconBrunmoor", "frmAboutLogoBrunmoor",
-     "frmAboutLogoBrunmoor", "imgProductsBrunmoor", "brunmoor"},
-    {Edition::Tellwin, "Tellwin_Hexamon", "Hexamon", "Tellwin", 7, "appIconTellwin", "frmAboutLogoTellwin",
-     "frmAboutLogoTellwin", "imgProductsTellwin", "tellwin"},
-    {Edition::Marrick, "Marrick_Hexamon", "Hexamon", "Marrick", 9, "appIconMarrick", "frmAboutLogoMarrick",
-     "frmAboutLogoMarrick", "imgProductsMarrick", "marrick"},
+    {Edition::Brunmoor, "Brunmoor_Hexamon", "Hexamon", "Brunmoor", 5, "appIconBrunmoor", "aboutLogoBrunmoor",
+     "aboutLogoBrunmoor", "imgProductsBrunmoor", "brunmoor"},
+    {Edition::Tellwin, "Tellwin_Hexamon", "Hexamon", "Tellwin", 7, "appIconTellwin", "aboutLogoTellwin",
+     "aboutLogoTellwin", "imgProductsTellwin", "tellwin"},
+    {Edition::Marrick, "Marrick_Hexamon", "Hexamon", "Marrick", 9, "appIconMarrick", "aboutLogoMarrick",
+     "aboutLogoMarrick", "imgProductsMarrick", "marrick"},
     {Edition::Corvale, "Jentrix", "Corvale Jentrix", "Corvale Instruments Plc", 11, "appIconCorvale", "corvaleLogo",
      "corvaleLogo", "", "corvale"},
     {Edition::Pendrake, "Larkspan", "Larkspan", "Pendrake Instruments UK Ltd", 13, "AppIconLarkmini",
-     "frmAboutlogoLarkmini", "frmAboutlogoLarkmini", "imgProductsPendrake", "pendrake"},
+     "aboutLogoLarkmini", "aboutLogoLarkmini", "imgProductsPendrake", "pendrake"},
     {Edition::Ravelle, "", "Hexamon", "Ravelle", 1, "", "LogoPic0", "LogoPic0", "imgProducts", "ravelle"},
 }};
 
