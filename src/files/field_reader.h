@@ -29,6 +29,9 @@ public:
     std::size_t Remaining() const { return AtEnd() ? 0 : data_.size() - pos_; }
     // Where the next field starts, counted from the start of the bytes.
     std::size_t Position() const { return pos_; }
+    // The bytes from the next field on, and a step over the first n of them.
+    std::string_view Rest() const { return AtEnd() ? std::string_view() : data_.substr(pos_); }
+    void Skip(std::size_t n) { pos_ += n; }
     // Item rule, in the file's code page.
     std::string_view RawItem();
     // Whole line, in the file's code page.

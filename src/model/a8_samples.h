@@ -76,6 +76,10 @@ public:
         ForEachLine([&](std::string_view line) { f(parse_(line)); });
     }
 
+    // The lines as they stand in the read bytes, line breaks included, while the history is not
+    // built; empty once it is.
+    std::string_view Lines() const { return built_ ? std::string_view() : std::string_view(*bytes_).substr(offset_, length_); }
+
     bool operator==(const A8Samples& o) const { return raw() == o.raw(); }
 
 private:
