@@ -8,7 +8,7 @@
 #include "download/byte_conversions.h"
 #include "model/folder.h"
 #include "model/string_buffer.h"
-#include "tree/tree_manager.h"
+#include "model/record_order.h"
 
 namespace jx {
 
@@ -155,13 +155,13 @@ Placement PlaceLog(Folder& folder, const std::string& groupName, int16_t type, i
 
 Folder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& newName, bool& merged) {
     AppState& st = s.state;
-    Folder* current = st.currentFolder;
+    Folder* current = st.workspace.currentFolder();
     if (st.download.bMergeFolders && current && (current->IsQuadrix == quadrix || current->Groups.Count() == 0)) {
         current->IsQuadrix = quadrix;
         // An empty folder (File > New) takes the family of what it receives, and so does its file when no
         // other folder of that file holds groups; otherwise the download could never be saved.
         bool fileEmpty = true;
-        for (const auto& f : st.folders)
+        for (const auto& f : st.workspace.folders())
             if (f.File == current->File && f.Groups.Count() > 0) fileEmpty = false;
         if (fileEmpty) current->File->IsQuadrix = quadrix;
         merged = true;
@@ -170,20 +170,20 @@ Folder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& new
     merged = false;
     auto folder = std::make_unique<Folder>();
     folder->IsQuadrix = quadrix;
-    folder->iTreeID = static_cast<int16_t>(NextTreeId(st));
-    folder->File->FileId = std::to_string(NextTreeId(st));
+    folder->iTreeID = static_cast<int16_t>(st.workspace.NextTreeId());
+    folder->File->FileId = std::to_string(st.workspace.NextTreeId());
     folder->File->IsQuadrix = quadrix;
     folder->File->File_Name.clear();
     folder->Name = newName;
     folder->GroupBy = st.prefs.GroupBy;
-    return st.folders.Add(std::move(folder));
+    return st.workspace.AddFolder(std::move(folder));
 }
 
 bool ChooseLogs(DownloadServices& s, AcquireModel& dialog) {
     dialog.captionLabelVisible = true;
     s.progress.Hide();
     // Decided when the dialog appears: the user may have opened or chosen a folder while the logs were read.
-    dialog.chkMergeFoldersEnabled = s.state.currentFolder != nullptr;
+    dialog.chkMergeFoldersEnabled = s.state.workspace.currentFolder() != nullptr;
     dialog.Reopen();
     s.dialogRunner.ShowModal(dialog);
     // A dialog that went away without OK was cancelled, however it went.
@@ -197,13 +197,12 @@ namespace jx {
 
 void FinishFiling(DownloadServices& s, AcquireModel& dialog, Folder& folder, bool merged) {
     AppState& st = s.state;
-    st.currentFolder = &folder;
-    st.currentFolderIndex = st.folders.IndexOf(&folder);
+    st.workspace.SelectFolder(st.workspace.PositionOf(&folder));
     SortGroups(folder);
     for (auto& group : folder.Groups) SortMeasurements(group.Measurements);
     folder.bViewAllModes = false;
     folder.File->DataSaved = false;
-    BuildTree(st, s.prompts, s.window, folder, merged);
+    st.workspace.NotifyFolderChanged(folder, merged ? FolderChange::GroupsChanged : FolderChange::Opened);
     dialog.Close();
 }
 
