@@ -38,7 +38,7 @@ std::string ReadLogCount(DownloadServices& s, int& count) {
     if (n > 32767 || n < -32768) return "ERROR - 6: Overflow";
     s.state.download.bMeterResponded = true;
     count = n;
-    return n <= 0 ? "0" : "";
+    return "";
 }
 
 bool ReadLogHeader(DownloadServices& s, int logIndex, int32_t expected, std::size_t size, std::string& header,
@@ -92,23 +92,28 @@ std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t reportedLengt
     return "";
 }
 
-bool FinishDownload(DownloadServices& s, const std::string& result) {
-    std::string message;
+DownloadResult FinishDownload(DownloadServices& s, DownloadResult phase) {
+    DownloadResult result;
     if (s.state.download.bCancelDownload) {
-        message = "Download function aborted";
-    } else if (IsErrorReply(result)) {
-        message = "Error Downloading Data:\r\n" + result.substr(std::min<std::size_t>(6, result.size()));
-    } else if (result == "0") {
-        message = "No log files exist on this instrument";
+        result = {DownloadOutcome::Cancelled, "Download function aborted"};
+    } else if (phase.outcome == DownloadOutcome::Failed) {
+        const std::string& text = phase.message;
+        result = {DownloadOutcome::Failed, "Error Downloading Data:\r\n" + text.substr(std::min<std::size_t>(6, text.size()))};
+    } else if (phase.outcome == DownloadOutcome::NoLogs) {
+        result = {DownloadOutcome::NoLogs, "No log files exist on this instrument"};
     }
     s.progress.Close();
     try {
         if (s.link.Comm.PortOpen()) s.link.Comm.SetPortOpen(false);
     } catch (const SerialPortError&) {
     }
-    if (message.empty()) return true;
-    s.prompts.MsgBox(message, MsgExclamation, "");
-    return false;
+    if (!result.message.empty()) s.prompts.MsgBox(result.message, MsgExclamation, "");
+    return result;
+}
+
+DownloadResult FromLinkText(const std::string& text) {
+    if (text.empty()) return {};
+    return {DownloadOutcome::Failed, text};
 }
 
 std::string UniqueGroupName(const Folder& folder, const std::string& name) {

@@ -350,11 +350,12 @@ TEST_F(QuadrixTest, FailuresEndTheDownloadWithTheirMessage) {
         std::string misbehave;
         int logs;
         std::string message;
+        DownloadOutcome outcome;
     };
     const Case cases[] = {
-        {"stop 1 300", 1, "Error Downloading Data:\r\n- TIMED OUT"},
-        {"close 1 300", 1, "Error Downloading Data:\r\n- 8020: The line was closed"},
-        {"", 0, "No log files exist on this instrument"},
+        {"stop 1 300", 1, "Error Downloading Data:\r\n- TIMED OUT", DownloadOutcome::Failed},
+        {"close 1 300", 1, "Error Downloading Data:\r\n- 8020: The line was closed", DownloadOutcome::Failed},
+        {"", 0, "No log files exist on this instrument", DownloadOutcome::NoLogs},
     };
     for (const auto& c : cases) {
         test::DownloadSession s;
@@ -369,7 +370,9 @@ TEST_F(QuadrixTest, FailuresEndTheDownloadWithTheirMessage) {
         }
         s.Attach(meter);
         s.prompts.ExpectMsgBox(c.message);
-        s.Acquire();
+        const DownloadResult result = s.Acquire();
+        EXPECT_EQ(result.outcome, c.outcome) << c.message;
+        EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(s.prompts.shown.size(), 1u);
         if (!s.prompts.shown.empty()) {
             EXPECT_EQ(s.prompts.shown[0].prompt, c.message);
@@ -389,7 +392,7 @@ TEST_F(QuadrixTest, CancelInEitherWindowAborts) {
     Attach(meter);
     dialog.onShow = [](AcquireModel& d) { d.Cancel(); };
     prompts.ExpectMsgBox("Download function aborted");
-    Acquire();
+    EXPECT_EQ(Acquire().outcome, DownloadOutcome::Cancelled);
     EXPECT_EQ(state.workspace.FolderCount(), 0);
 
     // The progress window's Cancel while the second log is read.
@@ -399,7 +402,7 @@ TEST_F(QuadrixTest, CancelInEitherWindowAborts) {
         if (++turns == 20 && progress.loaded()) progress.CancelClicked();
     };
     prompts.ExpectMsgBox("Download function aborted");
-    Acquire();
+    EXPECT_EQ(Acquire().outcome, DownloadOutcome::Cancelled);
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_EQ(state.workspace.FolderCount(), 0);
 }
