@@ -124,10 +124,10 @@ void MainWindow::buildMenus() {
 
     Prompts& prompts = services_.prompts;
     connect(mnuFileAcquire, &QAction::triggered, this, [this] { download_->Run(); });
-    connect(mnuFileNew, &QAction::triggered, this, [this, &prompts] { FileNew(state_, prompts, logic_); });
+    connect(mnuFileNew, &QAction::triggered, this, [this] { FileNew(state_); });
     // The caption follows the current folder, which opening and closing change.
     connect(mnuFileOpen, &QAction::triggered, this, [this, &prompts] {
-        OpenDataFile(state_, prompts, logic_);
+        OpenDataFile(state_, prompts);
         DoCaption(state_, logic_);
     });
     const std::pair<QAction*, int> saveClose[] = {
@@ -194,7 +194,7 @@ void MainWindow::buildEditMenus() {
         a->setCheckable(true);
         mnuGroupBy[static_cast<std::size_t>(k)] = a;
         connect(a, &QAction::triggered, this, [this, &prompts, k] {
-            GroupFolderBy(state_, prompts, logic_, k);
+            GroupFolderBy(state_, logic_, k);
             refreshGroupByChecks();
         });
     }
