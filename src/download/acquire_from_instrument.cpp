@@ -34,16 +34,16 @@ DownloadResult AcquireFromInstrument(DownloadServices& s) {
         return result;
     }
     s.progress.Close();
-    DownloadResult failed{DownloadOutcome::NoMeter, ""};
-    if (d.bMeterResponded) {
-        failed.message = message.empty() ? "Undefined error.  Could not get meter information" : message;
-    } else {
-        failed.message = s.state.edition.AppTitle +
-                         " failed to connect to your instrument.  Please ensure your download cable is "
-                         "connected and try again.";
-    }
+    DownloadResult failed{DownloadOutcome::NoMeter, IdentificationFailureText(s.state, message)};
     s.prompts.MsgBox(failed.message, MsgExclamation, "");
     return failed;
+}
+
+std::string IdentificationFailureText(const AppState& state, const std::string& message) {
+    if (state.download.bMeterResponded)
+        return message.empty() ? "Undefined error.  Could not get meter information" : message;
+    return state.edition.AppTitle +
+           " failed to connect to your instrument.  Please ensure your download cable is connected and try again.";
 }
 
 void InstallCommEventHandler(SerialPort& comm, Prompts& prompts) {

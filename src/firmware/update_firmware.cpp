@@ -4,6 +4,7 @@
 #include "firmware/firmware_transfer.h"
 #include "firmware/firmware_upload.h"
 #include "firmware/temp_folder.h"
+#include "download/acquire_from_instrument.h"
 #include "download/conversation_guard.h"
 #include "state/app_state.h"
 
@@ -75,9 +76,9 @@ void FirmwareUpdate::cmdExit_Click() {
     model.Changed();
 }
 
-void UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
+FirmwareResult UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
     DownloadState& d = s.state.download;
-    if (d.bConversationActive) return;
+    if (d.bConversationActive) return {FirmwareOutcome::Busy, ""};
     ConversationGuard guard(s.state, s.host, s.window);
 
     d.bCancelDownload = false;
@@ -90,23 +91,23 @@ void UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
         FindInstrument(s.link, s.state.prefs.UsePort, message, NameEachPortIdentified(s.progress, identifying));
     if (s.progress.loaded()) s.progress.Close();
     if (found) {
-        if (s.link.Comm.PortOpen()) {
-            FirmwareUpdate update(s);
-            runner.ShowModal(update);
-        } else {
-            s.prompts.MsgBox("No instrument or wrong model connected", MsgInformation, "Error");
+        if (!s.link.Comm.PortOpen()) {
+            FirmwareResult wrong{FirmwareOutcome::WrongMeter, "No instrument or wrong model connected"};
+            s.prompts.MsgBox(wrong.message, MsgInformation, "Error");
+            return wrong;
         }
-        return;
+        FirmwareUpdate update(s);
+        runner.ShowModal(update);
+        switch (update.result()) {
+            case UpdateResult::NotRun: return {FirmwareOutcome::Checked, update.check().text};
+            case UpdateResult::Complete: return {FirmwareOutcome::Updated, update.model.firmwareUpdateLabel};
+            case UpdateResult::Failed: return {FirmwareOutcome::Failed, update.model.firmwareUpdateLabel};
+            case UpdateResult::Cancelled: return {FirmwareOutcome::Cancelled, update.model.firmwareUpdateLabel};
+        }
     }
-    if (d.bMeterResponded) {
-        s.prompts.MsgBox(message.empty() ? "Undefined error.  Could not get meter information" : message, MsgExclamation,
-                         "");
-    } else {
-        s.prompts.MsgBox(s.state.edition.AppTitle +
-                             " failed to connect to your instrument.  Please ensure your download cable is "
-                             "connected and try again.",
-                         MsgExclamation, "");
-    }
+    FirmwareResult failed{FirmwareOutcome::NoMeter, IdentificationFailureText(s.state, message)};
+    s.prompts.MsgBox(failed.message, MsgExclamation, "");
+    return failed;
 }
 
 }  // namespace jx
