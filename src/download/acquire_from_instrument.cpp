@@ -1,5 +1,6 @@
 #include "download/acquire_from_instrument.h"
 
+#include "app/string_ids.h"
 #include "download/conversation_guard.h"
 #include "state/app_state.h"
 #include "app/string_table.h"
@@ -14,7 +15,7 @@ DownloadResult AcquireFromInstrument(DownloadServices& s) {
     if (d.bConversationActive) return {DownloadOutcome::Busy, ""};
     ConversationGuard guard(s.state, s.host, s.window);
 
-    const std::string identifying = LoadEditionString(s.state.edition, 2005);
+    const std::string identifying = LoadEditionString(s.state.edition, string_id::kIdentifyingInstrument);
     s.progress.SetText(identifying);
     s.progress.Show();
     d.bCancelDownload = false;

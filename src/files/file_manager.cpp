@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/string_ids.h"
 #include "app/string_table.h"
 #include "files/data_file_io.h"
 #include "app/caption.h"
@@ -176,7 +177,7 @@ void FileNew(AppState& state) {
 
 void OpenDataFile(AppState& state, Prompts& prompts) {
     FileDialogRequest request;
-    request.title = LoadEditionString(state.edition, 1034);
+    request.title = LoadEditionString(state.edition, string_id::kOpenDatafileTitle);
     request.filter = state.edition.CompanyWord + " Linear Vibration Data Files (*.cd3,*.cd5, *.cd8)|*.cd3;*.cd5; *.cd8";
     request.initialDir = state.prefs.DataPath;
     request.overwritePrompt = false;
@@ -226,7 +227,7 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
             }
             if (ask) {
                 FileDialogRequest request;
-                request.title = LoadEditionString(state.edition, 1036);
+                request.title = LoadEditionString(state.edition, string_id::kSaveDatafileTitle);
                 request.filter = SaveFilter(state, folder.IsQuadrix);
                 request.initialDir = state.prefs.DataPath;
                 request.overwritePrompt = true;

@@ -1,5 +1,6 @@
 #include "firmware/update_firmware.h"
 
+#include "app/string_ids.h"
 #include "app/string_table.h"
 #include "firmware/firmware_transfer.h"
 #include "firmware/firmware_upload.h"
@@ -83,7 +84,7 @@ FirmwareResult UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runne
 
     d.bCancelDownload = false;
     // Identification takes seconds per silent port: the progress window lets the user cancel it.
-    const std::string identifying = LoadEditionString(s.state.edition, 2005);
+    const std::string identifying = LoadEditionString(s.state.edition, string_id::kIdentifyingInstrument);
     s.progress.SetText(identifying);
     s.progress.Show();
     std::string message;

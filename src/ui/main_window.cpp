@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/string_ids.h"
 #include "shell/home_page_layout.h"
 #include "shell/main_window_settings.h"
 #include "analysis/measurement_view.h"
@@ -117,9 +118,9 @@ void MainWindow::buildMenus() {
     mnuFileClose = mnuFile->addAction("&Close");
     mnuFileCloseAll = mnuFile->addAction("Close &All");
     mnuFile->addSeparator();
-    mnuFilePrint = mnuFile->addAction("1008");
+    mnuFilePrint = mnuFile->addAction(IdCaption(string_id::kFilePrint));
     mnuFile->addSeparator();
-    mnuFileExit = mnuFile->addAction("1009");
+    mnuFileExit = mnuFile->addAction(IdCaption(string_id::kFileExit));
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
 
     Prompts& prompts = services_.prompts;
@@ -155,11 +156,11 @@ void MainWindow::buildMenus() {
     });
 
     mnuHelp = menuBar()->addMenu("&Help");
-    mnuHelpContents = mnuHelp->addAction("1014");
+    mnuHelpContents = mnuHelp->addAction(IdCaption(string_id::kHelpContents));
     mnuHelp->addSeparator();
-    mnuHelpConnect = mnuHelp->addAction("1016");
+    mnuHelpConnect = mnuHelp->addAction(IdCaption(string_id::kHelpHomepage));
     mnuHelp->addSeparator();
-    mnuHelpAbout = mnuHelp->addAction("1017");
+    mnuHelpAbout = mnuHelp->addAction(IdCaption(string_id::kHelpAbout));
     mnuHelpUpdateFirmware = mnuHelp->addAction("&Update Instrument...");
     connect(mnuViewOptions, &QAction::triggered, this, &MainWindow::ShowSettings);
     connect(mnuHelpContents, &QAction::triggered, this,
