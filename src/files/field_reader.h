@@ -29,6 +29,8 @@ public:
     std::size_t Remaining() const { return AtEnd() ? 0 : data_.size() - pos_; }
     // Where the next field starts, counted from the start of the bytes.
     std::size_t Position() const { return pos_; }
+    // Where the last field asked for starts: the place to name when its conversion fails.
+    std::size_t FieldStart() const { return fieldStart_; }
     // The bytes from the next field on, and a step over the first n of them.
     std::string_view Rest() const { return AtEnd() ? std::string_view() : data_.substr(pos_); }
     void Skip(std::size_t n) { pos_ += n; }
@@ -71,6 +73,7 @@ private:
 
     std::string_view data_;
     std::size_t pos_ = 0;
+    std::size_t fieldStart_ = 0;
 };
 
 }  // namespace jx

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "app/string_ids.h"
 #include "app/string_table.h"
 #include "settings/criteria_units.h"
 #include "state/app_state.h"
@@ -51,7 +52,7 @@ SettingsDialog::SettingsDialog(AppState& state, SettingsServices services)
 
 void SettingsDialog::Load() {
     const Preferences& p = state_.prefs;
-    const bool quadrixGroup = state_.currentGroup && state_.currentGroup->IsQuadrix;
+    const bool quadrixGroup = state_.workspace.currentGroup() && state_.workspace.currentGroup()->IsQuadrix;
 
     convertingUnits_ = true;
     selectedTab = General;
@@ -67,7 +68,7 @@ void SettingsDialog::Load() {
     usePortListed_ = p.UsePort >= 1 && p.UsePort <= 4;
     cbSerial.index = usePortListed_ ? p.UsePort - 1 : p.UsePort <= 0 ? 0 : -1;
 
-    const bool noFileOpen = state_.folders.Count() == 0;
+    const bool noFileOpen = state_.workspace.FolderCount() == 0;
     cbDisplayUnits.enabled = noFileOpen;
     cbdBReferenceValue.enabled = noFileOpen;
     cbGroupBy.enabled = true;
@@ -304,7 +305,7 @@ void SettingsDialog::CritValueEdited(int box, const std::string& text) {
 
 void SettingsDialog::BrowseLogoClicked() {
     FileDialogRequest r;
-    r.title = LoadEditionString(state_.edition, 2167);
+    r.title = LoadEditionString(state_.edition, string_id::kCompanyLogoFileTitle);
     r.filter = "Picture Files (*.wmf;*.bmp)|*.wmf;*.bmp";
     r.initialDir = services_.programFolder;
     const auto chosen = services_.prompts.OpenFileDialog(r);
