@@ -4,11 +4,8 @@
 # reader for list, `dd bs=1M conv=fsync` for convert. Medians of the pairs, with min and max.
 # Usage: bench/data_file_processes.sh <build folder> [pairs]
 set -eu
-build=$(cd "$1" && pwd)
 pairs=${2:-9}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-JENTRIX_BENCH_KEEP="$work" "$build/bench/data_file_bench" >/dev/null
+. "$(dirname "$0")/lib/generated_files.sh"
 python3 - "$build/src/cli/jentrix-cli" "$work" "$pairs" <<'PY'
 import os, statistics, subprocess, sys, time
 cli, work, pairs = sys.argv[1], sys.argv[2], int(sys.argv[3])

@@ -6,11 +6,8 @@
 # brightness above half), polled as fast as screenshots come. Medians of the pairs, min and max.
 # Usage: bench/window_ready.sh <build folder> [pairs]
 set -eu
-build=$(cd "$1" && pwd)
 pairs=${2:-5}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-JENTRIX_BENCH_KEEP="$work" "$build/bench/data_file_bench" >/dev/null
+. "$(dirname "$0")/lib/generated_files.sh"
 file="$work/bench.cd8"
 
 cat >"$work/session.sh" <<SESSION
