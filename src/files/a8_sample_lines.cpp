@@ -49,26 +49,46 @@ int Separators(std::string_view line, std::size_t* at, int wanted) {
 // The number of marked bytes (high bits) in a mask; a multiply, where popcount may be a call.
 int Marked(uint64_t mask) { return static_cast<int>(((mask >> 7) * kOnes) >> 56); }
 
-// Whether any of n bytes from p is not a digit; branch-free, as fields are short and many.
-bool AnyNonDigit(const char* p, std::size_t n) {
-    unsigned bad = 0;
-    for (std::size_t k = 0; k < n; ++k) bad |= static_cast<unsigned>(static_cast<unsigned char>(p[k] - '0') > 9);
-    return bad != 0;
+// The high bit of each byte of `w` that is a decimal digit.
+uint64_t Digits(uint64_t w) {
+    constexpr uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0FULL;
+    const uint64_t highNibbleThree = BytesEqual(w & ~kLowNibbles, 0x30);
+    const uint64_t lowAboveNine = (((w & kLowNibbles) + 0x0606060606060606ULL) & 0x1010101010101010ULL) << 3;
+    return highNibbleThree & ~lowAboveNine;
 }
 
-// "-"? whole digits (no leading zero, at most nine) "." four digits; no "-0.0000"; a direction
-// also ends in ".0000".
-bool FourDecimalForm(const char* f, std::size_t size, bool whole) {
+// The high bits of the first n (at most 8) bytes.
+uint64_t FirstBytes(std::size_t n) { return n >= 8 ? kHigh : kHigh & ((uint64_t{1} << (8 * n)) - 1); }
+
+// Bytes [0, end) hold only digits, ".", "/" and "-"; the counts of "." and "-" among them.
+bool NumberBytes(std::string_view line, std::size_t end, int& dots, int& minus) {
+    uint64_t other = 0;
+    dots = minus = 0;
+    for (std::size_t i = 0; i < end; i += 8) {
+        const uint64_t w = Word(line.data() + i, line.size() - i);
+        const uint64_t valid = FirstBytes(end - i);
+        const uint64_t point = BytesEqual(w, '.') & valid, sign = BytesEqual(w, '-') & valid;
+        other |= valid & ~(Digits(w) | point | sign | BytesEqual(w, '/'));
+        dots += Marked(point);
+        minus += Marked(sign);
+    }
+    return other == 0;
+}
+
+// Given that the line's number bytes passed NumberBytes with one "." a field: "-"? whole digits (no
+// leading zero, at most nine) "." four digits; no "-0.0000"; a direction also ends in ".0000".
+bool FourDecimalForm(const char* f, std::size_t size, bool whole, int& signs) {
     const std::size_t sign = size > 0 && f[0] == '-' ? 1 : 0;
+    signs += static_cast<int>(sign);
     if (size < sign + 6 || size > sign + 14 || f[size - 5] != '.') return false;
-    const char* digits = f + sign;
     const std::size_t wholeDigits = size - sign - 5;
-    if (AnyNonDigit(digits, wholeDigits) || AnyNonDigit(f + size - 4, 4)) return false;
-    if (digits[0] == '0' && wholeDigits > 1) return false;
-    const bool zeroFraction = f[size - 4] == '0' && f[size - 3] == '0' && f[size - 2] == '0' && f[size - 1] == '0';
+    if (f[sign] == '0' && wholeDigits > 1) return false;
+    uint32_t fraction = 0;
+    std::memcpy(&fraction, f + size - 4, 4);
+    const bool zeroFraction = fraction == 0x30303030U;
     if (whole && !zeroFraction) return false;
     // "-0.0000" is written "0.0000".
-    return sign == 0 || !zeroFraction || wholeDigits > 1 || digits[0] != '0';
+    return sign == 0 || !zeroFraction || wholeDigits > 1 || f[1] != '0';
 }
 
 }  // namespace
@@ -123,14 +143,18 @@ bool SampleLineAsWritten(std::string_view line) {
     // Exactly 23 separators: a 25th field would not be written again.
     std::size_t at[kFields];
     if (Separators(line, at, kFields) != kFields - 1) return false;
+    // The numbers' bytes in one pass; each field's shape from its ends. With one "." a field at its
+    // place and every "-" leading a field, no other "." or "-" is among them.
+    int dots = 0, minus = 0, signs = 0;
+    if (!NumberBytes(line, at[kNumbers - 1], dots, minus) || dots != kNumbers) return false;
     std::size_t start = 0;
     for (int k = 0; k < kNumbers; ++k) {
         const bool whole = k == kDirections[0] || k == kDirections[1];
-        if (!FourDecimalForm(line.data() + start, at[k] - start, whole)) return false;
+        if (!FourDecimalForm(line.data() + start, at[k] - start, whole, signs)) return false;
         start = at[k] + 1;
     }
     // The texts come back byte for byte: Windows-1252 to UTF-8 and back is exact.
-    return true;
+    return signs == minus;
 }
 
 }  // namespace jx
