@@ -161,10 +161,11 @@ void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m) {
         WriteSampleLines(w.Open(), m.TimeHistory.Lines(), m.TimeHistory.Count());
         return;
     }
-    for (const auto& s : m.TimeHistory) {
+    // Parsed one by one where it is not built: a download's history is never built to be saved.
+    m.TimeHistory.ForEach([&w](const A8HistorySample& s) {
         WriteSample(w.Open(), s);
         w.EndLine();
-    }
+    });
 }
 
 // Fields 10 on and the time history, after the record found its group. With `shared` (the bytes
