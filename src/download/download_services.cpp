@@ -57,6 +57,16 @@ bool ReadLogHeader(DownloadServices& s, int logIndex, int32_t expected, std::siz
     return true;
 }
 
+namespace {
+
+// A body cut short is no body.
+std::string Abandon(std::string& body, std::string why) {
+    body.clear();
+    return why;
+}
+
+}  // namespace
+
 std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t reportedLength, int32_t bodyOffset,
                         std::string& body, bool showProgress) {
     body.clear();
@@ -76,14 +86,13 @@ std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t reportedLengt
         const std::string reply = SendCommand(
             s.link, MakeFrame(kCmdLogData, LongToBytes(logIndex) + LongToBytes(static_cast<int32_t>(offset))),
             static_cast<int32_t>(chunk + 4));
-        // A body cut short is no body.
-        if (s.state.download.bCancelDownload) return body.clear(), "";
-        if (IsErrorReply(reply)) return body.clear(), reply;
+        if (s.state.download.bCancelDownload) return Abandon(body, "");
+        if (IsErrorReply(reply)) return Abandon(body, reply);
         // The reply's frame is waited for by its length alone: anything beyond it is not the log.
         if (static_cast<int64_t>(reply.size()) > chunk + 4)
-            return body.clear(), "ERROR The meter's reply to log " + std::to_string(logNumber) + " at offset " +
+            return Abandon(body, "ERROR The meter's reply to log " + std::to_string(logNumber) + " at offset " +
                                      std::to_string(offset) +
-                                     " was longer than asked for: the line may be noisy. Nothing was saved.";
+                                     " was longer than asked for: the line may be noisy. Nothing was saved.");
         body.append(ReplyPayload(reply));
         offset += chunk;
         remaining -= chunk;
