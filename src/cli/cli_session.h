@@ -22,6 +22,18 @@ public:
     // record does not show that tab.
     std::string ShowMeasurementView(int tab);
 
+    // Puts one view in the right-hand pane as the window would: tab `tab` of the selected group, or
+    // location `location` (its chart with `chart`), or snapshot `octave` (compared with snapshot
+    // `compare` when not 0). An empty result means success; otherwise the message to fail with.
+    struct ViewChoice {
+        int tab = 0;
+        int location = 0;
+        bool chart = false;
+        int octave = 0;
+        int compare = 0;
+    };
+    std::string ShowView(const ViewChoice& choice);
+
     AppState state;
     StderrPrompts prompts;
     Folder* folder = nullptr;

@@ -12,7 +12,8 @@ namespace jx::cli {
 namespace {
 
 const char* kUsage =
-    "usage: jentrix-cli show FILE --folder F (--group G [--tab 0|1|2|3|6] [--record R] | --location L) [--json]";
+    "usage: jentrix-cli show FILE --folder F (--group G [--tab 0|1|2|3|6] [--record R] | --location L | "
+    "--octave O [--compare O2]) [--json]";
 
 // The table with its cells named by their column headings.
 nlohmann::ordered_json TableJson(const MeasurementTable& table) {
@@ -35,18 +36,22 @@ nlohmann::ordered_json TableJson(const MeasurementTable& table) {
 }  // namespace
 
 int CmdShow(const Args& args) {
-    const Args pos = Positionals(args, {"--folder", "--group", "--tab", "--record", "--location"});
+    const Args pos = Positionals(args, {"--folder", "--group", "--tab", "--record", "--location", "--octave", "--compare"});
     const std::string tabText = Option(args, "--tab", "0");
     const std::string locationText = Option(args, "--location");
+    const std::string octaveText = Option(args, "--octave");
+    const std::string compareText = Option(args, "--compare");
     const bool group = !Option(args, "--group").empty();
     const bool json = HasFlag(args, "--json");
-    int locationIndex = 0;
-    if (pos.size() != 1 || group == !locationText.empty() ||
+    int locationIndex = 0, octaveIndex = 0, compareIndex = 0;
+    if (pos.size() != 1 || int{group} + int{!locationText.empty()} + int{!octaveText.empty()} != 1 ||
         (!locationText.empty() && !PositiveNumber(locationText, locationIndex)) ||
+        (!octaveText.empty() && !PositiveNumber(octaveText, octaveIndex)) ||
+        (!compareText.empty() && (!octaveIndex || !PositiveNumber(compareText, compareIndex))) ||
         (tabText != "0" && tabText != "1" && tabText != "2" && tabText != "3" && tabText != "6"))
         return Fail(kUsage);
     const int tab = tabText[0] - '0';
-    if (json && (locationIndex || (tab != kTabCalculator && tab != kTabVdvCalculator)))
+    if (json && (locationIndex || octaveIndex || (tab != kTabCalculator && tab != kTabVdvCalculator)))
         return Fail("--json prints the Calculator and VDV Calculator tables (--tab 0|1)");
 
     CliSession session;
@@ -55,7 +60,11 @@ int CmdShow(const Args& args) {
 
     std::string text;
     try {
-        if (locationIndex) {
+        if (octaveIndex) {
+            const CliSession::ViewChoice choice{0, 0, false, octaveIndex, compareIndex};
+            if (const std::string error = session.ShowView(choice); !error.empty()) return Fail(error);
+            text = ChartCopyText(state.view.Chart1);
+        } else if (locationIndex) {
             const auto& locations = *session.folder->Locations;
             if (locationIndex > locations.Count()) return Fail("no location " + locationText + " in the folder");
             text = LocationTableClipboardText(state, locations(locationIndex));
