@@ -20,7 +20,10 @@ std::vector<SheetTable> WholeFileSheets(AppState& state, Prompts& prompts) {
 }
 
 std::vector<SheetTable> CurrentViewSheets(AppState& state, Prompts& prompts) {
-    switch (state.view.CurrentViewKind) {
+    // The view kind outlives its node: after a click on a folder the pane shows no table.
+    const std::string& node = state.currentNodeKind;
+    const int kind = node == "E" || node == "R" || node == "S" ? state.view.CurrentViewKind : 0;
+    switch (kind) {
         case 20: return {MeasurementTabSheet(state, prompts, state.view.Display.SelectedTab)};
         case 1:
         case 10:
@@ -47,7 +50,7 @@ bool ExportCurrentView(AppState& state, Prompts& prompts, FileSystem& files, con
         WriteSpreadsheet(files, path, sheets, UserCsvStyle(state));
         return true;
     } catch (const std::exception& e) {
-        prompts.MsgBox(e.what(), MsgOkOnly | MsgCritical, "");
+        prompts.MsgBox(std::string("The spreadsheet could not be written: ") + e.what(), MsgOkOnly | MsgCritical, "");
         return false;
     }
 }

@@ -12,9 +12,9 @@ struct AppState;
 class FileSystem;
 class Prompts;
 
-// The sheets of what the pane shows: the measurement view's selected tab, the location table or
-// chart, the octave snapshot or comparison; anything else (the home page, a folder) gives the
-// whole data file of the current folder. Empty when no folder is open.
+// The sheets of what the pane shows for the current group, location or snapshot node: the
+// measurement view's selected tab, the location table or chart, the octave snapshot or comparison;
+// any other node gives the whole data file of the current folder. Empty when no folder is open.
 std::vector<SheetTable> CurrentViewSheets(AppState& state, Prompts& prompts);
 
 // Every folder that shares the current folder's data file, as FolderSheets makes them.
