@@ -31,7 +31,7 @@ long PeakBytes() {
 }
 
 void Fill(AppState& state) {
-    auto& folder = state.folders.Add();
+    auto& folder = state.workspace.AddFolder();
     auto& group = folder.Groups.Add();
     group.Name = "Grinding shop";
     group.iMeasurementType = 1;
@@ -51,11 +51,8 @@ void Fill(AppState& state) {
     }
     r->HistoryLength = kSamples;
     group.Measurements.Add(std::move(r));
-    state.currentFolder = &folder;
-    state.currentFolderIndex = 1;
-    state.currentGroup = &group;
-    state.currentGroupIndex = 1;
-    state.currentMeasurementIndex = 1;
+    state.workspace.SelectFolder(1);
+    state.workspace.SelectGroup(1, group, 1);
 }
 
 }  // namespace

@@ -79,25 +79,25 @@ std::string CliSession::Load(const std::string& path, const Args& args) {
     if (!read.complete) return "cannot read " + path + ": not a complete data file";
     if (folderIndex > static_cast<int>(read.folders.size()))
         return "no folder " + std::to_string(folderIndex) + " in " + path;
-    for (auto& f : read.folders) state.folders.Add(std::move(f));
-    folder = &state.folders(folderIndex);
-    state.currentFolderIndex = folderIndex;
-    state.currentFolder = folder;
+    for (auto& f : read.folders) state.workspace.AddFolder(std::move(f));
+    folder = &state.workspace.folder(folderIndex);
+    state.workspace.SelectFolder(folderIndex);
+    state.workspace.SelectFolder(state.workspace.PositionOf(folder));
     if (!groupIndex) return "";
     if (groupIndex > folder->Groups.Count())
         return "no group " + std::to_string(groupIndex) + " in folder " + std::to_string(folderIndex);
-    state.currentGroupIndex = groupIndex;
-    state.currentGroup = &folder->Groups(groupIndex);
-    const int records = state.currentGroup->Measurements.Count();
+    state.workspace.SetNodePosition(groupIndex);
+    state.workspace.ShowGroup(&folder->Groups(groupIndex));
+    const int records = state.workspace.currentGroup()->Measurements.Count();
     if (recordIndex > records && !(recordIndex == 1 && records == 0))
         return "no record " + std::to_string(recordIndex) + " in group " + std::to_string(groupIndex);
-    state.currentMeasurementIndex = recordIndex;
-    state.currentNodeKind = "E";
+    state.workspace.SelectMeasurement(recordIndex);
+    state.workspace.SetNodeKind("E");
     return "";
 }
 
 std::string CliSession::ShowMeasurementView(int tab) {
-    if (!state.currentGroup || state.currentGroup->Measurements.Count() == 0) return "the group has no records";
+    if (!state.workspace.currentGroup() || state.workspace.currentGroup()->Measurements.Count() == 0) return "the group has no records";
     ViewServices services{prompts, *pictures_};
     SetupMeasurementDisplay(state, services, tab, 0);
     if (state.view.CurrentViewKind != 20) return "the group cannot be shown";
@@ -124,18 +124,18 @@ std::string CliSession::ShowView(const ViewChoice& choice) {
     if (choice.location) {
         if (choice.location > folder->Locations->Count())
             return "no location " + std::to_string(choice.location) + " in the folder";
-        state.currentNodeKind = "R";
-        state.currentGroupIndex = choice.location;
+        state.workspace.SetNodeKind("R");
+        state.workspace.SetNodePosition(choice.location);
         const PaneOutcome shown = choice.chart ? ShowLocationChart(state, prompts) : ShowLocationTable(state, prompts);
         if (shown != PaneOutcome::Shown) return "the location has no readings";
     } else if (choice.octave) {
         auto& octaves = *folder->Octaves;
         for (const int o : {choice.octave, choice.compare})
             if (o > octaves.Count()) return "no octave " + std::to_string(o) + " in the folder";
-        state.currentNodeKind = "S";
-        state.currentOctave = &octaves(choice.octave);
+        state.workspace.SetNodeKind("S");
+        state.workspace.SetCurrentOctave(&octaves(choice.octave));
         if (choice.compare) {
-            state.view.CompareFolderIndex = state.currentFolderIndex;
+            state.view.CompareFolderIndex = state.workspace.currentFolderIndex();
             state.view.CompareOctaveIndex = choice.compare;
             state.view.CompareNodeText = octaves(choice.compare).Name;
             CompareAnywayPrompts answers;

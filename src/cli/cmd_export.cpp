@@ -56,7 +56,7 @@ int CmdExport(const Args& args) {
             if (const std::string error = session.ShowView(choice); !error.empty()) return Fail(error);
             sheets = CurrentViewSheets(state, session.prompts);
         } else if (folderGiven) {
-            sheets = FolderSheets(state, session.prompts, {state.currentFolderIndex});
+            sheets = FolderSheets(state, session.prompts, {state.workspace.currentFolderIndex()});
         } else {
             sheets = WholeFileSheets(state, session.prompts);
         }

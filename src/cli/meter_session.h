@@ -16,6 +16,7 @@
 #include "qt_platform/qt_event_pump.h"
 #include "qt_platform/qt_serial_port.h"
 #include "state/app_state.h"
+#include "tree/tree_updater.h"
 
 namespace jx::cli {
 
@@ -29,8 +30,7 @@ public:
 class MeterSession {
 public:
     explicit MeterSession(const std::string& device)
-        : state(EditionState()),
-          port(PortTable{device}),
+        : port(PortTable{device}),
           pump(&port),
           link{port, pump, pump, state.download},
           progress(state.download, LoadEditionString(state.edition, 3001), LoadEditionString(state.edition, 1065)) {
@@ -39,13 +39,19 @@ public:
     }
 
 private:
+    struct EditionState : AppState {
+        EditionState() {
+            edition = MakeEditionContext(JENTRIX_PRODUCT_NAME);
+            prefs.UsePort = 1;  // the one port of the table: the device named
+        }
+    };
     int argc_ = 1;
     char name_[12] = "jentrix-cli";
     char* argv_[2] = {name_, nullptr};
 
 public:
     QCoreApplication app{argc_, argv_};
-    AppState state;
+    EditionState state;
     QtSerialPort port;
     QtEventPump pump;
     SerialLink link;
@@ -53,14 +59,7 @@ public:
     ProgressModel progress;
     WindowlessHost host;
     WindowlessServices window;
-
-private:
-    static AppState EditionState() {
-        AppState s;
-        s.edition = MakeEditionContext(JENTRIX_PRODUCT_NAME);
-        s.prefs.UsePort = 1;  // the one port of the table: the device named
-        return s;
-    }
+    TreeUpdater tree{state, prompts, window};
 };
 
 }  // namespace jx::cli

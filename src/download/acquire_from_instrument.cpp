@@ -9,9 +9,9 @@
 
 namespace jx {
 
-void AcquireFromInstrument(DownloadServices& s) {
+DownloadResult AcquireFromInstrument(DownloadServices& s) {
     DownloadState& d = s.state.download;
-    if (d.bConversationActive) return;
+    if (d.bConversationActive) return {DownloadOutcome::Busy, ""};
     ConversationGuard guard(s.state, s.host, s.window);
 
     const std::string identifying = LoadEditionString(s.state.edition, 2005);
@@ -21,28 +21,29 @@ void AcquireFromInstrument(DownloadServices& s) {
 
     std::string message;
     if (FindInstrument(s.link, s.state.prefs.UsePort, message, NameEachPortIdentified(s.progress, identifying))) {
-        bool ok = false;
+        DownloadResult result;
         if (d.DeviceProduct.rfind("*", 0) == 0) {
             QuadrixDriver driver(s);
-            ok = driver.DownloadData();
+            result = driver.DownloadData();
         } else {
             SolvaneDriver driver(s);
-            ok = driver.DownloadData();
+            result = driver.DownloadData();
         }
-        if (ok) s.host.UpdateStatusText(" ");
+        if (result.downloaded()) s.host.UpdateStatusText(" ");
         s.progress.Close();
-        return;
+        return result;
     }
     s.progress.Close();
+    DownloadResult failed{DownloadOutcome::NoMeter, ""};
     if (d.bMeterResponded) {
-        s.prompts.MsgBox(message.empty() ? "Undefined error.  Could not get meter information" : message,
-                         MsgExclamation, "");
+        failed.message = message.empty() ? "Undefined error.  Could not get meter information" : message;
     } else {
-        s.prompts.MsgBox(s.state.edition.AppTitle +
-                             " failed to connect to your instrument.  Please ensure your download cable is "
-                             "connected and try again.",
-                         MsgExclamation, "");
+        failed.message = s.state.edition.AppTitle +
+                         " failed to connect to your instrument.  Please ensure your download cable is "
+                         "connected and try again.";
     }
+    s.prompts.MsgBox(failed.message, MsgExclamation, "");
+    return failed;
 }
 
 void InstallCommEventHandler(SerialPort& comm, Prompts& prompts) {

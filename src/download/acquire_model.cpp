@@ -33,7 +33,7 @@ constexpr std::size_t kModeColumn = 3;
 AcquireModel::AcquireModel(AppState& state)
     : captionLabel("Select the Measurement(s) you wish to download and click OK"),
       chkMergeFolders(state.download.bMergeFolders),
-      chkMergeFoldersEnabled(state.currentFolder != nullptr),
+      chkMergeFoldersEnabled(state.workspace.currentFolder() != nullptr),
       chkCombineLogs(state.download.bCombineLogs),
       state_(state) {}
 

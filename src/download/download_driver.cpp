@@ -11,14 +11,14 @@ DownloadDriver::DownloadDriver(DownloadServices& services, std::string failurePr
     s_.progress.Show();
 }
 
-bool DownloadDriver::DownloadData() {
+DownloadResult DownloadDriver::DownloadData() {
     try {
         s_.host.UpdateStatusText(" ");
-        std::string result;
+        DownloadResult result;
         try {
             result = DownloadLogs();
         } catch (const std::exception& e) {
-            result = FailureText(e, "ERROR - ");
+            result = {DownloadOutcome::Failed, FailureText(e, "ERROR - ")};
         }
         return FinishDownload(s_, result);
     } catch (const std::exception& e) {
@@ -27,17 +27,18 @@ bool DownloadDriver::DownloadData() {
             if (s_.link.Comm.PortOpen()) s_.link.Comm.SetPortOpen(false);
         } catch (const SerialPortError&) {
         }
-        s_.prompts.MsgBox(FailureText(e, failurePrefix_) + failureSuffix_, MsgExclamation, "");
-        return false;
+        DownloadResult failed{DownloadOutcome::Failed, FailureText(e, failurePrefix_) + failureSuffix_};
+        s_.prompts.MsgBox(failed.message, MsgExclamation, "");
+        return failed;
     }
 }
 
-std::string DownloadDriver::DownloadLogs() {
+DownloadResult DownloadDriver::DownloadLogs() {
     AcquireModel dialog(s_.state);
-    std::string result;
+    DownloadResult result;
     try {
         result = ReadLogs();
-        if (result.empty() && !s_.state.download.bCancelDownload) {
+        if (result.downloaded() && !s_.state.download.bCancelDownload) {
             ListLogs(dialog);
             if (ChooseLogs(s_, dialog)) FileLogs(dialog);
         }

@@ -12,16 +12,17 @@
 namespace jx {
 
 std::vector<SheetTable> WholeFileSheets(AppState& state, Prompts& prompts) {
-    if (!state.currentFolder) return {};
+    const Folder* current = state.workspace.currentFolder();
+    if (!current) return {};
     std::vector<int> folders;
-    for (int f = 1; f <= state.folders.Count(); ++f)
-        if (state.folders(f).File == state.currentFolder->File) folders.push_back(f);
+    for (int f = 1; f <= state.workspace.FolderCount(); ++f)
+        if (state.workspace.folder(f).File == current->File) folders.push_back(f);
     return FolderSheets(state, prompts, folders);
 }
 
 std::vector<SheetTable> CurrentViewSheets(AppState& state, Prompts& prompts) {
     // The view kind outlives its node: after a click on a folder the pane shows no table.
-    const std::string& node = state.currentNodeKind;
+    const std::string& node = state.workspace.currentNodeKind();
     const int kind = node == "E" || node == "R" || node == "S" ? state.view.CurrentViewKind : 0;
     switch (kind) {
         case 20: return {MeasurementTabSheet(state, prompts, state.view.Display.SelectedTab)};
@@ -30,11 +31,12 @@ std::vector<SheetTable> CurrentViewSheets(AppState& state, Prompts& prompts) {
             if (const Location* location = CurrentLocation(state)) return {LocationSheet(state, *location)};
             break;
         case 2:
-            if (state.currentOctave) return {OctaveSheet({state.currentOctave}, "Snapshot " + state.currentOctave->Name)};
+            if (const OctaveSnapshot* octave = state.workspace.currentOctave())
+                return {OctaveSheet({octave}, "Snapshot " + octave->Name)};
             break;
         case 3:
-            if (const OctaveSnapshot* other = RememberedOctave(state); other && state.currentOctave)
-                return {OctaveSheet({state.currentOctave, other}, "Comparison")};
+            if (const OctaveSnapshot* other = RememberedOctave(state); other && state.workspace.currentOctave())
+                return {OctaveSheet({state.workspace.currentOctave(), other}, "Comparison")};
             break;
         default: break;
     }

@@ -70,29 +70,32 @@ ExportCell NumberCell(double value, int decimals, std::string shown) {
 // The current folder and group set for the length of one table, then put back.
 class GroupSelection {
 public:
-    GroupSelection(AppState& state, int folderIndex, int groupIndex)
-        : state_(state), folder_(state.currentFolder), folderIndex_(state.currentFolderIndex),
-          group_(state.currentGroup), groupIndex_(state.currentGroupIndex) {
-        state.currentFolderIndex = folderIndex;
-        state.currentFolder = &state.folders(folderIndex);
-        state.currentGroupIndex = groupIndex;
-        state.currentGroup = &state.currentFolder->Groups(groupIndex);
+    GroupSelection(Workspace& workspace, int folderIndex, int groupIndex)
+        : workspace_(workspace), folderIndex_(workspace.currentFolderIndex()), group_(workspace.currentGroup()),
+          position_(workspace.currentGroupIndex()), type_(workspace.currentMeasurementType()),
+          record_(workspace.currentMeasurementIndex()) {
+        workspace.SelectFolder(folderIndex);
+        Group& group = workspace.folder(folderIndex).Groups(groupIndex);
+        workspace.SelectGroup(groupIndex, group, group.iMeasurementType);
     }
     ~GroupSelection() {
-        state_.currentFolder = folder_;
-        state_.currentFolderIndex = folderIndex_;
-        state_.currentGroup = group_;
-        state_.currentGroupIndex = groupIndex_;
+        workspace_.SelectFolder(folderIndex_);
+        if (group_) {
+            workspace_.SelectGroup(position_, *group_, type_);
+            workspace_.SelectMeasurement(record_);
+        } else {
+            workspace_.ForgetGroup();
+            workspace_.SetNodePosition(position_);
+        }
     }
     GroupSelection(const GroupSelection&) = delete;
     GroupSelection& operator=(const GroupSelection&) = delete;
 
 private:
-    AppState& state_;
-    Folder* folder_;
+    Workspace& workspace_;
     int folderIndex_;
     Group* group_;
-    int groupIndex_;
+    int position_, type_, record_;
 };
 
 }  // namespace
@@ -104,7 +107,7 @@ ShownNotation CurrentNotation(const AppState& state) {
 SheetTable MeasurementViewSheet(AppState& state, Prompts& prompts, int tab) {
     const MeasurementTable table = MeasurementViewTable(state, prompts, tab);
     const ShownNotation notation = CurrentNotation(state);
-    const Group& group = *state.currentGroup;
+    const Group& group = *state.workspace.currentGroup();
     std::vector<std::string> headings = table.headings;
     if (!group.Measurements.empty()) {
         const MeasurementBase& first = group.Measurements(1);
@@ -236,7 +239,8 @@ SheetTable OctaveSheet(const std::vector<const OctaveSnapshot*>& snapshots, cons
 
 SheetTable MeasurementTabSheet(AppState& state, Prompts& prompts, int tab) {
     const MeasurementViewModel& view = state.view.Display;
-    const std::string group = state.currentGroup ? state.currentGroup->Name : "";
+    const Group* shown = state.workspace.currentGroup();
+    const std::string group = shown ? shown->Name : "";
     switch (tab) {
         case kTabCalculator:
         case kTabVdvCalculator: return MeasurementViewSheet(state, prompts, tab);
@@ -258,9 +262,9 @@ SheetTable MeasurementTabSheet(AppState& state, Prompts& prompts, int tab) {
 std::vector<SheetTable> FolderSheets(AppState& state, Prompts& prompts, const std::vector<int>& folderIndexes) {
     std::vector<SheetTable> sheets;
     for (const int f : folderIndexes) {
-        Folder& folder = state.folders(f);
+        Folder& folder = state.workspace.folder(f);
         for (int g = 1; g <= folder.Groups.Count(); ++g) {
-            const GroupSelection selection(state, f, g);
+            const GroupSelection selection(state.workspace, f, g);
             sheets.push_back(MeasurementViewSheet(state, prompts, kTabCalculator));
         }
         const auto& locations = *folder.Locations;

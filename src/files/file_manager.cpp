@@ -6,7 +6,6 @@
 #include "files/data_file_io.h"
 #include "app/caption.h"
 #include "model/error_text.h"
-#include "tree/tree_manager.h"
 
 namespace jx {
 namespace {
@@ -16,7 +15,7 @@ namespace {
 std::string UniqueFileId(const AppState& state) {
     const std::string base = MakeFileId();
     auto taken = [&](const std::string& id) {
-        for (const auto& f : state.folders)
+        for (const auto& f : state.workspace.folders())
             if (f.File->FileId == id) return true;
         return false;
     };
@@ -27,13 +26,12 @@ std::string UniqueFileId(const AppState& state) {
 
 bool AddReadFolders(AppState& state, Prompts& prompts, MainWindowServices& window, FolderReadResult result) {
     for (auto& folder : result.folders) {
-        folder->iTreeID = static_cast<int16_t>(NextTreeId(state));
+        folder->iTreeID = static_cast<int16_t>(state.workspace.NextTreeId());
         folder->bViewAllModes = false;
         folder->File->DataSaved = true;
-        Folder& added = state.folders.Add(std::move(folder));
-        BuildTree(state, prompts, window, added, false);
-        state.currentFolder = &added;
-        state.currentFolderIndex = state.folders.Count();
+        Folder& added = state.workspace.AddFolder(std::move(folder));
+        state.workspace.NotifyFolderChanged(added, FolderChange::Opened);
+        state.workspace.SelectFolder(state.workspace.FolderCount());
     }
     return result.complete;
 }
@@ -109,11 +107,11 @@ bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, c
 }
 
 bool SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int folderIndex) {
-    Folder& folder = state.folders(folderIndex);
+    Folder& folder = state.workspace.folder(folderIndex);
     DataFile& file = *folder.File;
     const std::string GroupBy = folder.GroupBy;
     std::vector<Folder*> folders;
-    for (auto& f : state.folders)
+    for (auto& f : state.workspace.folders())
         if (f.File->FileId == file.FileId) folders.push_back(&f);
     for (const Folder* f : folders)
         if (f->GroupBy != GroupBy) {
@@ -147,16 +145,15 @@ bool SaveA8File(Prompts& prompts, FileSystem& files, const std::vector<Folder*>&
 void FileNew(AppState& state, Prompts& prompts, MainWindowServices& window) {
     const int n = ++state.files.NewFolderCount;
     const std::string name = "New " + std::to_string(n);
-    const int id = CreateTree(state, prompts, window, name, state.prefs.GroupBy);
-    if (id == -1) return;
     auto folder = std::make_unique<Folder>();
-    folder->iTreeID = static_cast<int16_t>(id);
+    folder->iTreeID = static_cast<int16_t>(state.workspace.NextTreeId());
     folder->Name = name;
     folder->GroupBy = state.prefs.GroupBy;
     folder->bViewAllModes = true;
     folder->File = std::make_shared<DataFile>();
     folder->File->DataSaved = false;
-    state.folders.Add(std::move(folder));
+    if (!state.workspace.NotifyFolderChanged(*folder, FolderChange::Created)) return;
+    state.workspace.AddFolder(std::move(folder));
 }
 
 void OpenDataFile(AppState& state, Prompts& prompts, MainWindowServices& window) {
@@ -175,13 +172,10 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
         if (action != actCloseAll) {
             const std::string selected = state.tree.tvTreeView.SelectedKey();
             if (!selected.empty()) {
-                const int position = FolderIndexFromNode(state, selected);
-                if (position > 0) {
-                    state.currentFolderIndex = position;
-                    state.currentFolder = &state.folders(position);
-                }
+                const int position = FolderIndexFromNode(state.workspace, selected);
+                if (position > 0) state.workspace.SelectFolder(position);
             }
-            if (!state.currentFolder) {
+            if (!state.workspace.currentFolder()) {
                 prompts.MsgBox(std::string("Please select a folder to ") + (action == actClose ? "close" : "save"),
                                MsgInformation, "");
                 return false;
@@ -189,12 +183,12 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
         }
         std::vector<int> positions;
         if (action == actCloseAll)
-            for (int i = 1; i <= state.folders.Count(); ++i) positions.push_back(i);
+            for (int i = 1; i <= state.workspace.FolderCount(); ++i) positions.push_back(i);
         else
-            positions.push_back(state.currentFolderIndex);
+            positions.push_back(state.workspace.currentFolderIndex());
 
         for (const int position : positions) {
-            Folder& folder = state.folders(position);
+            Folder& folder = state.workspace.folder(position);
             DataFile& file = *folder.File;
             bool write = true;
             bool ask = false;
@@ -222,7 +216,7 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
                 if (!chosen || chosen->path.empty()) return false;
                 const std::string id = file.FileId;
                 const std::string name = NameReadableAs(chosen->path, file.IsQuadrix);
-                for (auto& f : state.folders)
+                for (auto& f : state.workspace.folders())
                     if (f.File->FileId == id) f.File->File_Name = name;
             }
             if (write && !SaveLinearFile(state, prompts, files, position)) return false;
@@ -231,33 +225,23 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
         if (action == actSave || action == actSaveAs) {
             DoCaption(state, window);
         } else if (action == actClose) {
-            const int position = state.currentFolderIndex;
-            TreeModel& tv = state.tree.tvTreeView;
-            std::string key;
-            for (int i = 1; i <= tv.Count() && key.empty(); ++i)
-                if (FolderIndexFromNode(state, tv.Node(i).Key) == position) key = tv.Node(i).Key;
-            if (key.empty()) {
+            Workspace& ws = state.workspace;
+            if (!ws.RemoveFolder(ws.currentFolderIndex())) {
                 prompts.MsgBox("Error. System error failed to delete node from tree", MsgOkOnly, "");
                 return false;
             }
-            tv.Remove(key);
-            state.folders.Remove(position);
-            state.currentOctave = nullptr;
-            if (state.folders.Count() > 0) {
-                state.currentFolderIndex = 1;
-                state.currentFolder = &state.folders(1);
-                state.currentGroupIndex = 0;
-                state.currentGroup = nullptr;
-                state.currentMeasurementIndex = 0;
+            ws.ForgetOctave();
+            if (ws.FolderCount() > 0) {
+                ws.SelectFolder(1);
+                ws.ForgetGroup();
             } else {
-                state.ClearSelection();
+                ws.ClearSelection();
             }
-            state.currentNodeKind.clear();
+            ws.SetNodeKind("");
         } else {
-            state.folders.Clear();
-            state.tree.tvTreeView.Clear();
-            state.currentOctave = nullptr;
-            state.ClearSelection();
+            state.workspace.RemoveAllFolders();
+            state.workspace.ForgetOctave();
+            state.workspace.ClearSelection();
         }
         window.RefreshMenuState();
         return true;
@@ -269,7 +253,7 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
 
 bool MainWindowMayClose(AppState& state, Prompts& prompts, MainWindowServices& window, FileSystem& files) {
     bool saved = true;
-    for (const auto& f : state.folders) saved = saved && f.File->DataSaved;
+    for (const auto& f : state.workspace.folders()) saved = saved && f.File->DataSaved;
     return saved || SaveOrClose(state, prompts, window, files, actCloseAll);
 }
 

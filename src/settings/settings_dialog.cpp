@@ -51,7 +51,7 @@ SettingsDialog::SettingsDialog(AppState& state, SettingsServices services)
 
 void SettingsDialog::Load() {
     const Preferences& p = state_.prefs;
-    const bool quadrixGroup = state_.currentGroup && state_.currentGroup->IsQuadrix;
+    const bool quadrixGroup = state_.workspace.currentGroup() && state_.workspace.currentGroup()->IsQuadrix;
 
     convertingUnits_ = true;
     selectedTab = General;
@@ -67,7 +67,7 @@ void SettingsDialog::Load() {
     usePortListed_ = p.UsePort >= 1 && p.UsePort <= 4;
     cbSerial.index = usePortListed_ ? p.UsePort - 1 : p.UsePort <= 0 ? 0 : -1;
 
-    const bool noFileOpen = state_.folders.Count() == 0;
+    const bool noFileOpen = state_.workspace.FolderCount() == 0;
     cbDisplayUnits.enabled = noFileOpen;
     cbdBReferenceValue.enabled = noFileOpen;
     cbGroupBy.enabled = true;

@@ -41,18 +41,18 @@ std::string ExportCommands::exportName() {
     const int kind = state_.view.CurrentViewKind;
     if (kind == 1 || kind == 10) {
         if (const Location* location = CurrentLocation(state_)) return location->Name;
-    } else if ((kind == 2 || kind == 3) && state_.currentOctave) {
-        return "Snapshot " + state_.currentOctave->Name;
-    } else if (kind == 20 && state_.currentGroup) {
-        return state_.currentGroup->Name;
-    } else if (state_.currentFolder) {
-        return state_.currentFolder->Name;
+    } else if ((kind == 2 || kind == 3) && state_.workspace.currentOctave()) {
+        return "Snapshot " + state_.workspace.currentOctave()->Name;
+    } else if (kind == 20 && state_.workspace.currentGroup()) {
+        return state_.workspace.currentGroup()->Name;
+    } else if (const Folder* folder = state_.workspace.currentFolder()) {
+        return folder->Name;
     }
     return "export";
 }
 
 void ExportCommands::ExportSpreadsheet() {
-    if (!state_.currentFolder) return;
+    if (!state_.workspace.currentFolder()) return;
     FileDialogRequest request;
     request.title = "Export to Spreadsheet";
     request.filter = "Excel Workbook (*.xlsx)|*.xlsx|CSV (*.csv)|*.csv";

@@ -318,8 +318,8 @@ void MainWindow::connectView() {
         connect(grid, &GridWidget::mouseReleased, this, [this, tab](Qt::MouseButton b) {
             if (b == Qt::LeftButton && tab == kTabCalculator) state_.tree.dragInProgress = false;
             if (b != Qt::RightButton) return;
-            QMenu* menu = state_.currentNodeKind == "E"                            ? mnuPopupGroup
-                          : state_.currentNodeKind == "R" && tab == kTabCalculator ? mnuPopupLocation
+            QMenu* menu = state_.workspace.currentNodeKind() == "E"                            ? mnuPopupGroup
+                          : state_.workspace.currentNodeKind() == "R" && tab == kTabCalculator ? mnuPopupLocation
                                                                                     : nullptr;
             if (menu && !menu->isEmpty()) menu->popup(QCursor::pos());
         });

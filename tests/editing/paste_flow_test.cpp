@@ -58,9 +58,9 @@ TEST(PasteFlow, TwoRowsCopiedIntoANewGroupOfAnotherFolderAreSavedWithTheirNewEmp
 
     ASSERT_TRUE(OpenLinearFile(state, prompts, logic, from.string()));
     ASSERT_TRUE(OpenLinearFile(state, prompts, logic, to.string()));
-    ASSERT_EQ(state.folders.Count(), 2);
-    Folder& source = state.folders(1);
-    Folder& target = state.folders(2);
+    ASSERT_EQ(state.workspace.FolderCount(), 2);
+    Folder& source = state.workspace.folder(1);
+    Folder& target = state.workspace.folder(2);
     ASSERT_EQ(target.GroupBy, "Employee");
     const int g = GroupNamed(source, "Smith, J");
     ASSERT_GT(g, 0);
@@ -91,7 +91,7 @@ TEST(PasteFlow, TwoRowsCopiedIntoANewGroupOfAnotherFolderAreSavedWithTheirNewEmp
 
     AppState reread;
     ASSERT_TRUE(OpenLinearFile(reread, prompts, logic, to.string()));
-    const Folder& again = reread.folders(1);
+    const Folder& again = reread.workspace.folder(1);
     const int t = GroupNamed(again, "Taylor, K");
     ASSERT_GT(t, 0);
     const auto& copies = again.Groups(t).Measurements;

@@ -65,12 +65,12 @@ private slots:
     }
 
     void theLocationAndOctaveMenusExportTheirViews() {
-        ClickNode(LocationKey(state.folders(1).iTreeID, 1));
+        ClickNode(LocationKey(state.workspace.folder(1).iTreeID, 1));
         const QString location = dir.path() + "/press.xlsx";
         QVERIFY(window->exports->ExportSpreadsheetTo(location));
         QVERIFY2(Read(location).startsWith("Press hall A2 ['No', 'Date', 'Time', 'Unit (um)']"), qPrintable(Read(location)));
 
-        ClickNode(OctaveKey(state.folders(1).iTreeID, 1));
+        ClickNode(OctaveKey(state.workspace.folder(1).iTreeID, 1));
         const QString octave = dir.path() + "/octave.xlsx";
         prompts.savePath = octave.toStdString();
         window->exports->mnuOctaveExport->trigger();
