@@ -23,8 +23,11 @@ def check(condition, message):
         failures.append(message)
 
 
+LOCALE = "C.UTF-8"
+
+
 def run(*args):
-    r = subprocess.run([CLI, *args], capture_output=True, env=dict(os.environ, LC_ALL="C.UTF-8"))
+    r = subprocess.run([CLI, *args], capture_output=True, env=dict(os.environ, LC_ALL=LOCALE, LANG=LOCALE))
     # Bytes as written: show's lines end in CR LF.
     return subprocess.CompletedProcess(r.args, r.returncode, r.stdout.decode(), r.stderr.decode())
 
@@ -242,6 +245,20 @@ def main():
     check(r.returncode == 0, f"--csv-locale: {r.stderr}")
     comma_rows = read_csv(comma, ";")
     check(comma_rows[1][5] == "1,20" and comma_rows[0][0] == "No", f"--csv-locale: {comma_rows[:2]}")
+
+    # A user who writes "," decimals and "." between thousands: the same numbers in the workbook.
+    global LOCALE
+    LOCALE = "de_DE.UTF-8"
+    for args in ([SAMPLE_CD8, "--folder", "1", "--group", "1"], [report, "--folder", "1", "--group", "1"]):
+        _, table = show_rows(args)
+        check(any("," in c for r in table[3:] for c in r), f"{LOCALE}: no decimal comma in {table[3:5]}")
+        german = re.compile(r"^-?\d{1,3}(\.\d{3})*(,\d+)?$|^-?\d+(,\d+)?$")
+        swap = str.maketrans(",.", ".,")
+        body = [[c.translate(swap) if german.match(c) else c for c in r] for r in table[3:] if r != [""]]
+        totals = body[-1] if not show_rows(args)[0].endswith("\r\n") else None
+        wb, csv_rows = export(tmp, "de" + os.path.basename(args[0]), *args)
+        check_sheet(f"{LOCALE} {args}", wb.worksheets[0], csv_rows, table[1], body[:-1] if totals else body, totals)
+    LOCALE = "C.UTF-8"
 
     # Failures: exit 2 with the reason, nothing written, an earlier file kept.
     earlier = os.path.join(tmp, "earlier.csv")
