@@ -1,8 +1,10 @@
 // Exports the whole history of a record of 1,000,000 samples as .xlsx and as .csv, as
 // jentrix-cli export --tab 3 does, and prints the time each took (goal: under 5 s) and the memory
-// it needed beyond the loaded record against the size of the file (goal: at most 2 times).
+// it needed beyond the loaded record against the size of the file (goal: at most 2 times). For
+// reference, the time libxlsxwriter alone takes to write the same number of numeric cells.
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <xlsxwriter.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -84,6 +86,24 @@ int main() {
         int status = 0;
         waitpid(child, &status, 0);
     }
+    // The library by itself: the same rows of five numbers in one number format.
+    const auto start = std::chrono::steady_clock::now();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const std::string path = (dir / "library.xlsx").string();
+    lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "S");
+    lxw_format* format = workbook_add_format(book);
+    format_set_num_format(format, "0.00");
+    for (lxw_row_t r = 0; r < kSamples - 1; ++r)
+        for (lxw_col_t c = 0; c < 5; ++c) worksheet_write_number(sheet, r, c, (r % 1000) * 0.013 + c, format);
+    const auto written = std::chrono::steady_clock::now();
+    workbook_close(book);
+    const auto closed = std::chrono::steady_clock::now();
+    std::printf("reference: libxlsxwriter alone, %d rows of 5 numbers: %.2f s (cells %.2f s, packing %.2f s)\n",
+                kSamples - 1, std::chrono::duration<double>(closed - start).count(),
+                std::chrono::duration<double>(written - start).count(),
+                std::chrono::duration<double>(closed - written).count());
     std::filesystem::remove_all(dir);
     return 0;
 }
