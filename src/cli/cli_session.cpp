@@ -44,6 +44,25 @@ bool PositiveNumber(const std::string& text, int& value) {
     return !text.empty() && r.ec == std::errc{} && r.ptr == text.data() + text.size() && value >= 1;
 }
 
+std::optional<ViewArgs> ParseViewArgs(const Args& args, const std::string& tabs) {
+    ViewArgs v;
+    const std::string tab = Option(args, "--tab", "0");
+    const std::string location = Option(args, "--location");
+    const std::string octave = Option(args, "--octave");
+    const std::string compare = Option(args, "--compare");
+    v.group = !Option(args, "--group").empty();
+    v.choice.chart = HasFlag(args, "--chart");
+    v.views = int{v.group} + int{!location.empty()} + int{!octave.empty()};
+    if (tab.size() != 1 || tabs.find(tab[0]) == std::string::npos ||
+        (!location.empty() && !PositiveNumber(location, v.choice.location)) ||
+        (!octave.empty() && !PositiveNumber(octave, v.choice.octave)) ||
+        (!compare.empty() && (octave.empty() || !PositiveNumber(compare, v.choice.compare))) ||
+        (v.choice.chart && location.empty()))
+        return std::nullopt;
+    v.choice.tab = tab[0] - '0';
+    return v;
+}
+
 CliSession::CliSession() {
     state.edition = MakeEditionContext(JENTRIX_PRODUCT_NAME);
 #ifdef JENTRIX_CLI_HAS_QT

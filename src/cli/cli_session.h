@@ -2,6 +2,7 @@
 // What show and report share: the preferences of the user's settings store, one data file read
 // into folders and the folder, group and record chosen on the command line.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/cli_commands.h"
@@ -43,5 +44,15 @@ private:
 };
 
 bool PositiveNumber(const std::string& text, int& value);
+
+// The view options of show, report and export: --group G [--tab N], --location L [--chart],
+// --octave O [--compare O2]. `views` counts the selectors given (group, location, octave);
+// nothing when an option is malformed or --tab is not one of `tabs` ("01236").
+struct ViewArgs {
+    CliSession::ViewChoice choice;
+    bool group = false;
+    int views = 0;
+};
+std::optional<ViewArgs> ParseViewArgs(const Args& args, const std::string& tabs);
 
 }  // namespace jx::cli

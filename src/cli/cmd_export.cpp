@@ -22,22 +22,11 @@ int CmdExport(const Args& args) {
     const Args pos = Positionals(args, {"--out", "--folder", "--group", "--tab", "--record", "--location", "--octave",
                                         "--compare"});
     const std::string out = Option(args, "--out");
-    const std::string tabText = Option(args, "--tab", "0");
-    const std::string locationText = Option(args, "--location");
-    const std::string octaveText = Option(args, "--octave");
-    const std::string compareText = Option(args, "--compare");
-    const bool group = !Option(args, "--group").empty();
-    int locationIndex = 0, octaveIndex = 0, compareIndex = 0;
-    const int views = int{group} + int{!locationText.empty()} + int{!octaveText.empty()};
-    if (pos.size() != 1 || out.empty() || views > 1 ||
-        (tabText != "0" && tabText != "1" && tabText != "2" && tabText != "3" && tabText != "6") ||
-        (!locationText.empty() && !PositiveNumber(locationText, locationIndex)) ||
-        (!octaveText.empty() && !PositiveNumber(octaveText, octaveIndex)) ||
-        (!compareText.empty() && (octaveText.empty() || !PositiveNumber(compareText, compareIndex))))
-        return Fail(kUsage);
+    const auto view = ParseViewArgs(args, "01236");
+    if (pos.size() != 1 || out.empty() || !view || view->views > 1 || view->choice.chart) return Fail(kUsage);
     const SpreadsheetFormat format = SpreadsheetFormatOf(out);
     if (format == SpreadsheetFormat::None) return Fail(out + ": the file name must end in .xlsx or .csv");
-    const int tab = tabText[0] - '0';
+    const int tab = view->choice.tab;
 
     // A location or snapshot lies in the first folder unless --folder says otherwise.
     Args loadArgs = args;
@@ -49,11 +38,10 @@ int CmdExport(const Args& args) {
 
     try {
         std::vector<SheetTable> sheets;
-        if (group && (tab == kTabCalculator || tab == kTabVdvCalculator)) {
+        if (view->group && (tab == kTabCalculator || tab == kTabVdvCalculator)) {
             sheets.push_back(MeasurementViewSheet(state, session.prompts, tab));
-        } else if (views == 1) {
-            const CliSession::ViewChoice choice{tab, locationIndex, false, octaveIndex, compareIndex};
-            if (const std::string error = session.ShowView(choice); !error.empty()) return Fail(error);
+        } else if (view->views == 1) {
+            if (const std::string error = session.ShowView(view->choice); !error.empty()) return Fail(error);
             sheets = CurrentViewSheets(state, session.prompts);
         } else if (folderGiven) {
             sheets = FolderSheets(state, session.prompts, {state.workspace.currentFolderIndex()});

@@ -30,21 +30,8 @@ int CmdReport(const Args& args) {
     const Args pos = Positionals(args, {"--folder", "--group", "--tab", "--record", "--location", "--octave",
                                         "--compare", "--out"});
     const std::string out = Option(args, "--out");
-    const std::string tabText = Option(args, "--tab", "0");
-    const std::string locationText = Option(args, "--location");
-    const std::string octaveText = Option(args, "--octave");
-    const std::string compareText = Option(args, "--compare");
-    const bool group = !Option(args, "--group").empty();
-    const bool chart = HasFlag(args, "--chart");
-    int tab = -1, locationIndex = 0, octaveIndex = 0, compareIndex = 0;
-    if (tabText.size() == 1 && tabText[0] >= '0' && tabText[0] < '0' + kTabCount) tab = tabText[0] - '0';
-    const int views = int{group} + int{!locationText.empty()} + int{!octaveText.empty()};
-    if (pos.size() != 1 || out.empty() || tab < 0 || views != 1 ||
-        (!locationText.empty() && !PositiveNumber(locationText, locationIndex)) ||
-        (!octaveText.empty() && !PositiveNumber(octaveText, octaveIndex)) ||
-        (!compareText.empty() && (octaveText.empty() || !PositiveNumber(compareText, compareIndex))) ||
-        (chart && locationText.empty()))
-        return Fail(kUsage);
+    const auto view = ParseViewArgs(args, "0123456");
+    if (pos.size() != 1 || out.empty() || !view || view->views != 1) return Fail(kUsage);
 
     // The fonts, the charts and the PDF writer need an application; the offscreen platform serves
     // without a display.
@@ -55,8 +42,7 @@ int CmdReport(const Args& args) {
 
     CliSession session;
     if (const std::string error = session.Load(pos[0], args); !error.empty()) return Fail(error);
-    const CliSession::ViewChoice choice{tab, locationIndex, chart, octaveIndex, compareIndex};
-    if (const std::string error = session.ShowView(choice); !error.empty()) return Fail(error);
+    if (const std::string error = session.ShowView(view->choice); !error.empty()) return Fail(error);
     AppState& state = session.state;
     QtPrinter printer(QString::fromStdString(out));
     // PrintData reports its own failure (on stderr) and removes a half-written file.

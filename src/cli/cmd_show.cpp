@@ -37,21 +37,12 @@ nlohmann::ordered_json TableJson(const MeasurementTable& table) {
 
 int CmdShow(const Args& args) {
     const Args pos = Positionals(args, {"--folder", "--group", "--tab", "--record", "--location", "--octave", "--compare"});
-    const std::string tabText = Option(args, "--tab", "0");
-    const std::string locationText = Option(args, "--location");
-    const std::string octaveText = Option(args, "--octave");
-    const std::string compareText = Option(args, "--compare");
-    const bool group = !Option(args, "--group").empty();
     const bool json = HasFlag(args, "--json");
-    int locationIndex = 0, octaveIndex = 0, compareIndex = 0;
-    if (pos.size() != 1 || int{group} + int{!locationText.empty()} + int{!octaveText.empty()} != 1 ||
-        (!locationText.empty() && !PositiveNumber(locationText, locationIndex)) ||
-        (!octaveText.empty() && !PositiveNumber(octaveText, octaveIndex)) ||
-        (!compareText.empty() && (!octaveIndex || !PositiveNumber(compareText, compareIndex))) ||
-        (tabText != "0" && tabText != "1" && tabText != "2" && tabText != "3" && tabText != "6"))
-        return Fail(kUsage);
-    const int tab = tabText[0] - '0';
-    if (json && (locationIndex || octaveIndex || (tab != kTabCalculator && tab != kTabVdvCalculator)))
+    const auto view = ParseViewArgs(args, "01236");
+    if (pos.size() != 1 || !view || view->views != 1 || view->choice.chart) return Fail(kUsage);
+    const int tab = view->choice.tab;
+    const int locationIndex = view->choice.location;
+    if (json && (locationIndex || view->choice.octave || (tab != kTabCalculator && tab != kTabVdvCalculator)))
         return Fail("--json prints the Calculator and VDV Calculator tables (--tab 0|1)");
 
     CliSession session;
@@ -60,13 +51,13 @@ int CmdShow(const Args& args) {
 
     std::string text;
     try {
-        if (octaveIndex) {
-            const CliSession::ViewChoice choice{0, 0, false, octaveIndex, compareIndex};
-            if (const std::string error = session.ShowView(choice); !error.empty()) return Fail(error);
+        if (view->choice.octave) {
+            if (const std::string error = session.ShowView(view->choice); !error.empty()) return Fail(error);
             text = ChartCopyText(state.view.Chart1);
         } else if (locationIndex) {
             const auto& locations = *session.folder->Locations;
-            if (locationIndex > locations.Count()) return Fail("no location " + locationText + " in the folder");
+            if (locationIndex > locations.Count())
+                return Fail("no location " + std::to_string(locationIndex) + " in the folder");
             text = LocationTableClipboardText(state, locations(locationIndex));
         } else if (tab == kTabCalculator || tab == kTabVdvCalculator) {
             const MeasurementTable table = MeasurementViewTable(state, session.prompts, tab);
