@@ -40,6 +40,9 @@ std::vector<SheetTable> CurrentViewSheets(AppState& state, Prompts& prompts) {
             break;
         default: break;
     }
+    // A folder's own node: that folder; the home page or any other node: the whole file.
+    if (node == "I" && state.workspace.currentFolder())
+        return FolderSheets(state, prompts, {state.workspace.currentFolderIndex()});
     return WholeFileSheets(state, prompts);
 }
 

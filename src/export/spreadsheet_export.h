@@ -14,7 +14,8 @@ class Prompts;
 
 // The sheets of what the pane shows for the current group, location or snapshot node: the
 // measurement view's selected tab, the location table or chart, the octave snapshot or comparison;
-// any other node gives the whole data file of the current folder. Empty when no folder is open.
+// a folder node gives that folder, any other node (or none) the whole data file of the current
+// folder. Empty when no folder is open.
 std::vector<SheetTable> CurrentViewSheets(AppState& state, Prompts& prompts);
 
 // Every folder that shares the current folder's data file, as FolderSheets makes them.

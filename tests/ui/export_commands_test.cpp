@@ -78,8 +78,8 @@ private slots:
         QVERIFY2(Read(octave).startsWith("Snapshot 1 A2 ['Snapshot', 'Date', 'Time', 'Type'] ('1',"), qPrintable(Read(octave)));
     }
 
-    // With no table in the pane the File menu's export writes the whole file.
-    void theFileMenuExportsTheWholeFileFromTheHomePage() {
+    // A folder's node: the File menu's export writes the folder, a sheet per group, location and snapshot.
+    void theFileMenuExportsTheFolderOfAFolderNode() {
         ClickNode(state.tree.tvTreeView.InTreeOrder().front()->Key);
         QVERIFY(state.view.CurrentViewKind != 20);
         const QString whole = dir.path() + "/whole.xlsx";
