@@ -1,6 +1,7 @@
 #include "export/csv_table.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "analysis/measurement_value_format.h"
 #include "model/date_time.h"
@@ -30,6 +31,11 @@ std::string FieldText(const ExportCell& cell, const CsvStyle& style) {
     switch (cell.kind) {
         case ExportCell::Kind::Number: return FormatFixedNumber(cell.value, cell.decimals, false, style.decimal, "");
         case ExportCell::Kind::Date: return IsoDate(cell.value);
+        case ExportCell::Kind::Text:
+            // A note from a data file must not become a formula where a spreadsheet opens the file.
+            if (!cell.text.empty() && std::string_view("=+-@\t\r").find(cell.text.front()) != std::string_view::npos)
+                return "'" + cell.text;
+            return cell.text;
         default: return cell.text;
     }
 }

@@ -14,7 +14,9 @@ struct CsvStyle {
 CsvStyle CsvStyleFor(const std::string& decimalSeparator);
 
 // Numbers in `style`'s decimals without grouping, dates ISO (2025-03-14), times and durations and
-// texts as shown; a cell with the separator, a quote or a line break is quoted.
+// texts as shown, but a text beginning with "=", "+", "-", "@", a tab or a CR gets a leading "'"
+// so that no spreadsheet takes it for a formula; a cell with the separator, a quote or a line
+// break is quoted.
 std::string CsvText(const SheetTable& table, const CsvStyle& style);
 
 }  // namespace jx

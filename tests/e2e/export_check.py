@@ -90,7 +90,8 @@ def expect_cell(where, shown, value, number_format, csv_text, comma=False):
         check(csv_text == shown, f"{where}: csv {csv_text!r} for {shown!r}")
         return
     check(value == shown, f"{where}: text {shown!r} is {value!r}")
-    check(csv_text == shown, f"{where}: csv {csv_text!r} for {shown!r}")
+    # A text a spreadsheet would take for a formula is written with a leading "'".
+    check(csv_text == ("'" + shown if shown[0] in "=+-@" else shown), f"{where}: csv {csv_text!r} for {shown!r}")
 
 
 def read_csv(path, delimiter=","):

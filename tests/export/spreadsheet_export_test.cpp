@@ -102,6 +102,19 @@ SheetTable Sample() {
                         {CellFromText("a;b", {}), CellFromText("-0.81", {}), {}}});
 }
 
+TEST(CsvText, ATextIsNeverAFormula) {
+    std::vector<ExportRow> rows;
+    for (const char* text : {"=HYPERLINK(\"http://x\")", "+1", "-cmd", "@SUM(A1)", "\tx", "a=b"}) {
+        ExportCell cell;
+        cell.kind = Kind::Text;
+        cell.text = text;
+        rows.push_back({cell});
+    }
+    rows.push_back({CellFromText("-1.50", {})});  // a number keeps its sign
+    EXPECT_EQ(CsvText(TableOfRows("S", {"Note"}, std::move(rows)), {}),
+              "\xEF\xBB\xBFNote\r\n\"'=HYPERLINK(\"\"http://x\"\")\"\r\n'+1\r\n'-cmd\r\n'@SUM(A1)\r\n'\tx\r\na=b\r\n-1.50\r\n");
+}
+
 TEST(CsvText, QuotesAsRfc4180AndWritesIsoDates) {
     EXPECT_EQ(CsvText(Sample(), {}),
               "\xEF\xBB\xBFNote,X (m/s²),Date\r\n"
