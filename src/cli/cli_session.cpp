@@ -95,13 +95,12 @@ std::string CliSession::Load(const std::string& path, const Args& args) {
     } catch (const std::system_error& e) {
         return "cannot read " + path + ": " + e.code().message();
     }
-    if (!read.complete) return "cannot read " + path + ": not a complete data file";
+    if (!read.complete) return "cannot read " + path + ": not a complete data file (" + read.fault + ")";
     if (folderIndex > static_cast<int>(read.folders.size()))
         return "no folder " + std::to_string(folderIndex) + " in " + path;
     for (auto& f : read.folders) state.workspace.AddFolder(std::move(f));
     folder = &state.workspace.folder(folderIndex);
     state.workspace.SelectFolder(folderIndex);
-    state.workspace.SelectFolder(state.workspace.PositionOf(folder));
     if (!groupIndex) return "";
     if (groupIndex > folder->Groups.Count())
         return "no group " + std::to_string(groupIndex) + " in folder " + std::to_string(folderIndex);

@@ -104,7 +104,7 @@ int CmdDownload(const Args& args) {
                                                                : "linear data: --out must end in .cd5 or .cd3"));
     folder.File->File_Name = out;
     PosixFileSystem files;
-    if (!SaveLinearFile(state, prompts, files, 1)) return 1;
+    if (!SaveLinearFile(state, prompts, files, 1).saved()) return 1;
     int records = 0;
     for (const auto& g : folder.Groups) records += g.Measurements.Count();
     std::cerr << "jentrix-cli: " << records << " log(s) in " << folder.Groups.Count() << " group(s) saved to " << out

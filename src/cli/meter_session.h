@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/edition_profile.h"
+#include "app/string_ids.h"
 #include "app/string_table.h"
 #include "cli/stderr_prompts.h"
 #include "download/acquire_from_instrument.h"
@@ -33,7 +34,7 @@ public:
         : port(PortTable{device}),
           pump(&port),
           link{port, pump, pump, state.download},
-          progress(state.download, LoadEditionString(state.edition, 3001), LoadEditionString(state.edition, 1065)) {
+          progress(state.download, LoadEditionString(state.edition, string_id::kDownloadProgressCaption), LoadEditionString(state.edition, string_id::kCancel)) {
         // A line-error question is answered OK: the conversation then fails on its own if the line is gone.
         InstallCommEventHandler(port, prompts);
     }

@@ -1,5 +1,6 @@
 #include "download/acquire_from_instrument.h"
 
+#include "app/string_ids.h"
 #include "download/conversation_guard.h"
 #include "state/app_state.h"
 #include "app/string_table.h"
@@ -14,7 +15,7 @@ DownloadResult AcquireFromInstrument(DownloadServices& s) {
     if (d.bConversationActive) return {DownloadOutcome::Busy, ""};
     ConversationGuard guard(s.state, s.host, s.window);
 
-    const std::string identifying = LoadEditionString(s.state.edition, 2005);
+    const std::string identifying = LoadEditionString(s.state.edition, string_id::kIdentifyingInstrument);
     s.progress.SetText(identifying);
     s.progress.Show();
     d.bCancelDownload = false;
@@ -34,16 +35,16 @@ DownloadResult AcquireFromInstrument(DownloadServices& s) {
         return result;
     }
     s.progress.Close();
-    DownloadResult failed{DownloadOutcome::NoMeter, ""};
-    if (d.bMeterResponded) {
-        failed.message = message.empty() ? "Undefined error.  Could not get meter information" : message;
-    } else {
-        failed.message = s.state.edition.AppTitle +
-                         " failed to connect to your instrument.  Please ensure your download cable is "
-                         "connected and try again.";
-    }
+    DownloadResult failed{DownloadOutcome::NoMeter, IdentificationFailureText(s.state, message)};
     s.prompts.MsgBox(failed.message, MsgExclamation, "");
     return failed;
+}
+
+std::string IdentificationFailureText(const AppState& state, const std::string& message) {
+    if (state.download.bMeterResponded)
+        return message.empty() ? "Undefined error.  Could not get meter information" : message;
+    return state.edition.AppTitle +
+           " failed to connect to your instrument.  Please ensure your download cable is connected and try again.";
 }
 
 void InstallCommEventHandler(SerialPort& comm, Prompts& prompts) {

@@ -1,5 +1,6 @@
 #include "download/download_driver.h"
 
+#include "app/string_ids.h"
 #include "state/app_state.h"
 #include "app/string_table.h"
 
@@ -7,7 +8,7 @@ namespace jx {
 
 DownloadDriver::DownloadDriver(DownloadServices& services, std::string failurePrefix, std::string failureSuffix)
     : s_(services), failurePrefix_(std::move(failurePrefix)), failureSuffix_(std::move(failureSuffix)) {
-    s_.progress.SetText(LoadEditionString(s_.state.edition, 3003));
+    s_.progress.SetText(LoadEditionString(s_.state.edition, string_id::kInitialising));
     s_.progress.Show();
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "app/string_ids.h"
 #include "app/string_table.h"
 #include "settings/criteria_units.h"
 #include "state/app_state.h"
@@ -304,7 +305,7 @@ void SettingsDialog::CritValueEdited(int box, const std::string& text) {
 
 void SettingsDialog::BrowseLogoClicked() {
     FileDialogRequest r;
-    r.title = LoadEditionString(state_.edition, 2167);
+    r.title = LoadEditionString(state_.edition, string_id::kCompanyLogoFileTitle);
     r.filter = "Picture Files (*.wmf;*.bmp)|*.wmf;*.bmp";
     r.initialDir = services_.programFolder;
     const auto chosen = services_.prompts.OpenFileDialog(r);

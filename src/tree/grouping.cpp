@@ -118,7 +118,7 @@ std::unique_ptr<Folder> RegroupFolder(Folder& old, const std::string& groupBy) {
     return fresh;
 }
 
-void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window, int item) {
+void GroupFolderBy(AppState& state, MainWindowServices& window, int item) {
     if (item < 0 || item >= static_cast<int>(kGroupByWords.size())) return;
     if (state.tree.GroupByChecked == item) return;
     const int position = FolderIndexFromNode(state.workspace, state.workspace.currentNodeKey());

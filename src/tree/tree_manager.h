@@ -60,7 +60,7 @@ void RenameGroupValue(AppState& state, Prompts& prompts, int p);
 // sorted, records renumbered and sorted. The old folder is left without records.
 std::unique_ptr<Folder> RegroupFolder(Folder& old, const std::string& groupBy);
 // Folder menu > Group Folder By, item 0..4 (Date, Location, Tool, Record, Employee).
-void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window, int item);
+void GroupFolderBy(AppState& state, MainWindowServices& window, int item);
 // Folder menu > Rename Folder.
 void RenameFolder(AppState& state, Prompts& prompts);
 // Grouping menu > View All Modes: toggles the check mark and applies it.

@@ -1,5 +1,6 @@
 #include "ui/download_command.h"
 
+#include "app/string_ids.h"
 #include "state/app_state.h"
 #include "app/string_table.h"
 #include "download/acquire_from_instrument.h"
@@ -20,7 +21,7 @@ struct DownloadCommand::Parts {
           window(w),
           pump(&port),
           link{port, pump, pump, s.download},
-          progress(s.download, LoadEditionString(s.edition, 3001), LoadEditionString(s.edition, 1065)),
+          progress(s.download, LoadEditionString(s.edition, string_id::kDownloadProgressCaption), LoadEditionString(s.edition, string_id::kCancel)),
           progressWindow(progress, &w),
           runner(p, &w) {
         InstallCommEventHandler(port, p);

@@ -39,7 +39,7 @@ protected:
         fs::create_directories(dir);
         path = (dir / "survey.cd5").string();
         WriteSurveyFile(path);
-        ASSERT_TRUE(OpenLinearFile(state, prompts, logic, path));
+        ASSERT_TRUE(OpenLinearFile(state, path).opened());
     }
     void TearDown() override {
         prompts.VerifyAllAsked();
@@ -126,7 +126,7 @@ TEST_F(MeasurementViewFlow, RegroupingRebuildsTheTreeAndKeepsTheViewUsable) {
     Click(GroupNode("Smith, J"));
     Click("I/" + std::to_string(state.workspace.currentFolder()->iTreeID));
     EXPECT_EQ(logic.Menus().kind, "I");
-    GroupFolderBy(state, prompts, logic, 2);  // Tool
+    GroupFolderBy(state, logic, 2);  // Tool
     EXPECT_FALSE(state.workspace.folder(1).File->DataSaved);
     EXPECT_EQ(logic.Page(), RightPanePage::Home);  // the old groups are gone
     Click(GroupNode("Breaker"));
@@ -150,7 +150,7 @@ TEST_F(MeasurementViewFlow, ClosingWithUnsavedDataAsksAndFollowsEachAnswer) {
     EXPECT_EQ(view.caption, "Hexamon");
 
     // Written by the Yes: the file opens again; this time No closes without writing.
-    ASSERT_TRUE(OpenLinearFile(state, prompts, logic, path));
+    ASSERT_TRUE(OpenLinearFile(state, path).opened());
     Click(GroupNode("Jones, A"));
     state.workspace.currentFolder()->File->DataSaved = false;
     const auto written = fs::last_write_time(path);

@@ -306,7 +306,7 @@ TEST_F(QuadrixTest, DownloadMergedIntoANewFolderSavesAsAnAOf8File) {
     meter.logs = {A8Log("15/03/24 08:00:00", 1)};
     Attach(meter);
     state.prefs.GroupBy = "Date";
-    FileNew(state, prompts, window);  // an empty folder with a linear file object
+    FileNew(state);  // an empty folder with a linear file object
     ASSERT_EQ(state.workspace.FolderCount(), 1);
     auto& made = state.workspace.folder(1);
     ASSERT_FALSE(made.File->IsQuadrix);
@@ -320,7 +320,7 @@ TEST_F(QuadrixTest, DownloadMergedIntoANewFolderSavesAsAnAOf8File) {
     const auto path = std::filesystem::temp_directory_path() / "jx_merged_new_folder.cd8";
     made.File->File_Name = path.string();
     PosixFileSystem files;
-    EXPECT_TRUE(SaveLinearFile(state, prompts, files, 1));
+    EXPECT_TRUE(SaveLinearFile(state, prompts, files, 1).saved());
     EXPECT_TRUE(made.File->DataSaved);
     std::filesystem::remove(path);
 }
@@ -333,7 +333,7 @@ TEST_F(QuadrixTest, MergeFoldersIsEnabledByTheFolderCurrentWhenTheDialogAppears)
     // While the logs are read the user opens a folder.
     clock.onTurn = [&] {
         if (opened) return;
-        FileNew(state, prompts, window);
+        FileNew(state);
         opened = &state.workspace.folder(1);
         state.workspace.SelectFolder(state.workspace.PositionOf(opened));
         state.workspace.SelectFolder(1);

@@ -138,7 +138,7 @@ TEST_F(CopyPaste, APasteAfterTheSourceChangedAsksForANewCopy) {
         {"source folder re-grouped",
          [](EditingFixture& t, Folder& src) {
              t.Click(FolderKey(src.iTreeID));
-             GroupFolderBy(t.state, t.prompts, t.window, 2);
+             GroupFolderBy(t.state, t.window, 2);
          }},
         {"rows deleted from the source group",
          [](EditingFixture& t, Folder& src) {
@@ -189,7 +189,7 @@ TEST_F(CopyPaste, ANewGroupAfterCopyIsAPlaceToPasteInto) {
 TEST_F(CopyPaste, A8RowsIntoANewFolderWithOneEmptyGroupMakeItAnA8FolderSavedAsCd8) {
     Folder& a8 = AddFolder("Quarry", "Employee", {{"Adams", 1, {"Adams", "Adams"}}}, true);
     a8.Groups(1).Units = 2;
-    FileNew(state, prompts, window);
+    FileNew(state);
     Folder& fresh = state.workspace.folder(2);
     Click(TypeKey(fresh.iTreeID, 1));
     ASSERT_EQ(fresh.GroupBy, "Date");  // the preference's grouping
@@ -213,9 +213,9 @@ TEST_F(CopyPaste, A8RowsIntoANewFolderWithOneEmptyGroupMakeItAnA8FolderSavedAsCd
     const std::string path = ::testing::TempDir() + "jx-paste-new.cd8";
     fresh.File->File_Name = path;
     PosixFileSystem files;
-    ASSERT_TRUE(SaveLinearFile(state, prompts, files, 2));
+    ASSERT_TRUE(SaveLinearFile(state, prompts, files, 2).saved());
     AppState reread;
-    ASSERT_TRUE(OpenLinearFile(reread, prompts, window, path));
+    ASSERT_TRUE(OpenLinearFile(reread, path).opened());
     ASSERT_EQ(reread.workspace.FolderCount(), 1);
     EXPECT_TRUE(reread.workspace.folder(1).IsQuadrix);
     ASSERT_EQ(reread.workspace.folder(1).Groups(1).Measurements.Count(), 2);

@@ -56,8 +56,8 @@ TEST(PasteFlow, TwoRowsCopiedIntoANewGroupOfAnotherFolderAreSavedWithTheirNewEmp
     LoadPreferences({store, "Hexamon", "/tmp"}, RunningVersionText(), state.prefs, state.catalogue, state.ColumnLists,
                     state.ExposureLimits);
 
-    ASSERT_TRUE(OpenLinearFile(state, prompts, logic, from.string()));
-    ASSERT_TRUE(OpenLinearFile(state, prompts, logic, to.string()));
+    ASSERT_TRUE(OpenLinearFile(state, from.string()).opened());
+    ASSERT_TRUE(OpenLinearFile(state, to.string()).opened());
     ASSERT_EQ(state.workspace.FolderCount(), 2);
     Folder& source = state.workspace.folder(1);
     Folder& target = state.workspace.folder(2);
@@ -90,7 +90,7 @@ TEST(PasteFlow, TwoRowsCopiedIntoANewGroupOfAnotherFolderAreSavedWithTheirNewEmp
     EXPECT_TRUE(target.File->DataSaved);
 
     AppState reread;
-    ASSERT_TRUE(OpenLinearFile(reread, prompts, logic, to.string()));
+    ASSERT_TRUE(OpenLinearFile(reread, to.string()).opened());
     const Folder& again = reread.workspace.folder(1);
     const int t = GroupNamed(again, "Taylor, K");
     ASSERT_GT(t, 0);

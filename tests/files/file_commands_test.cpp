@@ -67,7 +67,7 @@ struct FileCommands : ::testing::Test {
 
 TEST_F(FileCommands, OpenAddsEveryFolderAndMakesTheLastCurrent) {
     const std::string path = WriteSample("site.cd5", 2);
-    EXPECT_TRUE(OpenLinearFile(state, prompts, window, path));
+    EXPECT_TRUE(OpenLinearFile(state, path).opened());
     ASSERT_EQ(state.workspace.FolderCount(), 2);
     EXPECT_EQ(state.workspace.currentFolderIndex(), 2);
     EXPECT_EQ(state.workspace.currentFolder(), &state.workspace.folder(2));
@@ -81,18 +81,59 @@ TEST_F(FileCommands, OpenAddsEveryFolderAndMakesTheLastCurrent) {
     EXPECT_TRUE(state.tree.tvTreeView.Exists(FolderKey(state.workspace.folder(2).iTreeID)));
 
     const std::string a8 = WriteSample("site.cd8", 1);
-    EXPECT_TRUE(OpenLinearFile(state, prompts, window, a8));
+    EXPECT_TRUE(OpenLinearFile(state, a8).opened());
     EXPECT_TRUE(state.workspace.folder(3).File->IsQuadrix);
     EXPECT_NE(state.workspace.folder(3).File->FileId, file.FileId) << "two files read in one second keep apart";
 
-    EXPECT_FALSE(OpenLinearFile(state, prompts, window, Path("notes.txt")));
-    EXPECT_FALSE(OpenLinearFile(state, prompts, window, Path("missing.cd5")));
     EXPECT_EQ(state.workspace.FolderCount(), 3);
+}
+
+TEST_F(FileCommands, AFileThatDoesNotOpenSaysWhy) {
+    const std::string whole = ReadFileBytes(WriteSample("whole.cd5", 2));
+    const std::string cut = Path("cut.cd5");
+    // Cut inside the second folder: the first stays open.
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() * 3 / 4);
+    // Line 6 of the sample is a count no integer holds.
+    std::string sample = ReadFileBytes(std::string(JENTRIX_TEST_DATA) + "/sample.cd5");
+    const std::size_t line6 = [&] {
+        std::size_t p = 0;
+        for (int k = 1; k < 6; ++k) p = sample.find('\n', p) + 1;
+        return p;
+    }();
+    sample.replace(line6, sample.find('\r', line6) - line6, "99999999999");
+    const std::string overflow = Path("overflow.cd5");
+    std::ofstream(overflow, std::ios::binary) << sample;
+    struct Case {
+        std::string path;
+        OpenOutcome outcome;
+        std::string says;
+        int opened;
+    };
+    const Case cases[] = {
+        {Path("notes.txt"), OpenOutcome::NotADataFile, "notes.txt is not a data file: its name must end in .cd3, .cd5 or .cd8.", 0},
+        {Path("missing.cd5"), OpenOutcome::Unreadable, "No such file or directory", 0},
+        {cut, OpenOutcome::Incomplete, "cut.cd5 is not a complete data file (line ", 1},
+        {overflow, OpenOutcome::Incomplete, "overflow.cd5 is not a complete data file (line 6: overflow).", 0},
+    };
+    for (const auto& c : cases) {
+        AppState fresh;
+        const OpenResult result = OpenLinearFile(fresh, c.path);
+        EXPECT_EQ(result.outcome, c.outcome) << c.path;
+        EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
+        EXPECT_EQ(fresh.workspace.FolderCount(), c.opened) << c.path;
+    }
+    EXPECT_NE(OpenLinearFile(state, cut).message.find("The folders before the fault are open."), std::string::npos);
+
+    // File > Open shows it.
+    prompts.ExpectOpen(FileDialogResult{Path("missing.cd5"), 1});
+    prompts.ExpectMsgBox("Cannot read " + Path("missing.cd5"));
+    OpenDataFile(state, prompts);
+    EXPECT_EQ(prompts.shown.back().style, MsgExclamation);
 }
 
 TEST_F(FileCommands, OpenDialogTexts) {
     prompts.ExpectOpen(std::nullopt);
-    OpenDataFile(state, prompts, window);
+    OpenDataFile(state, prompts);
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     EXPECT_EQ(prompts.fileRequests[0].title, "Open Datafile");
     EXPECT_EQ(prompts.fileRequests[0].filter,
@@ -102,8 +143,8 @@ TEST_F(FileCommands, OpenDialogTexts) {
 }
 
 TEST_F(FileCommands, NewFoldersShareOneFile) {
-    FileNew(state, prompts, window);
-    FileNew(state, prompts, window);
+    FileNew(state);
+    FileNew(state);
     ASSERT_EQ(state.workspace.FolderCount(), 2);
     EXPECT_EQ(state.workspace.folder(1).Name, "New 1");
     EXPECT_EQ(state.workspace.folder(2).Name, "New 2");
@@ -130,8 +171,8 @@ TEST_F(FileCommands, NewFoldersShareOneFile) {
 }
 
 TEST_F(FileCommands, CloseAnsweredNoClosesWithoutWriting) {
-    FileNew(state, prompts, window);
-    FileNew(state, prompts, window);
+    FileNew(state);
+    FileNew(state);
     NodeClick(state, prompts, window, FolderKey(state.workspace.folder(1).iTreeID));
     prompts.ExpectMsgBox("Your data has not been saved. Do you want to save now?", AnswerNo);
     EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actClose));
@@ -146,7 +187,7 @@ TEST_F(FileCommands, CloseAnsweredNoClosesWithoutWriting) {
 }
 
 TEST_F(FileCommands, CloseAnsweredYesAsksForANameAndCancelKeepsTheFolder) {
-    FileNew(state, prompts, window);
+    FileNew(state);
     NodeClick(state, prompts, window, FolderKey(state.workspace.folder(1).iTreeID));
     prompts.ExpectMsgBox("Your data has not been saved", AnswerYes);
     prompts.ExpectSave(std::nullopt);
@@ -159,10 +200,10 @@ TEST_F(FileCommands, CloseAnsweredYesAsksForANameAndCancelKeepsTheFolder) {
 
 TEST_F(FileCommands, CloseAllWritesASharedFileOnce) {
     const std::string path = WriteSample("three.cd5", 3);
-    ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
+    ASSERT_TRUE(OpenLinearFile(state, path).opened());
     for (auto& f : state.workspace.folders()) f.Name += " edited";
     state.workspace.folder(1).File->DataSaved = false;
-    FileNew(state, prompts, window);
+    FileNew(state);
     prompts.ExpectMsgBox("Your data has not been saved", AnswerYes);
     prompts.ExpectMsgBox("Your data has not been saved", AnswerNo);  // the New folder
     EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actCloseAll));
@@ -176,7 +217,7 @@ TEST_F(FileCommands, CloseAllWritesASharedFileOnce) {
 }
 
 TEST_F(FileCommands, ExitWithUnsavedDataAndCancelKeepsEverything) {
-    FileNew(state, prompts, window);
+    FileNew(state);
     prompts.ExpectMsgBox("Your data has not been saved", AnswerCancel);
     EXPECT_FALSE(MainWindowMayClose(state, prompts, window, files));
     EXPECT_EQ(state.workspace.FolderCount(), 1);
@@ -186,7 +227,7 @@ TEST_F(FileCommands, ExitWithUnsavedDataAndCancelKeepsEverything) {
 
 TEST_F(FileCommands, SaveAsRenamesTheFileOfAllItsFolders) {
     const std::string path = WriteSample("a.cd5", 2);
-    ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
+    ASSERT_TRUE(OpenLinearFile(state, path).opened());
     SaveAnswer(Path("b.cd5"));
     EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actSaveAs));
     EXPECT_EQ(state.workspace.folder(1).File->File_Name, Path("b.cd5"));
@@ -207,7 +248,7 @@ TEST_F(FileCommands, ASavedNameGetsTheExtensionItIsReadBackBy) {
         AppState fresh;
         fresh.edition = state.edition;
         fresh.prefs = state.prefs;
-        ASSERT_TRUE(OpenLinearFile(fresh, prompts, window, WriteSample(c.sample, 1)));
+        ASSERT_TRUE(OpenLinearFile(fresh, WriteSample(c.sample, 1)).opened());
         SaveAnswer(Path(c.typed));
         EXPECT_TRUE(SaveOrClose(fresh, prompts, window, files, actSaveAs)) << c.typed;
         EXPECT_EQ(fresh.workspace.folder(1).File->File_Name, Path(c.stored)) << c.typed;
@@ -218,7 +259,7 @@ TEST_F(FileCommands, ASavedNameGetsTheExtensionItIsReadBackBy) {
 TEST_F(FileCommands, AFailedSaveKeepsTheEarlierFile) {
     const std::string path = WriteSample("keep.cd5", 1);
     const std::string before = ReadFileBytes(path);
-    ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
+    ASSERT_TRUE(OpenLinearFile(state, path).opened());
     state.workspace.folder(1).Name = "changed";
     state.workspace.folder(1).File->DataSaved = false;
     // The folder cannot take the new file beside the target, and the file cannot be overwritten.
@@ -249,7 +290,7 @@ TEST_F(FileCommands, AFailedSaveKeepsTheEarlierFile) {
 TEST_F(FileCommands, ASaveStepThatFailsIsShownAndLeavesTheFileUnsaved) {
     const std::string path = WriteSample("steps.cd5", 1);
     const std::string before = ReadFileBytes(path);
-    ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
+    ASSERT_TRUE(OpenLinearFile(state, path).opened());
     state.workspace.folder(1).Name = "changed";
     for (const test::FsStep step : {test::FsStep::Write, test::FsStep::Sync, test::FsStep::Rename}) {
         state.workspace.folder(1).File->DataSaved = false;
@@ -260,6 +301,11 @@ TEST_F(FileCommands, ASaveStepThatFailsIsShownAndLeavesTheFileUnsaved) {
         EXPECT_FALSE(state.workspace.folder(1).File->DataSaved);
         EXPECT_EQ(ReadFileBytes(path), before);
     }
+    test::FailingFileSystem failing(test::FsStep::Write, EIO);
+    prompts.ExpectMsgBox("Input/output error: 5");
+    const SaveResult failed = SaveLinearFile(state, prompts, failing, 1);
+    EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
+    EXPECT_EQ(failed.message, "Input/output error: 5");
     EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actSave));
     EXPECT_TRUE(state.workspace.folder(1).File->DataSaved);
     EXPECT_EQ(ReadBack(path).folders.at(0)->Name, "changed");
@@ -267,7 +313,7 @@ TEST_F(FileCommands, ASaveStepThatFailsIsShownAndLeavesTheFileUnsaved) {
 
 TEST_F(FileCommands, SaveRefusesFoldersThatOneFileCannotHold) {
     const std::string path = WriteSample("two.cd5", 2);
-    ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
+    ASSERT_TRUE(OpenLinearFile(state, path).opened());
     const std::string before = ReadFileBytes(path);
     state.workspace.folder(2).GroupBy = "Tool";
     NodeClick(state, prompts, window, FolderKey(state.workspace.folder(1).iTreeID));
@@ -282,12 +328,16 @@ TEST_F(FileCommands, SaveRefusesFoldersThatOneFileCannotHold) {
     prompts.ExpectMsgBox("A(8) measurements, which a linear data file cannot hold");
     EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actSave));
     EXPECT_EQ(prompts.shown.back().title, "Save error");
+    prompts.ExpectMsgBox("A(8) measurements, which a linear data file cannot hold");
+    const SaveResult refused = SaveLinearFile(state, prompts, files, 2);
+    EXPECT_EQ(refused.outcome, SaveOutcome::Refused);
+    EXPECT_EQ(refused.message, prompts.shown.back().prompt);
     EXPECT_EQ(ReadFileBytes(path), before);
 }
 
 TEST_F(FileCommands, CaptionNamesTheCurrentFile) {
     EXPECT_EQ(DoCaption(state, window), "Hexamon - Untitled");
-    ASSERT_TRUE(OpenLinearFile(state, prompts, window, WriteSample("c.cd5", 1)));
+    ASSERT_TRUE(OpenLinearFile(state, WriteSample("c.cd5", 1)).opened());
     EXPECT_EQ(DoCaption(state, window), "Hexamon - " + Path("c.cd5"));
     EXPECT_EQ(window.captions.back(), "Hexamon - " + Path("c.cd5"));
 }

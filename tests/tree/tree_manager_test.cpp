@@ -232,10 +232,10 @@ TEST_F(TreeFixture, GroupingByDateMergesOneDayAndTypeAndKeepsTheTreeOpen) {
     NodeClick(state, prompts, window, FolderKey(id));
     OpenFolderMenu(state);
     EXPECT_EQ(state.tree.GroupByChecked, 4);
-    GroupFolderBy(state, prompts, window, 4);  // already Employee: nothing happens
+    GroupFolderBy(state, window, 4);  // already Employee: nothing happens
     EXPECT_EQ(state.workspace.folder(1).GroupBy, "Employee");
 
-    GroupFolderBy(state, prompts, window, 0);
+    GroupFolderBy(state, window, 0);
     Folder& f = state.workspace.folder(1);
     EXPECT_EQ(f.GroupBy, "Date");
     EXPECT_EQ(state.workspace.currentFolder(), &f);
