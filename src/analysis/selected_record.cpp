@@ -5,17 +5,13 @@
 #include <stdexcept>
 
 #include "state/app_state.h"
+#include "model/text_trim.h"
 
 namespace jx {
 namespace {
 
-bool ContainsNoCase(std::string text, std::string word) {
-    auto lower = [](std::string& s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    };
-    lower(text);
-    lower(word);
-    return text.find(word) != std::string::npos;
+bool ContainsNoCase(const std::string& text, const std::string& word) {
+    return Lower(text).find(Lower(word)) != std::string::npos;
 }
 
 }  // namespace

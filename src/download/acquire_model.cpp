@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "state/app_state.h"
+#include "model/text_trim.h"
 
 namespace jx {
 
@@ -11,11 +12,6 @@ namespace {
 
 std::string Unmarked(const std::string& caption) {
     return !caption.empty() && caption[0] == '>' ? caption.substr(1) : caption;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 int QuadrixModeCode(const std::string& mode) {

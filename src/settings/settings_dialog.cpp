@@ -8,6 +8,7 @@
 #include "app/string_table.h"
 #include "settings/criteria_units.h"
 #include "state/app_state.h"
+#include "model/text_trim.h"
 
 namespace jx {
 namespace {
@@ -16,14 +17,6 @@ const std::string kExposurePoints = "Exposure Points";
 const std::string kNote = "Note";
 const std::string kWholeBody = "Whole Body Vibration";
 const std::string kReference5 = "e*10 -5";
-
-std::string TrimLower(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return "";
-    std::string t = s.substr(b, s.find_last_not_of(" \t") - b + 1);
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-}
 
 int IndexOfTrimmed(const std::vector<std::string>& items, const std::string& text) {
     const std::string wanted = TrimLower(text);

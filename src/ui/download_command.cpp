@@ -4,7 +4,7 @@
 #include "state/app_state.h"
 #include "app/string_table.h"
 #include "download/acquire_from_instrument.h"
-#include "download/port_table.h"
+#include "platform/port_table.h"
 #include "ui/acquire_dialog.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
