@@ -28,12 +28,12 @@ struct DownloadServices {
 // Log count exchange: "" with count set, "" on cancel (count 0), or an error reply.
 std::string ReadLogCount(DownloadServices& s, int& count);
 // Reads the log body from `bodyOffset` to the header's reported length in chunks of at most 255 bytes.
-// A length at or below the offset gives an empty body; a length above kMaxLogLength, or a reply
-// longer than its chunk, fails the log with an error text.
+// A length at or below the offset, a length above kMaxLogLength, or a reply longer than its chunk
+// fails the log with an error text naming it.
 std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t reportedLength, int32_t bodyOffset,
                         std::string& body, bool showProgress);
-// Far beyond the memory of any meter of either family.
-inline constexpr int64_t kMaxLogLength = int64_t{256} * 1024 * 1024;
+// The whole memory of the largest meter of either family: no log of it can be longer.
+inline constexpr int64_t kMaxLogLength = int64_t{64} * 1024 * 1024;
 // The header exchange: the payload padded to `size`, or an error/cancel result in `result`.
 bool ReadLogHeader(DownloadServices& s, int logIndex, int32_t expected, std::size_t size, std::string& header,
                    std::string& result);

@@ -87,32 +87,29 @@ TEST(HostileMeter, RepliesLongerThanAskedForFailTheDownload) {
 
 TEST(HostileMeter, ClaimedLengthsAreBounded) {
     for (const Family& f : kFamilies) {
-        // Far beyond any meter: refused before a chunk is asked for.
-        for (const int64_t claim : {int64_t{INT_MAX}, kMaxLogLength + 1}) {
+        struct Claim {
+            int64_t length;
+            const char* why;
+        };
+        const std::string tooShort = " bytes, too short to hold any data: the line may be noisy. Nothing was saved.";
+        const std::string tooLong = " bytes, more than any meter holds: the line may be noisy. Nothing was saved.";
+        // Beyond the largest meter's memory, or leaving nothing after the header (down to INT_MIN):
+        // refused before a chunk is asked for, and nothing is filed.
+        const Claim claims[] = {
+            {int64_t{INT_MAX}, tooLong.c_str()},      {kMaxLogLength + 1, tooLong.c_str()},
+            {int64_t{INT_MIN}, tooShort.c_str()},     {-1, tooShort.c_str()},
+            {0, tooShort.c_str()},                    {f.bodyOffset, tooShort.c_str()},
+        };
+        for (const Claim& c : claims) {
             test::DownloadSession s;
-            auto& engine = s.Attach(Meter(f, 1, "claim-length 1 " + std::to_string(claim)));
+            auto& engine = s.Attach(Meter(f, 1, "claim-length 1 " + std::to_string(c.length)));
             GiveUpAfter(s, 60000);
-            s.prompts.ExpectMsgBox("Error Downloading Data:\r\nLog 1 claims a length of " + std::to_string(claim) +
-                                   " bytes, more than any meter holds: the line may be noisy. Nothing was saved.");
+            s.prompts.ExpectMsgBox("Error Downloading Data:\r\nLog 1 claims a length of " +
+                                   std::to_string(c.length) + c.why);
             s.Acquire();
             s.prompts.VerifyAllAsked();
-            EXPECT_EQ(LogDataRequests(engine), 0) << f.name << " " << claim;
-            EXPECT_EQ(s.state.folders.Count(), 0);
-        }
-        // At or below the body's offset, down to INT_MIN: an empty body, filed as such.
-        for (const int64_t claim : {int64_t{INT_MIN}, int64_t{-1}, int64_t{0}, int64_t{f.bodyOffset}}) {
-            test::DownloadSession s;
-            auto& engine = s.Attach(Meter(f, 1, "claim-length 1 " + std::to_string(claim)));
-            GiveUpAfter(s, 60000);
-            s.Acquire();
-            s.prompts.VerifyAllAsked();
-            EXPECT_EQ(LogDataRequests(engine), 0) << f.name << " " << claim;
-            ASSERT_EQ(s.state.folders.Count(), 1) << f.name << " " << claim;
-            auto& group = s.state.folders(1).Groups(1);
-            ASSERT_EQ(group.Measurements.Count(), 1);
-            if (const auto* a8 = AsA8(&group.Measurements(1))) {
-                EXPECT_EQ(a8->TimeHistory.Count(), 0);
-            }
+            EXPECT_EQ(LogDataRequests(engine), 0) << f.name << " " << c.length;
+            EXPECT_EQ(s.state.folders.Count(), 0) << f.name << " " << c.length;
         }
     }
 }
