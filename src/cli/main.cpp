@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
         {"show", CmdShow},
         {"report", CmdReport},
         {"convert", CmdConvert},
+        {"restore", CmdRestore},
         {"download", CmdDownload},
         {"firmware", CmdFirmware},
     };

@@ -90,11 +90,28 @@ FileRead ReadFileForOpening(const std::string& path) {
     file->DataSaved = true;
     file->IsQuadrix = layout == DataLayout::A8;
     file->IsOldStyle = layout == DataLayout::OldLinear;
-    return ReadAs(std::move(file), layout);
+    FileRead read = ReadAs(std::move(file), layout);
+    if (read.readable && !read.result.complete) read.backup = FindSaveBackup(path);
+    return read;
 }
 
 bool AddFileRead(AppState& state, Prompts& prompts, MainWindowServices& window, FileRead read) {
     if (!read.readable) return false;
+    if (!read.backup.empty()) {
+        const std::string path = read.file->File_Name;
+        const int answer = prompts.MsgBox(path + " is not a complete data file: a save of it was cut short. Its "
+                                          "earlier contents were kept in " + read.backup +
+                                          ".\r\n\r\nPut the earlier contents back and open them?",
+                                          MsgYesNo | MsgQuestion, "");
+        if (answer == AnswerYes) {
+            try {
+                RestoreSaveBackup(path);
+                read = ReadFileForOpening(path);
+            } catch (const std::exception& e) {
+                prompts.MsgBox(ErrorText(e), MsgCritical, "");
+            }
+        }
+    }
     read.file->FileId = UniqueFileId(state);
     return AddReadFolders(state, prompts, window, std::move(read.result));
 }

@@ -27,8 +27,10 @@ struct FileRead {
     std::shared_ptr<DataFile> file;
     FolderReadResult result;
     bool readable = false;  // the name is a data file's and its bytes could be read
+    std::string backup;     // read in part, and a save of it cut short left this backup
 };
 FileRead ReadFileForOpening(const std::string& path);
+// A file read in part that has a backup of a save cut short is first offered to be put back.
 bool AddFileRead(AppState& state, Prompts& prompts, MainWindowServices& window, FileRead read);
 
 // Writes the folder at folders position `folderIndex` with every folder of its file.

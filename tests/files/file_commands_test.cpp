@@ -88,6 +88,35 @@ TEST_F(FileCommands, OpenAddsEveryFolderAndMakesTheLastCurrent) {
     EXPECT_EQ(state.folders.Count(), 3);
 }
 
+TEST_F(FileCommands, OpeningAFileASaveLeftIncompleteOffersItsBackup) {
+    const std::string path = WriteSample("site.cd8", 3);
+    const std::string whole = ReadFileBytes(path);
+    fs::create_hard_link(path, Path("other.cd8"));
+    const auto cutShort = [&] {
+        std::ofstream(path + kBackupSuffix, std::ios::binary) << whole;
+        std::ofstream(path, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    };
+    const std::string question = path + " is not a complete data file: a save of it was cut short. Its earlier "
+                                        "contents were kept in " + path + kBackupSuffix;
+    // Declined: what could be read opens, and the backup stays for later.
+    cutShort();
+    prompts.ExpectMsgBox(question, AnswerNo);
+    EXPECT_FALSE(OpenLinearFile(state, prompts, window, path));
+    EXPECT_LT(state.folders.Count(), 3);
+    EXPECT_TRUE(fs::exists(path + kBackupSuffix));
+    // Accepted: the file is whole again under both names and opens in full.
+    AppState fresh;
+    prompts.ExpectMsgBox(question, AnswerYes);
+    EXPECT_TRUE(OpenLinearFile(fresh, prompts, window, path));
+    EXPECT_EQ(fresh.folders.Count(), 3);
+    EXPECT_EQ(ReadFileBytes(Path("other.cd8")), whole);
+    EXPECT_FALSE(fs::exists(path + kBackupSuffix));
+    // A complete file is opened without a word, whatever lies beside it.
+    std::ofstream(path + kBackupSuffix) << "stale";
+    AppState third;
+    EXPECT_TRUE(OpenLinearFile(third, prompts, window, path));
+}
+
 TEST_F(FileCommands, OpenDialogTexts) {
     prompts.ExpectOpen(std::nullopt);
     OpenDataFile(state, prompts, window);
