@@ -47,6 +47,8 @@ void ReadStamp(FieldReader& r, MeterDate& d, MeterTime& t, StampOrder order) {
     if (order == StampOrder::TimeFirst) date();
 }
 
+std::string HeaderGroupBy(const std::string& GroupBy) { return ItemText(GroupBy); }
+
 void WriteHeader(FieldWriter& w, int folderCount, const std::string& GroupBy) {
     w.Item(std::to_string(folderCount) + "/" + GroupBy);
 }

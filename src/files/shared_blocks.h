@@ -9,7 +9,10 @@
 
 namespace jx {
 
-// "F/GroupBy"; a header without "/" is F alone, grouped by "Employee".
+// "F/GroupBy"; a header without "/" is F alone, grouped by "Employee". The header carries the
+// grouping as a folder's own item of it reads back (HeaderGroupBy), and the group names it stands
+// for are compared with that.
+std::string HeaderGroupBy(const std::string& GroupBy);
 void WriteHeader(FieldWriter& w, int folderCount, const std::string& GroupBy);
 void ReadHeader(FieldReader& r, int& folderCount, std::string& GroupBy);
 

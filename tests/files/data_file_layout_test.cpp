@@ -781,3 +781,58 @@ TEST(DataFileLayout, LongMeasuringPeriodsKeepTheirHours) {
 
 }  // namespace
 }  // namespace jx
+
+namespace jx {
+namespace {
+
+// Whatever the reader takes in, as much as it read is written again with the same bytes by a
+// second save (as convert saves: under the first folder's grouping).
+TEST(DataFileLayout, WhatIsReadIsWrittenTheSameWayAtEverySave) {
+    const auto writeAs = [](const FolderReadResult& r, const std::shared_ptr<DataFile>& file) {
+        std::vector<const Folder*> list;
+        for (const auto& f : r.folders) list.push_back(f.get());
+        return WriteA8Layout(list, *file, list.front()->GroupBy);
+    };
+    A8File tool;
+    tool.AddGroup("Tool", 1, 1);
+    tool.AddGroup("16", 1, 1);
+    auto lines = Lines(tool.Bytes());
+    ASSERT_EQ(lines[0], "1/Tool");
+    ASSERT_EQ(lines[4], "Tool");
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        // A grouping with a blank and a double quote, which only a quoted item keeps.
+        {"quoted grouping", std::string("2\n\n\n\n\r\"\n\n\n\n\n\n\n\n\n\n\nQ", 19)},
+        {"mixed groupings", ReadFileBytes(std::string(JENTRIX_TEST_DATA) +
+                                          "/../fuzz/corpus/fuzz_cd8/regression-mixed-groupby")},
+    };
+    for (const char* grouping : {"16", "004711", " \"x", "a,b"}) {
+        auto edited = lines;
+        edited[4] = grouping;  // the folder's own line; the header keeps "Tool"
+        cases.push_back({grouping, Join(edited)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto file = NewFile(true);
+        const FolderReadResult read = ReadA8Layout(c.bytes, file);
+        ASSERT_FALSE(read.folders.empty());
+        const std::string first = writeAs(read, file);
+        const FolderReadResult again = ReadA8Layout(first, file);
+        ASSERT_TRUE(again.complete);
+        ASSERT_EQ(again.folders.size(), read.folders.size());
+        for (std::size_t f = 0; f < read.folders.size(); ++f) {
+            // Each folder keeps its own grouping and the names of its groups.
+            EXPECT_EQ(again.folders[f]->GroupBy, ItemText(read.folders[f]->GroupBy)) << f;
+            ASSERT_EQ(again.folders[f]->Groups.Count(), read.folders[f]->Groups.Count()) << f;
+            for (int g = 1; g <= read.folders[f]->Groups.Count(); ++g)
+                EXPECT_EQ(again.folders[f]->Groups(g).Name, read.folders[f]->Groups(g).Name) << f << " " << g;
+        }
+        ExpectSameBytes(first, writeAs(again, file));
+    }
+}
+
+}  // namespace
+}  // namespace jx
