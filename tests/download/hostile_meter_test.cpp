@@ -3,6 +3,7 @@
 
 #include "download/download_test_fixture.h"
 #include "download/serial_link.h"
+#include "files/data_file_io.h"
 #include "engine/sim_log.h"
 #include "model/folder.h"
 
@@ -112,6 +113,41 @@ TEST(HostileMeter, ClaimedLengthsAreBounded) {
             EXPECT_EQ(s.state.folders.Count(), 0) << f.name << " " << c.length;
         }
     }
+}
+
+TEST(HostileMeter, StartSecondsBeyondAMinuteKeepTheOrderTheSavedFileGivesBack) {
+    // The A(8) file keeps hours and minutes only: a meter's second byte of 200 must not order a
+    // record after one that starts two minutes later, which a re-read file would put after it.
+    const Family& f = kFamilies[0];
+    sim::SimMeter m = Meter(f, 3, "");
+    ASSERT_TRUE(m.logs[0].Set("Start", "15/03/24 10:02:00"));
+    ASSERT_TRUE(m.logs[1].Set("Start", "15/03/24 10:00:200"));
+    ASSERT_TRUE(m.logs[2].Set("Start", "15/03/24 10:01:59"));
+    test::DownloadSession s;
+    s.state.prefs.GroupBy = "Date";
+    s.Attach(std::move(m));
+    s.Acquire();
+    ASSERT_EQ(s.state.folders.Count(), 1);
+    const Folder& downloaded = s.state.folders(1);
+    ASSERT_EQ(downloaded.Groups.Count(), 1);
+    const auto records = [](const Folder& folder) {
+        std::vector<std::string> out;
+        for (const auto& r : folder.Groups(1).Measurements) out.push_back(r.Record + "#" + std::to_string(r.Number));
+        return out;
+    };
+    const auto file = std::make_shared<DataFile>();
+    file->IsQuadrix = true;
+    const std::string first = WriteA8Layout({&downloaded}, *file, downloaded.GroupBy);
+    const FolderReadResult read = ReadA8Layout(first, file);
+    ASSERT_TRUE(read.complete);
+    EXPECT_EQ(records(*read.folders[0]), records(downloaded));
+    EXPECT_TRUE(WriteA8Layout({read.folders[0].get()}, *file, read.folders[0]->GroupBy) == first)
+        << "the second write differs";
+    // The instant the meter gave is kept: 10:00 and 200 seconds is 10:03:20.
+    const auto& late = downloaded.Groups(1).Measurements(3);
+    EXPECT_EQ(late.Record, "0002");
+    EXPECT_EQ(late.StartTime.ToDateTime().minute, 3);
+    EXPECT_EQ(late.StartTime.ToDateTime().second, 20);
 }
 
 TEST(HostileMeter, IdentificationEndsWhenTheLineKeepsTalking) {
