@@ -328,42 +328,64 @@ TEST_F(SafeSave, KilledSavesLoseNoFile) {
     // Big enough that a kill usually lands inside the write.
     const std::string a(16 << 20, 'a');
     const std::string b(16 << 20, 'b');
-    // Replaced by a rename, or (with a second name) overwritten in place behind a backup.
-    for (const bool linked : {false, true}) {
-        SCOPED_TRACE(linked ? "hard-linked" : "alone");
+    // Replaced by a rename; or overwritten in place behind a backup beside it (a second name), or in
+    // the user's data folder (a folder the saving user may not write).
+    enum class Kind { Alone, HardLinked, LockedFolder };
+    const fs::path data = dir.string() + "-data";
+    for (const Kind kind : {Kind::Alone, Kind::HardLinked, Kind::LockedFolder}) {
+        SCOPED_TRACE(static_cast<int>(kind));
         WriteFileReplacing(path, a);
-        if (linked) fs::create_hard_link(path, dir / "other.cd5");
+        if (kind == Kind::HardLinked) fs::create_hard_link(path, dir / "other.cd5");
+        if (kind == Kind::LockedFolder) {
+            fs::create_directories(data);
+            GiveToOrdinaryUser(data);
+            GiveToOrdinaryUser(path);
+            fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+        }
+        PosixFileSystem files(data.string());
         int restored = 0;
         for (int round = 0; round < 12; ++round) {
             const pid_t child = ::fork();
             if (child == 0) {
-                for (int i = 0;; ++i) WriteFileReplacing(path, i % 2 ? a : b);
+                if (kind == Kind::LockedFolder && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                    ::_exit(200);
+                for (int i = 0;; ++i) WriteFileReplacing(files, path, i % 2 ? a : b);
             }
             ::usleep(static_cast<useconds_t>(5000 + round * 7000));
             ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
             std::string bytes = ReadFileBytes(path);
             if (bytes != a && bytes != b) {
-                ASSERT_NE(FindSaveBackup(path), "") << "round " << round << ": " << bytes.size() << " bytes, no backup";
-                RestoreSaveBackup(path);
+                ASSERT_NE(FindSaveBackup(files, path), "") << "round " << round << ": " << bytes.size()
+                                                           << " bytes, no backup";
+                RestoreSaveBackup(files, path);
                 bytes = ReadFileBytes(path);
                 ++restored;
             }
             EXPECT_TRUE(bytes == a || bytes == b) << "round " << round << ": " << bytes.size() << " bytes";
-            if (linked) {
+            if (kind == Kind::HardLinked) {
                 EXPECT_TRUE(fs::equivalent(path, dir / "other.cd5"));
             }
         }
-        if (!linked) {
+        if (kind == Kind::Alone) {
             EXPECT_EQ(restored, 0) << "a replaced file is never partly written";
         }
-        PosixFileSystem files;
-        EXPECT_EQ(SaveError(files, path, kNew), 0);
-        EXPECT_EQ(FindSaveBackup(path), "");
-        const std::set<std::string> names = linked ? std::set<std::string>{"data.cd5", "other.cd5"}
-                                                   : std::set<std::string>{"data.cd5"};
+        // A save that runs to its end, the same way, leaves no backup (a kill after the new bytes were
+        // on the disk may have left one).
+        EXPECT_EQ(kind == Kind::LockedFolder ? AsOrdinaryUser([&] { return SaveError(files, path, kNew); })
+                                             : SaveError(files, path, kNew),
+                  0);
+        fs::permissions(dir, fs::perms::owner_all);
+        EXPECT_EQ(FindSaveBackup(files, path), "");
+        const std::set<std::string> names = kind == Kind::HardLinked ? std::set<std::string>{"data.cd5", "other.cd5"}
+                                                                     : std::set<std::string>{"data.cd5"};
         EXPECT_EQ(Entries(), names);
+        fs::remove(dir / "other.cd5");
     }
+    fs::remove_all(data);
 }
 
 }  // namespace

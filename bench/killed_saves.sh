@@ -1,0 +1,59 @@
+#!/bin/sh
+# Kills in-place saves at random moments and counts the files lost. The file (a generated .cd8 of
+# about 100 MB) has a second name, so jentrix-cli convert FILE FILE overwrites it in place; after each
+# kill -9 it must read whole, or be put back whole by jentrix-cli restore as the reading command says.
+# Usage: bench/killed_saves.sh <build folder> [kills, default 100]
+set -eu
+build=$(cd "$1" && pwd)
+kills=${2:-100}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+JENTRIX_BENCH_KEEP="$work" "$build/bench/data_file_bench" >/dev/null
+XDG_DATA_HOME="$work/data" python3 - "$build/src/cli/jentrix-cli" "$work/bench.cd8" "$kills" <<'PY'
+import os, random, subprocess, sys, time
+cli, path, kills = sys.argv[1], sys.argv[2], int(sys.argv[3])
+other = path + ".other.cd8"
+os.link(path, other)
+groupings = ["Date", "Tool"]
+
+def save(i):
+    return subprocess.Popen([cli, "convert", path, path, "--group-by", groupings[i % 2]],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+def reads_whole():
+    return subprocess.run([cli, "list", path], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+
+# One save timed, and the moment its backup appears: from then on the file itself is being written.
+start = time.monotonic()
+p = save(0)
+backup_at = None
+while p.poll() is None:
+    if backup_at is None and os.path.exists(path + ".~backup"):
+        backup_at = time.monotonic() - start
+    time.sleep(0.002)
+full = time.monotonic() - start
+backup_at = backup_at or 0.0
+random.seed(1)
+whole = restored = lost = finished = 0
+for i in range(kills):
+    p = save(i + 1)
+    # Half the kills anywhere in the save, half while the backup is kept and the file written.
+    time.sleep(random.uniform(0, full) if i % 2 else random.uniform(backup_at, full))
+    p.kill()
+    if p.wait() == 0:
+        finished += 1
+    r = reads_whole()
+    if r.returncode != 0 and "jentrix-cli restore" in r.stderr:
+        subprocess.run([cli, "restore", path], check=False)
+        r = reads_whole()
+        restored += r.returncode == 0
+    elif r.returncode == 0:
+        whole += 1
+    if r.returncode != 0 or not os.path.samefile(path, other):
+        lost += 1
+size = os.path.getsize(path)
+print(f"{kills} kill -9 of in-place saves of a {size / 1e6:.1f} MB .cd8 (one save {full:.2f} s, "
+      f"writing from {backup_at:.2f} s; half the kills then): "
+      f"{finished} saves had finished, {whole} files read whole, {restored} put back from their backup, "
+      f"{lost} lost (goal 0)")
+PY
