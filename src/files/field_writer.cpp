@@ -107,7 +107,7 @@ bool NeedsQuotes(std::string_view s) {
 
 }  // namespace
 
-std::string ItemText(std::string_view s) {
+void FieldWriter::Item(std::string_view s) {
     // Decided on the text as it will stand in the file (line breaks already blanks, double quotes
     // single), so that what is read back is written again with the same bytes.
     std::string text;
@@ -125,11 +125,6 @@ std::string ItemText(std::string_view s) {
         for (char& c : text)
             if (c == '"') c = '\'';
     }
-    return text;
-}
-
-void FieldWriter::Item(std::string_view s) {
-    const std::string text = ItemText(s);
     if (NeedsQuotes(text)) {
         out_ += '"';
         AppendCp1252(out_, text);

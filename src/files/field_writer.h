@@ -18,9 +18,6 @@ void AppendR4(std::string& out, double v);
 constexpr std::size_t kR4FastBytes = 24;
 char* FormatR4Fast(char* p, double v);
 void AppendInt(std::string& out, long long v);
-// The text an item field written from `utf8` reads back as: line breaks blanks, and double quotes
-// single ones where the item has to be quoted.
-std::string ItemText(std::string_view utf8);
 
 class FieldWriter {
 public:
