@@ -32,7 +32,7 @@ Args Positionals(const Args& args, const std::vector<std::string>& optionsWithVa
 int Fail(const std::string& message);
 // Why a data file read only in part cannot be used, with the command that puts back what a save
 // cut short left in its backup.
-std::string IncompleteFileText(const std::string& path);
+std::string IncompleteFileText(const std::string& path, const std::string& fault);
 
 // The --help text of a command ("" for the program as a whole); nullptr for an unknown command.
 const char* CommandHelp(const std::string& command);

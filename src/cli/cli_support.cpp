@@ -27,8 +27,8 @@ Args Positionals(const Args& args, const std::vector<std::string>& optionsWithVa
     return out;
 }
 
-std::string IncompleteFileText(const std::string& path) {
-    std::string text = "cannot read " + path + ": not a complete data file";
+std::string IncompleteFileText(const std::string& path, const std::string& fault) {
+    std::string text = "cannot read " + path + ": not a complete data file (" + fault + ")";
     if (const std::string backup = FindSaveBackup(path); !backup.empty())
         text += "; a save of it was cut short, and its earlier contents are kept in " + backup +
                 ". To put them back, run: jentrix-cli restore " + path;

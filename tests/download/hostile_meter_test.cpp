@@ -80,7 +80,7 @@ TEST(HostileMeter, RepliesLongerThanAskedForFailTheDownload) {
             s.Acquire();
             s.prompts.VerifyAllAsked();
             EXPECT_EQ(s.dialog.shown, 0) << f.name << " " << c.misbehave;
-            EXPECT_EQ(s.state.folders.Count(), 0) << f.name << " " << c.misbehave;
+            EXPECT_EQ(s.state.workspace.FolderCount(), 0) << f.name << " " << c.misbehave;
             EXPECT_FALSE(s.port.PortOpen());
         }
     }
@@ -110,7 +110,7 @@ TEST(HostileMeter, ClaimedLengthsAreBounded) {
             s.Acquire();
             s.prompts.VerifyAllAsked();
             EXPECT_EQ(LogDataRequests(engine), 0) << f.name << " " << c.length;
-            EXPECT_EQ(s.state.folders.Count(), 0) << f.name << " " << c.length;
+            EXPECT_EQ(s.state.workspace.FolderCount(), 0) << f.name << " " << c.length;
         }
     }
 }
@@ -127,8 +127,8 @@ TEST(HostileMeter, StartSecondsBeyondAMinuteKeepTheOrderTheSavedFileGivesBack) {
     s.state.prefs.GroupBy = "Date";
     s.Attach(std::move(m));
     s.Acquire();
-    ASSERT_EQ(s.state.folders.Count(), 1);
-    const Folder& downloaded = s.state.folders(1);
+    ASSERT_EQ(s.state.workspace.FolderCount(), 1);
+    const Folder& downloaded = s.state.workspace.folder(1);
     ASSERT_EQ(downloaded.Groups.Count(), 1);
     const auto records = [](const Folder& folder) {
         std::vector<std::string> out;
