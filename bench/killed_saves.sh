@@ -1,7 +1,8 @@
 #!/bin/sh
 # Kills in-place saves at random moments and counts the files lost. The file (a generated .cd8 of
 # about 100 MB) has a second name, so jentrix-cli convert FILE FILE overwrites it in place; after each
-# kill -9 it must read whole, or be put back whole by jentrix-cli restore as the reading command says.
+# kill -9 it must hold exactly the bytes of one whole save, at once or once jentrix-cli restore has put
+# back the backup the reading command names.
 # Usage: bench/killed_saves.sh <build folder> [kills, default 100]
 set -eu
 build=$(cd "$1" && pwd)
@@ -10,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 JENTRIX_BENCH_KEEP="$work" "$build/bench/data_file_bench" >/dev/null
 XDG_DATA_HOME="$work/data" python3 - "$build/src/cli/jentrix-cli" "$work/bench.cd8" "$kills" <<'PY'
-import os, random, subprocess, sys, time
+import hashlib, os, random, subprocess, sys, time
 cli, path, kills = sys.argv[1], sys.argv[2], int(sys.argv[3])
 other = path + ".other.cd8"
 os.link(path, other)
@@ -22,6 +23,21 @@ def save(i):
 
 def reads_whole():
     return subprocess.run([cli, "list", path], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+
+def digest():
+    h = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            h.update(block)
+    return h.hexdigest()
+
+# The two files a save may leave: grouped by date or by tool. Anything else is a file lost, even one
+# that still reads.
+saved = set()
+for i in range(3):
+    save(i).wait()
+    saved.add(digest())
+assert len(saved) == 2, "the two groupings do not give two stable files"
 
 # One save timed, and the moment its backup appears: from then on the file itself is being written.
 start = time.monotonic()
@@ -43,17 +59,18 @@ for i in range(kills):
     if p.wait() == 0:
         finished += 1
     r = reads_whole()
-    if r.returncode != 0 and "jentrix-cli restore" in r.stderr:
+    put_back = r.returncode != 0 and "jentrix-cli restore" in r.stderr
+    if put_back:
         subprocess.run([cli, "restore", path], check=False)
         r = reads_whole()
-        restored += r.returncode == 0
-    elif r.returncode == 0:
-        whole += 1
-    if r.returncode != 0 or not os.path.samefile(path, other):
+    if r.returncode == 0 and os.path.samefile(path, other) and digest() in saved:
+        restored += put_back
+        whole += not put_back
+    else:
         lost += 1
 size = os.path.getsize(path)
 print(f"{kills} kill -9 of in-place saves of a {size / 1e6:.1f} MB .cd8 (one save {full:.2f} s, "
       f"writing from {backup_at:.2f} s; half the kills then): "
-      f"{finished} saves had finished, {whole} files read whole, {restored} put back from their backup, "
+      f"{finished} saves had finished, {whole} files held one whole save, {restored} put back whole from their backup, "
       f"{lost} lost (goal 0)")
 PY

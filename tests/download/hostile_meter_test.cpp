@@ -112,6 +112,20 @@ TEST(HostileMeter, ClaimedLengthsAreBounded) {
             EXPECT_EQ(LogDataRequests(engine), 0) << f.name << " " << c.length;
             EXPECT_EQ(s.state.workspace.FolderCount(), 0) << f.name << " " << c.length;
         }
+        // Each within bounds, but not together: the logs of one meter share its memory.
+        test::DownloadSession s;
+        sim::SimMeter meter = Meter(f, 2, "claim-length 2 " + std::to_string(kMaxLogLength - 100));
+        const int64_t first = meter.logs[0].Length();
+        auto& engine = s.Attach(std::move(meter));
+        GiveUpAfter(s, 60000);
+        s.prompts.ExpectMsgBox("Error Downloading Data:\r\nLog 2 claims a length of " +
+                               std::to_string(kMaxLogLength - 100) + " bytes, more than any meter holds beside the " +
+                               std::to_string(first) + " bytes of the logs before it: the line may be noisy. "
+                               "Nothing was saved.");
+        s.Acquire();
+        s.prompts.VerifyAllAsked();
+        EXPECT_EQ(LogDataRequests(engine), (first - f.bodyOffset + 254) / 255) << f.name << ": log 1's chunks only";
+        EXPECT_EQ(s.state.workspace.FolderCount(), 0) << f.name;
     }
 }
 
