@@ -39,22 +39,23 @@ for i in range(3):
     saved.add(digest())
 assert len(saved) == 2, "the two groupings do not give two stable files"
 
-# One save timed, and the moment its backup appears: from then on the file itself is being written.
+# One save timed, and the moment the file itself starts to change.
+before = os.stat(path).st_mtime_ns
 start = time.monotonic()
 p = save(0)
-backup_at = None
+write_at = None
 while p.poll() is None:
-    if backup_at is None and os.path.exists(path + ".~backup"):
-        backup_at = time.monotonic() - start
-    time.sleep(0.002)
+    if write_at is None and os.stat(path).st_mtime_ns != before:
+        write_at = time.monotonic() - start
+    time.sleep(0.001)
 full = time.monotonic() - start
-backup_at = backup_at or 0.0
+write_at = write_at or 0.0
 random.seed(1)
 whole = restored = lost = finished = 0
 for i in range(kills):
     p = save(i + 1)
-    # Half the kills anywhere in the save, half while the backup is kept and the file written.
-    time.sleep(random.uniform(0, full) if i % 2 else random.uniform(backup_at, full))
+    # Half the kills anywhere in the save, half while the file itself is written.
+    time.sleep(random.uniform(0, full) if i % 2 else random.uniform(write_at, full))
     p.kill()
     if p.wait() == 0:
         finished += 1
@@ -70,7 +71,7 @@ for i in range(kills):
         lost += 1
 size = os.path.getsize(path)
 print(f"{kills} kill -9 of in-place saves of a {size / 1e6:.1f} MB .cd8 (one save {full:.2f} s, "
-      f"writing from {backup_at:.2f} s; half the kills then): "
+      f"the file written from {write_at:.2f} s; half the kills then): "
       f"{finished} saves had finished, {whole} files held one whole save, {restored} put back whole from their backup, "
       f"{lost} lost (goal 0)")
 PY
