@@ -38,24 +38,39 @@ for i in range(3):
     save(i).wait()
     saved.add(digest())
 assert len(saved) == 2, "the two groupings do not give two stable files"
+with open(path, "rb") as f:
+    good = f.read()
 
-# One save timed, and the moment the file itself starts to change.
-before = os.stat(path).st_mtime_ns
+def put_good_back():
+    """After a file lost, the next round starts from a whole one again (in place: both names)."""
+    with open(path, "r+b") as f:
+        f.truncate(0)
+        f.write(good)
+
+# One save timed, and how long the file itself takes to change once it starts.
+def first_change(p, before):
+    """Waits until the file starts to change; the seconds that took, or None when the save ended first."""
+    start = time.monotonic()
+    while p.poll() is None:
+        if os.stat(path).st_mtime_ns != before:
+            return time.monotonic() - start
+        time.sleep(0.0005)
+    return None
+
 start = time.monotonic()
 p = save(0)
-write_at = None
-while p.poll() is None:
-    if write_at is None and os.stat(path).st_mtime_ns != before:
-        write_at = time.monotonic() - start
-    time.sleep(0.001)
+write_at = first_change(p, os.stat(path).st_mtime_ns) or 0.0
+p.wait()
 full = time.monotonic() - start
-write_at = write_at or 0.0
 random.seed(1)
 whole = restored = lost = finished = 0
 for i in range(kills):
+    before = os.stat(path).st_mtime_ns
     p = save(i + 1)
-    # Half the kills anywhere in the save, half while the file itself is written.
-    time.sleep(random.uniform(0, full) if i % 2 else random.uniform(write_at, full))
+    if i % 2:
+        time.sleep(random.uniform(0, full))  # anywhere in the save
+    elif first_change(p, before) is not None:
+        time.sleep(random.uniform(0, (full - write_at) / 4))  # early while the file itself is written
     p.kill()
     if p.wait() == 0:
         finished += 1
@@ -69,9 +84,10 @@ for i in range(kills):
         whole += not put_back
     else:
         lost += 1
+        put_good_back()
 size = os.path.getsize(path)
 print(f"{kills} kill -9 of in-place saves of a {size / 1e6:.1f} MB .cd8 (one save {full:.2f} s, "
-      f"the file written from {write_at:.2f} s; half the kills then): "
+      f"the file written from {write_at:.2f} s; half the kills in the first quarter of that): "
       f"{finished} saves had finished, {whole} files held one whole save, {restored} put back whole from their backup, "
       f"{lost} lost (goal 0)")
 PY
