@@ -18,6 +18,8 @@ int CmdShow(const Args& args);
 int CmdReport(const Args& args);
 // Puts back the earlier bytes of a data file whose in-place save was cut short.
 int CmdRestore(const Args& args);
+// A view's table, a folder or a whole data file as an .xlsx workbook or a .csv file.
+int CmdExport(const Args& args);
 // Identifies the meter on --port, downloads its logs and saves them to --out.
 int CmdDownload(const Args& args);
 // Identifies the meter on --port, checks for newer firmware and, unless --check, flashes it.
