@@ -87,7 +87,7 @@ A8HistorySample ReadSample(std::string_view line) {
 
 // A history nobody opened, from the lines it was read from: each line already in the writer's form
 // is copied, runs of them in one piece; any other is read and written again.
-void WriteSampleLines(std::string& out, std::string_view lines, int count) {
+void WriteSampleLines(FieldWriter& w, std::string_view lines, int count) {
     std::size_t copyFrom = 0, pos = 0;
     for (int k = 0; k < count; ++k) {
         const void* lf = std::memchr(lines.data() + pos, '\n', lines.size() - pos);
@@ -97,14 +97,15 @@ void WriteSampleLines(std::string& out, std::string_view lines, int count) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::size_t next = lf ? end + 1 : lines.size();
         if (!crlf || !SampleLineAsWritten(line)) {
-            out.append(lines.substr(copyFrom, pos - copyFrom));
-            WriteSample(out, ReadSample(line));
-            out += "\r\n";
+            w.Pass(lines.substr(copyFrom, pos - copyFrom));
+            WriteSample(w.Open(), ReadSample(line));
+            w.EndLine();
+            w.Spill();
             copyFrom = next;
         }
         pos = next;
     }
-    out.append(lines.substr(copyFrom, pos - copyFrom));
+    w.Pass(lines.substr(copyFrom, pos - copyFrom));
 }
 
 void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m) {
@@ -158,13 +159,14 @@ void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m) {
     if (m.TimeHistory.empty()) return;
     w.Raw(kZeroLine);
     if (!m.TimeHistory.Lines().empty()) {
-        WriteSampleLines(w.Open(), m.TimeHistory.Lines(), m.TimeHistory.Count());
+        WriteSampleLines(w, m.TimeHistory.Lines(), m.TimeHistory.Count());
         return;
     }
     // Parsed one by one where it is not built: a download's history is never built to be saved.
     m.TimeHistory.ForEach([&w](const A8HistorySample& s) {
         WriteSample(w.Open(), s);
         w.EndLine();
+        w.Spill();
     });
 }
 
@@ -380,6 +382,17 @@ std::unique_ptr<Folder> ReadFolder(FieldReader& r, const std::shared_ptr<DataFil
 
 }  // namespace
 
+namespace {
+
+void WriteA8Fields(FieldWriter& w, const std::vector<const Folder*>& folders, const DataFile& file,
+                   const std::string& GroupBy) {
+    const std::string word = HeaderGroupBy(GroupBy);
+    WriteHeader(w, static_cast<int>(folders.size()), word);
+    for (const Folder* f : folders) WriteFolder(w, *f, file, word);
+}
+
+}  // namespace
+
 std::string WriteA8Layout(const std::vector<const Folder*>& folders, const DataFile& file,
                           const std::string& GroupBy) {
     FieldWriter w;
@@ -389,10 +402,15 @@ std::string WriteA8Layout(const std::vector<const Folder*>& folders, const DataF
         for (const auto& g : f->Groups)
             for (const auto& m : g.Measurements) samples += static_cast<std::size_t>(m.SampleCount());
     w.str().reserve(samples * kSampleLineGuess + 4096);
-    const std::string word = HeaderGroupBy(GroupBy);
-    WriteHeader(w, static_cast<int>(folders.size()), word);
-    for (const Folder* f : folders) WriteFolder(w, *f, file, word);
+    WriteA8Fields(w, folders, file, GroupBy);
     return std::move(w.str());
+}
+
+void WriteA8Layout(const std::vector<const Folder*>& folders, const DataFile& file, const std::string& GroupBy,
+                   const FieldWriter::Sink& sink) {
+    FieldWriter w(sink);
+    WriteA8Fields(w, folders, file, GroupBy);
+    w.Flush();
 }
 
 namespace {

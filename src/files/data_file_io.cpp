@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -18,17 +19,36 @@ void Check(int error, const std::string& path) {
 }
 bool Is(int error, std::errc e) { return error == static_cast<int>(e); }
 
-int WriteAll(FileSystem& files, FileSystem::Handle handle, std::string_view bytes) {
-    // In pieces: one call of a whole large file was measured ten times slower than the same bytes in 1 MiB calls.
-    constexpr std::size_t kPiece = std::size_t{1} << 20;
-    for (std::size_t done = 0; done < bytes.size();) {
-        std::size_t written = 0;
-        if (const int error = files.WriteAt(handle, done, bytes.substr(done, kPiece), written)) return error;
-        // A write that takes nothing would be retried for ever: the disk is full.
-        if (written == 0) return static_cast<int>(std::errc::no_space_on_device);
-        done += written;
+// A write the system refused, carried out of the producer that was writing.
+struct WriteStopped {
+    int error;
+};
+
+// The producer's bytes one after another from the file's start.
+int WriteAll(FileSystem& files, FileSystem::Handle handle, const ByteSource& produce) {
+    std::uint64_t offset = 0;
+    try {
+        produce([&](std::string_view piece) {
+            // In pieces: one call of a whole large file was measured ten times slower than the same bytes in 1 MiB calls.
+            constexpr std::size_t kPiece = std::size_t{1} << 20;
+            for (std::size_t done = 0; done < piece.size();) {
+                std::size_t written = 0;
+                if (const int error = files.WriteAt(handle, offset, piece.substr(done, kPiece), written))
+                    throw WriteStopped{error};
+                // A write that takes nothing would be retried for ever: the disk is full.
+                if (written == 0) throw WriteStopped{static_cast<int>(std::errc::no_space_on_device)};
+                done += written;
+                offset += written;
+            }
+        });
+    } catch (const WriteStopped& stopped) {
+        return stopped.error;
     }
     return 0;
+}
+
+int WriteAll(FileSystem& files, FileSystem::Handle handle, std::string_view bytes) {
+    return WriteAll(files, handle, [bytes](const FieldWriter::Sink& write) { write(bytes); });
 }
 
 // Closes the file and removes the unfinished new file on every way out.
@@ -64,7 +84,7 @@ struct Outcome {
 
 // The target's name only ever holds complete bytes: they are written and synced under another
 // name first. `keep`, when given, is the owner and permissions the new file takes over.
-Outcome ReplaceByRename(FileSystem& files, const std::string& target, std::string_view bytes,
+Outcome ReplaceByRename(FileSystem& files, const std::string& target, const ByteSource& bytes,
                         const FileSystem::Status* keep) {
     OpenFile tmp(files);
     if (const int error = files.CreateBeside(target, tmp.handle, tmp.removeOnExit)) return {Stage::Create, error};
@@ -115,14 +135,15 @@ std::string BackupInDataFolder(const std::string& dataFolder, const std::string&
 // user's data folder where its folder takes no new file. Returns the backup's name.
 std::string WriteBackup(FileSystem& files, const std::string& target, std::string_view old, const std::string& path) {
     const std::string beside = target + kBackupSuffix;
-    const Outcome here = ReplaceByRename(files, beside, old, nullptr);
+    const ByteSource oldBytes = [old](const FieldWriter::Sink& write) { write(old); };
+    const Outcome here = ReplaceByRename(files, beside, oldBytes, nullptr);
     if (here.stage == Stage::Done) return beside;
     if (here.stage != Stage::Create || !Refused(here.error)) Fail(here.error, path);
     std::string dataFolder;
     // Nowhere to keep the old bytes: the file is not touched, and the user hears why.
     if (files.UserDataFolder(dataFolder, true) != 0) Fail(here.error, path);
     const std::string kept = BackupInDataFolder(dataFolder, target);
-    const Outcome there = ReplaceByRename(files, kept, old, nullptr);
+    const Outcome there = ReplaceByRename(files, kept, oldBytes, nullptr);
     if (there.stage != Stage::Done) Fail(there.error, path);
     return kept;
 }
@@ -130,7 +151,7 @@ std::string WriteBackup(FileSystem& files, const std::string& target, std::strin
 // Not atomic: a backup of the old bytes stays on the disk until the new ones are, and the old
 // bytes are put back at once when the new ones cannot all be written. `openError`, when set, is
 // reported instead of the file's own refusal to open.
-void OverwriteInPlace(FileSystem& files, const std::string& target, std::string_view bytes, const std::string& path,
+void OverwriteInPlace(FileSystem& files, const std::string& target, const ByteSource& bytes, const std::string& path,
                       int openError) {
     std::string old;
     Check(files.ReadWhole(target, old), path);
@@ -141,12 +162,19 @@ void OverwriteInPlace(FileSystem& files, const std::string& target, std::string_
     // Emptied first: a save killed part-way leaves a beginning of the new bytes, which no reader
     // takes for a whole file, never new bytes running on into old ones.
     int error = files.Truncate(file.handle, 0);
-    if (error == 0) error = WriteAll(files, file.handle, bytes);
-    if (error == 0) error = files.Sync(file.handle);
-    if (error != 0) {
+    // What the producer throws part-way puts the old bytes back as a failed write does.
+    std::exception_ptr thrown;
+    if (error == 0) try {
+            error = WriteAll(files, file.handle, bytes);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    if (error == 0 && !thrown) error = files.Sync(file.handle);
+    if (error != 0 || thrown) {
         if (WriteAll(files, file.handle, old) == 0 && files.Truncate(file.handle, old.size()) == 0 &&
             files.Sync(file.handle) == 0)
             files.Remove(backup);
+        if (thrown) std::rethrow_exception(thrown);
         Fail(error, path);
     }
     Check(file.Close(), path);
@@ -203,6 +231,10 @@ bool IsLeftoverOf(const std::string& name, const std::string& targetName) {
 }
 
 void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_view bytes) {
+    WriteFileReplacing(files, path, [bytes](const FieldWriter::Sink& write) { write(bytes); });
+}
+
+void WriteFileReplacing(FileSystem& files, const std::string& path, const ByteSource& bytes) {
     namespace fs = std::filesystem;
     if (fs::path(path).filename().empty()) Fail(static_cast<int>(std::errc::is_a_directory), path);
     // A symbolic link stays a link: the file it names takes the new bytes.
@@ -313,9 +345,11 @@ FolderReadResult ReadLayout(const std::shared_ptr<const std::string>& bytes, con
 void WriteDataFile(FileSystem& files, const std::string& path, const std::vector<const Folder*>& folders,
                    const DataFile& file, const std::string& GroupBy) {
     const DataLayout layout = LayoutForWriting(path, file.IsQuadrix);
-    const std::string bytes = layout == DataLayout::A8 ? WriteA8Layout(folders, file, GroupBy)
-                                                       : WriteLinearLayout(folders, GroupBy, layout == DataLayout::OldLinear);
-    WriteFileReplacing(files, path, bytes);
+    if (layout == DataLayout::A8)
+        return WriteFileReplacing(files, path, [&](const FieldWriter::Sink& write) {
+            WriteA8Layout(folders, file, GroupBy, write);
+        });
+    WriteFileReplacing(files, path, WriteLinearLayout(folders, GroupBy, layout == DataLayout::OldLinear));
 }
 
 void WriteDataFile(const std::string& path, const std::vector<const Folder*>& folders, const DataFile& file,

@@ -1,11 +1,13 @@
 #pragma once
 // The .cd5/.cd3 (linear) and .cd8 (A(8)) data-file layouts on folder lists, apart from folders
 // and the tree. Bytes are Windows-1252 with CR LF; model texts are UTF-8.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "files/field_writer.h"
 #include "model/file.h"
 #include "model/folder.h"
 #include "platform/file_system.h"
@@ -29,6 +31,9 @@ std::string WriteLinearLayout(const std::vector<const Folder*>& folders, const s
 // The file's DataSaved and File_Name are part of the layout.
 std::string WriteA8Layout(const std::vector<const Folder*>& folders, const DataFile& file,
                           const std::string& GroupBy);
+// The same bytes handed to `sink` in pieces as they are made, never held whole.
+void WriteA8Layout(const std::vector<const Folder*>& folders, const DataFile& file, const std::string& GroupBy,
+                   const FieldWriter::Sink& sink);
 
 struct FolderReadResult {
     // Folders read in full, groups' measurements sorted; their File is the given file. They have no
@@ -56,6 +61,11 @@ std::string ReadFileBytes(const std::string& path);
 // A file the user may not write is refused in the system's words. A save killed part-way leaves no
 // file where the system offers unnamed files, else one that the next save of that file removes.
 void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_view bytes);
+// The same for bytes made while they are written: `produce` hands them to its argument in order.
+// It is called at most once, once the file may be written; what it throws fails the save as a failed
+// write does, the earlier file kept.
+using ByteSource = std::function<void(const FieldWriter::Sink& write)>;
+void WriteFileReplacing(FileSystem& files, const std::string& path, const ByteSource& produce);
 // Before a file is overwritten in place its old bytes are kept, complete and synced, in a backup
 // named the file's name and this suffix, beside it (or, where its folder takes no new file, in the
 // user's data folder under the name and a tag of its path); the backup goes once the new bytes are

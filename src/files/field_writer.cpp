@@ -140,6 +140,23 @@ void FieldWriter::Line(std::string_view s) {
     out_ += "\r\n";
 }
 
+void FieldWriter::Pass(std::string_view bytes) {
+    // A large piece goes out as it stands, not copied.
+    if (!sink_ || bytes.size() < kPiece) {
+        out_.append(bytes);
+        Spill();
+        return;
+    }
+    Flush();
+    sink_(bytes);
+}
+
+void FieldWriter::Flush() {
+    if (!sink_ || out_.empty()) return;
+    sink_(out_);
+    out_.clear();
+}
+
 void FieldWriter::Raw(std::string_view text) {
     out_ += text;
     out_ += "\r\n";

@@ -1,8 +1,11 @@
 #pragma once
 // Writing the data files' fields, one value a line, CR LF, Windows-1252, "." decimals.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace jx {
 
@@ -21,6 +24,15 @@ void AppendInt(std::string& out, long long v);
 
 class FieldWriter {
 public:
+    // Takes each finished piece of the bytes, in order.
+    using Sink = std::function<void(std::string_view)>;
+
+    // Collects the whole text in str().
+    FieldWriter() = default;
+    // Hands the text to `sink` in pieces of about a megabyte, so that a large file is never held
+    // whole; str() holds only what is not handed over yet.
+    explicit FieldWriter(Sink sink) : sink_(std::move(sink)) {}
+
     // An item field; a text the item rule would not give back (a comma, leading blanks or a
     // leading double quote) is quoted, its double quotes turned into single ones.
     void Item(std::string_view utf8);
@@ -40,10 +52,21 @@ public:
     void EndLine() { out_ += "\r\n"; }
 
     std::string& str() { return out_; }
+    bool Streams() const { return static_cast<bool>(sink_); }
+    // Bytes already in the form to write, taken as they are.
+    void Pass(std::string_view bytes);
+    // Hands over what was collected once it is worth a write.
+    void Spill() {
+        if (sink_ && out_.size() >= kPiece) Flush();
+    }
+    // Hands over the rest.
+    void Flush();
 
 private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
     void appendText(std::string_view utf8);
     std::string out_;
+    Sink sink_;
 };
 
 }  // namespace jx

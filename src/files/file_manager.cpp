@@ -59,7 +59,7 @@ FileRead ReadAs(std::shared_ptr<DataFile> file, DataLayout layout) {
 
 // Writes the bytes over the file's name; a failure is shown and leaves the earlier file.
 SaveResult WriteShowingErrors(Prompts& prompts, FileSystem& files, const std::vector<Folder*>& folders, DataFile& file,
-                              const std::string& bytes) {
+                              const ByteSource& bytes) {
     try {
         WriteFileReplacing(files, file.File_Name, bytes);
     } catch (const std::exception& e) {
@@ -170,13 +170,17 @@ SaveResult SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, 
                 }
     if (file.IsQuadrix) return SaveA8File(prompts, files, folders, file, GroupBy);
     const DataLayout layout = LayoutForWriting(file.File_Name, false);
-    return WriteShowingErrors(prompts, files, folders, file,
-                              WriteLinearLayout(Const(folders), GroupBy, layout == DataLayout::OldLinear));
+    const std::string bytes = WriteLinearLayout(Const(folders), GroupBy, layout == DataLayout::OldLinear);
+    return WriteShowingErrors(prompts, files, folders, file, [&bytes](const FieldWriter::Sink& write) { write(bytes); });
 }
 
 SaveResult SaveA8File(Prompts& prompts, FileSystem& files, const std::vector<Folder*>& folders, DataFile& file,
                 const std::string& GroupBy) {
-    return WriteShowingErrors(prompts, files, folders, file, WriteA8Layout(Const(folders), file, GroupBy));
+    // Written as it is made: a downloaded history is never held twice.
+    const std::vector<const Folder*> list = Const(folders);
+    return WriteShowingErrors(prompts, files, folders, file, [&](const FieldWriter::Sink& write) {
+        WriteA8Layout(list, file, GroupBy, write);
+    });
 }
 
 void FileNew(AppState& state) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <clocale>
 #include <limits>
 #include <random>
@@ -12,10 +13,12 @@
 #include "files/field_writer.h"
 #include "files/shared_blocks.h"
 #include "support/folder_fixture.h"
+#include "support/test_folder.h"
 
 namespace jx {
 namespace {
 
+namespace fs = std::filesystem;
 using test::ExpectSameFolder;
 using test::MakeA8Folder;
 using test::MakeLinearFolder;
@@ -584,6 +587,56 @@ TEST(DataFileLayout, A8KeptLinesAcceptAndWriteAsParsedSamples) {
             }
         }
     }
+}
+
+// A save hands the bytes over in pieces as they are made: they must be those of the whole text, for
+// histories kept as file lines (copied in runs longer than a piece, with lines written again between
+// them), kept as received records, and built.
+TEST(DataFileLayout, A8BytesMadeInPiecesAreTheWholeTextsBytes) {
+    A8File f;
+    auto& g = f.AddGroup("Tool", 1, 3);
+    for (int s = 0; s < 30000; ++s) {
+        A8HistorySample h;
+        h.AEq = {0.25 * s, 1.03125, -2.5};  // 1.03125 takes the full conversion
+        h.Overload = {"Y", "N", std::to_string(s % 7)};
+        AsA8(&g.Measurements(1))->TimeHistory.Add(h);
+        if (s < 100) AsA8(&g.Measurements(3))->TimeHistory.Add(h);
+    }
+    std::string text = f.Bytes();
+    // Two sample lines ended by a bare LF, which the writer ends with CR LF again.
+    for (const char* start : {"\n1000.0000/", "\n3750.0000/"}) {
+        const std::size_t at = text.find(start);
+        ASSERT_NE(at, std::string::npos);
+        text.erase(text.find("\r\n", at + 1), 1);
+    }
+    const auto bytes = std::make_shared<const std::string>(text);
+    auto read = ReadA8Layout(bytes, f.file);
+    ASSERT_TRUE(read.complete);
+    Group& readGroup = read.folders[0]->Groups(1);
+    AsA8(&readGroup.Measurements(2))->TimeHistory.SetRecords(
+        std::make_shared<const std::string>(std::string(40000, '\x07')), 0, 4, 10000, [](std::string_view record) {
+            A8HistorySample s;
+            s.VectorSum = static_cast<double>(record.size()) + 0.03125;
+            return s;
+        });
+    (void)AsA8(&readGroup.Measurements(3))->TimeHistory(1);  // built
+    const std::vector<const Folder*> list = {read.folders[0].get()};
+    const std::string whole = WriteA8Layout(list, *f.file, "Tool");
+    ASSERT_GT(whole.size(), std::size_t{3} << 20);
+    std::string streamed;
+    std::size_t pieces = 0;
+    WriteA8Layout(list, *f.file, "Tool", [&](std::string_view piece) {
+        streamed.append(piece);
+        ++pieces;
+    });
+    EXPECT_GT(pieces, 2u);
+    ExpectSameBytes(streamed, whole);
+
+    const fs::path dir = test::FreshTestFolder("jx-streamed");
+    const std::string path = (dir / "out.cd8").string();
+    WriteDataFile(path, list, *f.file, "Tool");
+    EXPECT_EQ(ReadFileBytes(path), whole);
+    fs::remove_all(dir);
 }
 
 TEST(DataFileLayout, A8FileMayEndAfterTheGroupBlocks) {

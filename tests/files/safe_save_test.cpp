@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 
 #include "files/data_file_io.h"
@@ -150,6 +151,36 @@ TEST_F(SafeSave, AFailedOverwriteInPlacePutsTheOldBytesBack) {
         EXPECT_EQ(ReadFileBytes(path), kOld) << static_cast<int>(c.step);
         EXPECT_EQ(fs::hard_link_count(path), 2u);
         EXPECT_EQ(Entries(), (std::set<std::string>{"data.cd5", "other.cd5"}));
+    }
+}
+
+// Bytes made while they are written: a write refused part-way, or the maker failing part-way, keeps
+// the earlier file whether it is replaced or overwritten in place.
+TEST_F(SafeSave, BytesMadeWhileWrittenFailLikeWholeBytes) {
+    const ByteSource twoPieces = [](const FieldWriter::Sink& write) {
+        write(kNew.substr(0, 10));
+        write(kNew.substr(10));
+    };
+    const ByteSource failing = [](const FieldWriter::Sink& write) {
+        write(kNew.substr(0, 10));
+        throw std::runtime_error("cannot make the rest");
+    };
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+        if (inPlace) fs::create_hard_link(path, dir / "other.cd5");
+        const std::set<std::string> entries = Entries();
+        FailingFileSystem refused(FsStep::Write, EIO, inPlace ? 2 : 1);  // in place, the backup's write first
+        EXPECT_THROW(WriteFileReplacing(refused, path, twoPieces), std::system_error);
+        EXPECT_EQ(ReadFileBytes(path), kOld);
+        EXPECT_EQ(Entries(), entries);
+        FailingFileSystem files;
+        EXPECT_THROW(WriteFileReplacing(files, path, failing), std::runtime_error);
+        EXPECT_EQ(ReadFileBytes(path), kOld);
+        EXPECT_EQ(Entries(), entries);
+        WriteFileReplacing(files, path, twoPieces);
+        EXPECT_EQ(ReadFileBytes(path), kNew);
+        EXPECT_EQ(Entries(), entries);
+        WriteFileReplacing(path, kOld);
     }
 }
 
