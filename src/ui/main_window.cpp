@@ -75,8 +75,6 @@ MainWindow::MainWindow(AppState& state, AppServices& services, QWidget* parent)
     rightPane->setMinimumWidth(TwipsToPx(500));
     LogoBox = new HomePage(state.edition.edition, rightPane);
     rightPane->addWidget(LogoBox);
-    measurementView = new MeasurementViewWidget(state.view.Display, rightPane);
-    rightPane->addWidget(measurementView);
     buildChartViews();
     splitter->addWidget(tvTreeView);
     splitter->addWidget(rightPane);
@@ -286,7 +284,6 @@ void MainWindow::connectView() {
         if (menu && !menu->isEmpty()) menu->popup(QCursor::pos());
     });
 
-    connect(measurementView, &MeasurementViewWidget::tabChosen, this, [this](int tab) { logic_.TabChosen(tab); });
     // Window-wide, so the keys work from the grids and the tree as well as from the tab strip.
     const std::pair<QKeySequence, int> tabKeys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},           {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
@@ -295,11 +292,33 @@ void MainWindow::connectView() {
     for (const auto& [keys, step] : tabKeys) {
         auto* shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, [this, step = step] {
-            if (rightPane->currentWidget() == measurementView) measurementView->StepTab(step);
+            if (measurementView_ && rightPane->currentWidget() == measurementView_) measurementView_->StepTab(step);
         });
     }
+}
+
+MeasurementViewWidget* MainWindow::measurementView() {
+    if (measurementView_) return measurementView_;
+    measurementView_ = new MeasurementViewWidget(state_.view.Display, rightPane);
+    // Second in the stack, as when it was built with the window.
+    rightPane->insertWidget(1, measurementView_);
+    if (formTextSet_) SetFormTextOfPart(this, measurementView_, state_.edition);
+    connectMeasurementView();
+    return measurementView_;
+}
+
+void MainWindow::paintEvent(QPaintEvent* e) {
+    QMainWindow::paintEvent(e);
+    if (measurementView_ || viewQueued_) return;
+    viewQueued_ = true;
+    QTimer::singleShot(0, this, [this] { measurementView(); });
+}
+
+void MainWindow::connectMeasurementView() {
+    MeasurementViewWidget* view = measurementView_;
+    connect(view, &MeasurementViewWidget::tabChosen, this, [this](int tab) { logic_.TabChosen(tab); });
     for (int tab : {kTabCalculator, kTabVdvCalculator}) {
-        GridWidget* grid = measurementView->gridCalculator[static_cast<std::size_t>(tab)];
+        GridWidget* grid = view->gridCalculator[static_cast<std::size_t>(tab)];
         // Queued: the view is rebuilt after the grid has finished its own selection handling.
         connect(grid, &GridWidget::selectionMoved, this, [this, tab](int row, int rowSel) {
             GridSelectionChanged(state_, viewServices_, tab, row, rowSel);
@@ -314,7 +333,7 @@ void MainWindow::connectView() {
             if (tab == kTabCalculator && b == Qt::LeftButton) state_.tree.dragInProgress = true;
         });
     }
-    for (GridWidget* grid : measurementView->gridCalculator) {
+    for (GridWidget* grid : view->gridCalculator) {
         const int tab = grid->tab();
         connect(grid, &GridWidget::mouseReleased, this, [this, tab](Qt::MouseButton b) {
             if (b == Qt::LeftButton && tab == kTabCalculator) state_.tree.dragInProgress = false;
@@ -325,16 +344,16 @@ void MainWindow::connectView() {
             if (menu && !menu->isEmpty()) menu->popup(QCursor::pos());
         });
     }
-    for (GridWidget* grid : {measurementView->gridCalculator[kTabCalculator], measurementView->gridCalculator[kTabAlarms]}) {
+    for (GridWidget* grid : {view->gridCalculator[kTabCalculator], view->gridCalculator[kTabAlarms]}) {
         const int tab = grid->tab();
         grid->toolTipOf = [this, tab](int col) { return GridColumnToolTip(state_, tab, col); };
     }
     connectRowDrag();
-    connect(measurementView, &MeasurementViewWidget::toolPictureClicked, this, &MainWindow::toolPictureClicked);
-    connect(measurementView, &MeasurementViewWidget::toolPictureRightClicked, this,
+    connect(view, &MeasurementViewWidget::toolPictureClicked, this, &MainWindow::toolPictureClicked);
+    connect(view, &MeasurementViewWidget::toolPictureRightClicked, this,
             [this] { mnuPopupGroup->popup(QCursor::pos()); });
     connectHistoryTabs();
-    connect(measurementView, &MeasurementViewWidget::summaryRightClicked, this, [this] {
+    connect(view, &MeasurementViewWidget::summaryRightClicked, this, [this] {
         if (!mnuPopupGroup->isEmpty()) mnuPopupGroup->popup(QCursor::pos());
     });
 }
@@ -347,6 +366,7 @@ QAction* MainWindow::ToolbarButton(const QString& key) const {
 
 void MainWindow::Load() {
     SetFormText(this, false, state_.edition, nullptr);
+    formTextSet_ = true;
     if (state_.edition.edition != Edition::Ravelle)
         setWindowIcon(QIcon(QString(":/artwork/%1/icon.svg").arg(ProfileOf(state_.edition.edition).artworkFolder)));
     const PreferenceContext pc{services_.settings, state_.edition.AppName, services_.programFolder};
@@ -387,7 +407,7 @@ void MainWindow::UpdateStatusText(const std::string& text) { UpdateStatusText(QS
 void MainWindow::ShowPage(RightPanePage page) {
     QWidget* shown = LogoBox;
     switch (page) {
-        case RightPanePage::Measurement: shown = measurementView; break;
+        case RightPanePage::Measurement: shown = measurementView(); break;
         case RightPanePage::LocationTable: shown = gridLocation; break;
         case RightPanePage::Chart: shown = Chart1; break;
         case RightPanePage::Home: break;
@@ -428,7 +448,7 @@ void MainWindow::ShowEditMenus(const EditMenus& menus) {
 
 void MainWindow::SizeControls() {
     if (isMinimized()) return;
-    if (rightPane->currentWidget() == measurementView) measurementView->refresh();
+    if (measurementView_ && rightPane->currentWidget() == measurementView_) measurementView_->refresh();
     if (rightPane->currentWidget() == gridLocation) gridLocation->refresh();
     if (rightPane->currentWidget() == Chart1) Chart1->refresh();
 }

@@ -93,7 +93,9 @@ public:
     QSplitter* splitter = nullptr;
     QStackedWidget* rightPane = nullptr;
     HomePage* LogoBox = nullptr;
-    MeasurementViewWidget* measurementView = nullptr;
+    // Built when first needed, at the latest just after the window's first paint, which shows the
+    // home page: building it takes about a third of the start.
+    MeasurementViewWidget* measurementView();
     // The location table and the chart area of the location, octave and comparison views.
     GridWidget* gridLocation = nullptr;
     ChartWidget* Chart1 = nullptr;
@@ -111,12 +113,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void buildMenus();
     void buildEditMenus();
     void buildToolbar();
     void connectView();
+    void connectMeasurementView();
     // main_window_views.cpp: the location and chart pages, their menus and the history tabs' events.
     void buildChartViews();
     void connectHistoryTabs();
@@ -126,6 +130,8 @@ private:
     void toolPictureClicked();
     void connectRowDrag();
 
+    MeasurementViewWidget* measurementView_ = nullptr;
+    bool formTextSet_ = false, viewQueued_ = false;
     AppState& state_;
     AppServices& services_;
     QtPictureProbe pictures_;

@@ -9,7 +9,7 @@
 namespace jx {
 
 void MainWindow::connectRowDrag() {
-    GridWidget* grid = measurementView->gridCalculator[kTabCalculator];
+    GridWidget* grid = measurementView_->gridCalculator[kTabCalculator];
     grid->rowDragEnabled = true;
     connect(tvTreeView, &TreeWidget::rowsDraggedOver, this, [this](int y, const QString& key) {
         TreeDragOver(state_.tree, tvTreeView->dragScroll(), static_cast<int>(PxToTwips(y)),

@@ -75,14 +75,14 @@ void MainWindow::buildChartViews() {
 
 void MainWindow::connectHistoryTabs() {
     Prompts& prompts = services_.prompts;
-    connect(measurementView, &MeasurementViewWidget::historyDisplayChosen, this, [this, &prompts](int tab, int position) {
+    connect(measurementView_, &MeasurementViewWidget::historyDisplayChosen, this, [this, &prompts](int tab, int position) {
         HistoryDisplayChanged(state_, prompts, tab, position);
         SizeControls();
     });
-    connect(measurementView, &MeasurementViewWidget::historyScrolled, this, [this, &prompts](int value) {
-        measurementView->historyTable->place(HistoryTableScrolled(state_, prompts, value));
+    connect(measurementView_, &MeasurementViewWidget::historyScrolled, this, [this, &prompts](int value) {
+        measurementView_->historyTable->place(HistoryTableScrolled(state_, prompts, value));
     });
-    connect(measurementView, &MeasurementViewWidget::historyRightClicked, this, [this] {
+    connect(measurementView_, &MeasurementViewWidget::historyRightClicked, this, [this] {
         if (!mnuPopupGroup->isEmpty()) mnuPopupGroup->popup(QCursor::pos());
     });
 }

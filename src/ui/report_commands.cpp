@@ -65,8 +65,8 @@ ReportCommands::ReportCommands(MainWindow& window, AppState& state, Prompts& pro
 QImage ReportCommands::shownChartPicture(const ChartModel& chart) {
     ChartWidget* widget = nullptr;
     if (&chart == &state_.view.Chart1) widget = window_.Chart1;
-    else if (&chart == &state_.view.Display.chartHistory) widget = window_.measurementView->historyGraph->chartHistory;
-    else if (&chart == &state_.view.Display.chartTrend) widget = window_.measurementView->chartTrend;
+    else if (&chart == &state_.view.Display.chartHistory) widget = window_.measurementView()->historyGraph->chartHistory;
+    else if (&chart == &state_.view.Display.chartTrend) widget = window_.measurementView()->chartTrend;
     // A chart never shown lays itself out tiny: the clipboard then draws its own picture.
     if (!widget || !widget->isVisible()) return {};
     widget->refresh();

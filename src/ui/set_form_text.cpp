@@ -85,16 +85,11 @@ void FillControl(QWidget* w, const QString& caption, const EditionContext& ctx) 
     if (const int tip = TagNumber(ctx, w->property(kToolTipProperty)); tip > 0) w->setToolTip(Str(ctx, tip));
 }
 
-}  // namespace
-
-void SetFormText(QWidget* window, bool useAppIcon, const EditionContext& ctx, const QIcon* appIcon) {
+void FillControls(const QWidget* window, const QList<QWidget*>& controls, const EditionContext& ctx) {
     int id = 0;
-    const QVariant tag = window->property(kTagProperty);
-    if (tag.isValid() && IntegerText(tag.toString(), id)) window->setWindowTitle(Str(ctx, id));
-    if (useAppIcon && appIcon) window->setWindowIcon(*appIcon);
     const QString caption = window->windowTitle();
     const QFont windowFont = window->font();
-    for (QWidget* w : window->findChildren<QWidget*>()) {
+    for (QWidget* w : controls) {
         if (auto* menuBar = qobject_cast<QMenuBar*>(w)) {
             for (QAction* a : menuBar->actions()) {
                 if (IntegerText(a->text(), id)) a->setText(Str(ctx, id));
@@ -109,6 +104,22 @@ void SetFormText(QWidget* window, bool useAppIcon, const EditionContext& ctx, co
         w->setFont(f);
         FillControl(w, caption, ctx);
     }
+}
+
+}  // namespace
+
+void SetFormText(QWidget* window, bool useAppIcon, const EditionContext& ctx, const QIcon* appIcon) {
+    int id = 0;
+    const QVariant tag = window->property(kTagProperty);
+    if (tag.isValid() && IntegerText(tag.toString(), id)) window->setWindowTitle(Str(ctx, id));
+    if (useAppIcon && appIcon) window->setWindowIcon(*appIcon);
+    FillControls(window, window->findChildren<QWidget*>(), ctx);
+}
+
+void SetFormTextOfPart(const QWidget* window, QWidget* part, const EditionContext& ctx) {
+    QList<QWidget*> controls = part->findChildren<QWidget*>();
+    controls.prepend(part);
+    FillControls(window, controls, ctx);
 }
 
 }  // namespace jx

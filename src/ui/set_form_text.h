@@ -20,5 +20,7 @@ inline QString IdCaption(int id) { return QString::number(id); }
 
 // Fills a window's texts from the string table; each failure only skips its own control.
 void SetFormText(QWidget* window, bool useAppIcon, const EditionContext& ctx, const QIcon* appIcon);
+// The same for controls added to `window` after its texts were filled: `part` and what it holds.
+void SetFormTextOfPart(const QWidget* window, QWidget* part, const EditionContext& ctx);
 
 }  // namespace jx

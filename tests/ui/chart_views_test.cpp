@@ -145,12 +145,12 @@ private slots:
 
     void groupShowsItsHistoryTabs() {
         Click(GroupNode());
-        QTabWidget* tabs = window->measurementView->tabMeasurement;
+        QTabWidget* tabs = window->measurementView()->tabMeasurement;
         QVERIFY(tabs->isTabVisible(kTabHistoryTable));
         QVERIFY(tabs->isTabVisible(kTabHistoryGraph));
         QVERIFY(tabs->isTabVisible(kTabTrend));
         tabs->setCurrentIndex(kTabTrend);
-        ChartWidget* trend = window->measurementView->chartTrend;
+        ChartWidget* trend = window->measurementView()->chartTrend;
         QCOMPARE(Lines(trend->chart()).size(), 1);
         QCOMPARE(Lines(trend->chart())[0]->count(), 2);
         QCOMPARE(AxisTitle(trend->chart(), Qt::Horizontal), QString("Time and Date"));
@@ -158,8 +158,8 @@ private slots:
 
     void historyTableFollowsTheScrollBar() {
         Click(GroupNode());
-        window->measurementView->tabMeasurement->setCurrentIndex(kTabHistoryTable);
-        HistoryTablePage* page = window->measurementView->historyTable;
+        window->measurementView()->tabMeasurement->setCurrentIndex(kTabHistoryTable);
+        HistoryTablePage* page = window->measurementView()->historyTable;
         GridWidget* table = page->gridHistory;
         QVERIFY(table->isVisibleTo(window.get()));
         QCOMPARE(table->model()->rowCount(), 725);
@@ -171,7 +171,7 @@ private slots:
         QTRY_COMPARE(state.view.Display.HistoryWindowStart, 600);
         QCOMPARE(table->model()->index(0, 0).data().toString(), QString("10:09:59"));
         QVERIFY(!table->horizontalHeader()->isVisible());
-        QVERIFY(!window->measurementView->gridCalculator[kTabHistoryTable]->isVisible());
+        QVERIFY(!window->measurementView()->gridCalculator[kTabHistoryTable]->isVisible());
         QCOMPARE(page->panel()->y(), -91 * TwipsToPx(GridModel::kRowHeight));
 
         page->VScroll1->setValue(page->VScroll1->maximum());
@@ -185,21 +185,21 @@ private slots:
 
         page->VScroll1->setValue(0);
         QTRY_COMPARE(state.view.Display.HistoryWindowStart, 0);
-        QVERIFY(window->measurementView->gridCalculator[kTabHistoryTable]->isVisible());
+        QVERIFY(window->measurementView()->gridCalculator[kTabHistoryTable]->isVisible());
         QCOMPARE(page->panel()->y(), 0);
     }
 
     void historyChartAndItsDisplayChoice() {
         Click(GroupNode());
-        window->measurementView->tabMeasurement->setCurrentIndex(kTabHistoryGraph);
-        HistoryGraphPage* page = window->measurementView->historyGraph;
+        window->measurementView()->tabMeasurement->setCurrentIndex(kTabHistoryGraph);
+        HistoryGraphPage* page = window->measurementView()->historyGraph;
         QVERIFY(state.view.Display.HistoryChartDrawn);
         QCOMPARE(Lines(page->chartHistory->chart()).size(), 4);
         QCOMPARE(Lines(page->chartHistory->chart())[0]->name(), QString("x-axis"));
         QCOMPARE(page->display->list()->count(), 2);
         QCOMPARE(page->display->list()->itemText(1), QString("Amax"));
 
-        QComboBox* tableList = window->measurementView->historyTable->display->list();
+        QComboBox* tableList = window->measurementView()->historyTable->display->list();
         page->display->list()->setCurrentIndex(1);
         emit page->display->list()->activated(1);
         QCOMPARE(Lines(page->chartHistory->chart()).size(), 3);
@@ -315,14 +315,14 @@ private slots:
 
         // The history chart tab copies its chart: picture and data, nothing added.
         Click(GroupNode());
-        window->measurementView->tabMeasurement->setCurrentIndex(kTabHistoryGraph);
+        window->measurementView()->tabMeasurement->setCurrentIndex(kTabHistoryGraph);
         clipboard->clear();
         window->ToolbarButton("Copy")->trigger();
         copied = clipboard->mimeData();
         QVERIFY(copied->hasImage());
         QVERIFY(!copied->imageData().value<QImage>().isNull());
         QCOMPARE(copied->text(), QString::fromStdString(state.view.Display.chartHistory.DataText()));
-        window->measurementView->tabMeasurement->setCurrentIndex(kTabCalculator);
+        window->measurementView()->tabMeasurement->setCurrentIndex(kTabCalculator);
     }
 
 private:

@@ -127,12 +127,12 @@ private slots:
         QVERIFY(w.mnupopupGroupCopy->isEnabled());
         QVERIFY(w.mnuPopupGroupPrint->isEnabled());
 
-        w.measurementView->tabMeasurement->setCurrentIndex(2);
+        w.measurementView()->tabMeasurement->setCurrentIndex(2);
         QCOMPARE(state.view.Display.SelectedTab, 2);
         emit w.mnuPopupGroup->aboutToShow();
         for (QAction* a : tab0Only) QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
         QVERIFY(!w.mnuPopupGroupEditExposure->isEnabled());
-        w.measurementView->tabMeasurement->setCurrentIndex(0);
+        w.measurementView()->tabMeasurement->setCurrentIndex(0);
 
         // Exclude from the menu: the caption turns.
         emit w.mnuPopupGroup->aboutToShow();
@@ -145,7 +145,7 @@ private slots:
     void theToolPictureAddsAPictureOrOpensTheGroupMenu() {
         MainWindow& w = *window;
         Click(GroupKey(1, "Jones, A"));
-        QLabel* pic = w.measurementView->toolPic;
+        QLabel* pic = w.measurementView()->toolPic;
         QTest::mouseClick(pic, Qt::RightButton);
         QTRY_VERIFY(w.mnuPopupGroup->isVisible());
         w.mnuPopupGroup->close();
@@ -197,7 +197,7 @@ private slots:
         const std::string target = GroupKey(2, "Smith, J");
         const int before = state.workspace.folder(2).Groups(KeyGroup(target)).Measurements.Count();
         Click(GroupKey(1, "Smith, J"));
-        GridWidget* grid = w.measurementView->gridCalculator[0];
+        GridWidget* grid = w.measurementView()->gridCalculator[0];
         // The user presses on row 1 and moves down over row 2 with the button held: both are selected
         // and the drag has begun. (Leaving the grid hands the rows to Qt's drag, which the offscreen
         // platform cannot run: the tree gets the drag's events from the test.)
@@ -264,7 +264,7 @@ private slots:
         QApplication::sendEvent(tree->viewport(), &move);
         QVERIFY(!state.tree.tvTreeView.DropHighlight.empty());
         const int records = state.workspace.currentGroup()->Measurements.Count();
-        emit w.measurementView->gridCalculator[0]->rowDragFinished(false);
+        emit w.measurementView()->gridCalculator[0]->rowDragFinished(false);
         QVERIFY(!state.tree.dragInProgress);
         QVERIFY(state.tree.tvTreeView.DropHighlight.empty());
         QCOMPARE(item->background(0), QBrush());
@@ -290,7 +290,7 @@ private slots:
         QDragMoveEvent away(middle, Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(tree->viewport(), &away);
         QVERIFY(!tree->treeScrollTimer->isActive());
-        emit w.measurementView->gridCalculator[0]->rowDragFinished(false);
+        emit w.measurementView()->gridCalculator[0]->rowDragFinished(false);
     }
 
 private:

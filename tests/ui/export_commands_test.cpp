@@ -56,12 +56,12 @@ private slots:
         QCOMPARE(Read(dir.path() + "/brown.xlsx"),
                  QString("Brown, K A2 ['No', 'Time', 'Date', 'Duration'] (1, datetime.time(10, 0))\n"));
 
-        window->measurementView->tabMeasurement->setCurrentIndex(3);
+        window->measurementView()->tabMeasurement->setCurrentIndex(3);
         const QString history = dir.path() + "/history.xlsx";
         QVERIFY(window->exports->ExportSpreadsheetTo(history));
         QVERIFY2(Read(history).startsWith("History 1 A2 ['Time', 'X (m/s²)', 'Y (m/s²)', 'Z (m/s²)'"),
                  qPrintable(Read(history)));
-        window->measurementView->tabMeasurement->setCurrentIndex(0);
+        window->measurementView()->tabMeasurement->setCurrentIndex(0);
     }
 
     void theLocationAndOctaveMenusExportTheirViews() {

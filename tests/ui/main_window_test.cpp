@@ -115,12 +115,12 @@ private slots:
     void clickingAGroupShowsItsGridsAndSummary() {
         MainWindow& w = *window;
         Click(GroupKey("Smith, J"));
-        QCOMPARE(w.rightPane->currentWidget(), static_cast<QWidget*>(w.measurementView));
+        QCOMPARE(w.rightPane->currentWidget(), static_cast<QWidget*>(w.measurementView()));
         QCOMPARE(w.VisibleEditMenu(), w.mnuPopupGroup);
         QVERIFY(w.windowTitle().endsWith("survey.cd5"));
 
         const GridModel& model = state.view.Display.gridCalculator[0];
-        GridWidget* grid = w.measurementView->gridCalculator[0];
+        GridWidget* grid = w.measurementView()->gridCalculator[0];
         QCOMPARE(grid->model()->rowCount(), model.Rows() - 1);
         const int points = model.ColumnOf("Exposure Points");
         QCOMPARE(grid->model()->headerData(points, Qt::Horizontal).toString(), QString("Exposure Points"));
@@ -133,47 +133,47 @@ private slots:
         QCOMPARE(grid->horizontalHeader()->sectionSize(points), TwipsPx(model.ColWidth(points)));
         QCOMPARE(grid->selectionModel()->selectedIndexes().size(), points);  // row 1 up to the points
 
-        QTabWidget* tabs = w.measurementView->tabMeasurement;
+        QTabWidget* tabs = w.measurementView()->tabMeasurement;
         QVERIFY(tabs->isTabVisible(0));
         QVERIFY(!tabs->isTabVisible(1));
         QVERIFY(tabs->isTabVisible(2));
         QVERIFY(!tabs->isTabVisible(4));  // no record of the survey has a time history
-        QVERIFY(w.measurementView->rtfSummary->toPlainText().contains("Employee: Smith, J"));
-        QTextCursor c(w.measurementView->rtfSummary->document());
+        QVERIFY(w.measurementView()->rtfSummary->toPlainText().contains("Employee: Smith, J"));
+        QTextCursor c(w.measurementView()->rtfSummary->document());
         c.setPosition(3);
         QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
-        QVERIFY(w.measurementView->toolPic->pixmap().isNull() == false);  // the default picture
+        QVERIFY(w.measurementView()->toolPic->pixmap().isNull() == false);  // the default picture
     }
 
     void aWidenedCalculatorColumnKeepsItsWidthWhenTheViewIsRebuilt() {
         MainWindow& w = *window;
         Click(GroupKey("Smith, J"));
-        QHeaderView* header = w.measurementView->gridCalculator[0]->horizontalHeader();
+        QHeaderView* header = w.measurementView()->gridCalculator[0]->horizontalHeader();
         const int wider = header->sectionSize(1) + 40;
         header->resizeSection(1, wider);
         QTest::mouseRelease(header->viewport(), Qt::LeftButton);
         Click(GroupKey("Plant room"));
         Click(GroupKey("Smith, J"));
-        QVERIFY(std::abs(w.measurementView->gridCalculator[0]->horizontalHeader()->sectionSize(1) - wider) <= 1);
+        QVERIFY(std::abs(w.measurementView()->gridCalculator[0]->horizontalHeader()->sectionSize(1) - wider) <= 1);
     }
 
     void clickingARowOfTheVdvCalculatorSelectsThatRecord() {
         MainWindow& w = *window;
         Click(GroupKey("Jones, A"));
-        QTabWidget* tabs = w.measurementView->tabMeasurement;
+        QTabWidget* tabs = w.measurementView()->tabMeasurement;
         QVERIFY(tabs->isTabVisible(1));
         tabs->setCurrentIndex(1);
-        GridWidget* grid = w.measurementView->gridCalculator[1];
+        GridWidget* grid = w.measurementView()->gridCalculator[1];
         QCOMPARE(state.workspace.currentMeasurementIndex(), 1);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
         QTRY_COMPARE(state.workspace.currentMeasurementIndex(), 2);
-        QVERIFY(w.measurementView->rtfSummary->toPlainText().contains("Record 2"));
+        QVERIFY(w.measurementView()->rtfSummary->toPlainText().contains("Record 2"));
     }
 
     void draggingDownOverRowsKeepsTheRowWhereTheDragStarted() {
         MainWindow& w = *window;
         Click(GroupKey("Smith, J"));
-        GridWidget* grid = w.measurementView->gridCalculator[0];
+        GridWidget* grid = w.measurementView()->gridCalculator[0];
         auto centre = [&](int row) { return grid->visualRect(grid->model()->index(row, 5)).center(); };
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(1));
         QTRY_COMPARE(state.workspace.currentMeasurementIndex(), 2);
@@ -195,24 +195,24 @@ private slots:
     void machineRecordShowsAlarmMarkersOverTheGradedCells() {
         MainWindow& w = *window;
         Click(GroupKey("Plant room"));
-        QTabWidget* tabs = w.measurementView->tabMeasurement;
+        QTabWidget* tabs = w.measurementView()->tabMeasurement;
         QVERIFY(tabs->isTabVisible(6));
         tabs->setCurrentIndex(6);
         QCOMPARE(state.view.Display.SelectedTab, 6);
-        for (QLabel* box : w.measurementView->rtbLegend) QVERIFY(!box->text().isEmpty());  // the legend's markers
-        QCOMPARE(w.measurementView->alarmCaptionLabel->text(), QString("Machine Alarm"));
+        for (QLabel* box : w.measurementView()->rtbLegend) QVERIFY(!box->text().isEmpty());  // the legend's markers
+        QCOMPARE(w.measurementView()->alarmCaptionLabel->text(), QString("Machine Alarm"));
         int markers = 0;
-        for (const auto& list : w.measurementView->rtbMarkers)
+        for (const auto& list : w.measurementView()->rtbMarkers)
             for (QLabel* m : list) {
                 ++markers;
                 QVERIFY(m->isVisible());
-                QVERIFY(w.measurementView->gridAlarms->geometry().contains(m->geometry()));
+                QVERIFY(w.measurementView()->gridAlarms->geometry().contains(m->geometry()));
             }
         QCOMPARE(markers, 4);
-        QCOMPARE(w.measurementView->legendLabel[3]->text(), QString("Danger"));
-        const auto& yellow = w.measurementView->rtbMarkers[1];
+        QCOMPARE(w.measurementView()->legendLabel[3]->text(), QString("Danger"));
+        const auto& yellow = w.measurementView()->rtbMarkers[1];
         QCOMPARE(int(yellow.size()), 2);  // group 1 rigid and group 2 flexible
-        QVERIFY(w.measurementView->gridAlarms->cellRect(1, 1).translated(w.measurementView->gridAlarms->pos())
+        QVERIFY(w.measurementView()->gridAlarms->cellRect(1, 1).translated(w.measurementView()->gridAlarms->pos())
                     .contains(yellow.front()->geometry()));
     }
 

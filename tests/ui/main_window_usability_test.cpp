@@ -120,7 +120,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         QVERIFY(f.Click(f.KeyOf("E", "Smith, J")));
         QApplication::processEvents();
-        MeasurementViewWidget* view = f.window->measurementView;
+        MeasurementViewWidget* view = f.window->measurementView();
         QWidget* frame = view->frameRTB;
         QTextEdit* text = view->rtfSummary;
         const QRect picture = view->toolPic->geometry();
@@ -177,12 +177,12 @@ private slots:
         OpenWindow f(survey);
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         QVERIFY(f.Click(f.KeyOf("E", "Jones, A")));
-        QTabWidget* tabs = f.window->measurementView->tabMeasurement;
+        QTabWidget* tabs = f.window->measurementView()->tabMeasurement;
         QList<int> visible;
         for (int t = 0; t < tabs->count(); ++t)
             if (tabs->isTabVisible(t)) visible << t;
         QCOMPARE(visible, (QList<int>{0, 1, 2}));  // Calculator, VDV Calculator, Cumulative Data
-        f.window->measurementView->gridCalculator[0]->setFocus();
+        f.window->measurementView()->gridCalculator[0]->setFocus();
         struct Step {
             Qt::Key key;
             Qt::KeyboardModifiers mods;
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         QVERIFY(f.Click(f.KeyOf("E", "Smith, J")));
         f.window->tvTreeView->setFocus();
-        QTabBar* strip = f.window->measurementView->tabMeasurement->tabBar();
+        QTabBar* strip = f.window->measurementView()->tabMeasurement->tabBar();
         bool reached = false;
         for (int k = 0; k < 30 && !reached; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(reached);
         // From the strip the arrows choose the tab.
         QTest::keyClick(strip, Qt::Key_Right);
-        QCOMPARE(f.window->measurementView->tabMeasurement->currentIndex(), 2);  // VDV Calculator is hidden
+        QCOMPARE(f.window->measurementView()->tabMeasurement->currentIndex(), 2);  // VDV Calculator is hidden
     }
 
     void everyDownloadReadsThePortTableAgain() {

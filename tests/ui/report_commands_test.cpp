@@ -49,12 +49,12 @@ private slots:
         QVERIFY(text.contains("\r\n\r\n1\t"));
 
         // The Cumulative Data tab copies its grid.
-        window->measurementView->tabMeasurement->setCurrentIndex(2);
+        window->measurementView()->tabMeasurement->setCurrentIndex(2);
         QCOMPARE(state.view.Display.SelectedTab, 2);
         QGuiApplication::clipboard()->clear();
         window->ToolbarButton("Copy")->trigger();
         QVERIFY2(QGuiApplication::clipboard()->text().contains("\t\r\n"), qPrintable(QGuiApplication::clipboard()->text()));
-        window->measurementView->tabMeasurement->setCurrentIndex(0);
+        window->measurementView()->tabMeasurement->setCurrentIndex(0);
     }
 
     void logInformationCopyPutsTextAndPicture() {
