@@ -19,6 +19,7 @@ void MainWindow::buildChartViews() {
     Prompts& prompts = services_.prompts;
     gridLocation = new GridWidget(kTabCalculator, rightPane);
     gridLocation->setObjectName("gridLocation");
+    gridLocation->fillPane();
     gridLocation->setGrid(&state_.view.Display.gridCalculator[kTabCalculator]);
     rightPane->addWidget(gridLocation);
     Chart1 = new ChartWidget(rightPane);

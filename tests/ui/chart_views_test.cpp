@@ -18,12 +18,14 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
+#include <QWheelEvent>
 
 #include "app/edition_profile.h"
 #include "files/data_file_io.h"
@@ -164,7 +166,7 @@ private slots:
         QVERIFY(table->isVisibleTo(window.get()));
         QCOMPARE(table->model()->rowCount(), 725);
         QCOMPARE(table->model()->index(0, 0).data().toString(), QString("10:00:01"));
-        QCOMPARE(page->VScroll1->maximum(), 1009);
+        QCOMPARE(page->VScroll1->maximum(), 1006);  // the last sample can reach the top
         QVERIFY(table->horizontalHeader()->isVisible());
 
         page->VScroll1->setValue(700);
@@ -172,7 +174,8 @@ private slots:
         QCOMPARE(table->model()->index(0, 0).data().toString(), QString("10:09:59"));
         QVERIFY(!table->horizontalHeader()->isVisible());
         QVERIFY(!window->measurementView->gridCalculator[kTabHistoryTable]->isVisible());
-        QCOMPARE(page->panel()->y(), -91 * TwipsToPx(GridModel::kRowHeight));
+        const int row = TwipsToPx(GridModel::kRowHeight);
+        QCOMPARE(page->panel()->y(), -(101 * row - TwipsToPx(2200)));
 
         page->VScroll1->setValue(page->VScroll1->maximum());
         QTRY_COMPARE(state.view.Display.HistoryWindowStart, 600);
@@ -187,6 +190,85 @@ private slots:
         QTRY_COMPARE(state.view.Display.HistoryWindowStart, 0);
         QVERIFY(window->measurementView->gridCalculator[kTabHistoryTable]->isVisible());
         QCOMPARE(page->panel()->y(), 0);
+    }
+
+    // The sample at the top of the table as the user reads it, from the panel's place.
+    QString TopSample(HistoryTablePage* page) {
+        GridWidget* table = page->gridHistory;
+        const int heading = table->horizontalHeader()->isVisible() ? table->horizontalHeader()->height() : 0;
+        const int y = -page->panel()->y() - table->y() - heading;
+        const int r = table->rowAt(std::max(0, y));
+        return table->model()->index(r, 0).data().toString();
+    }
+
+    // The wheel and paging keys over the table move the panel's bar, a step the same number of rows
+    // on both sides of a window change.
+    void historyTableScrollsFromTheTableItself() {
+        Click(GroupNode());
+        QTabWidget* tabs = window->measurementView->tabMeasurement;
+        tabs->setCurrentIndex(kTabHistoryTable);
+        HistoryTablePage* page = window->measurementView->historyTable;
+        GridWidget* table = page->gridHistory;
+        QScrollBar* bar = page->VScroll1;
+        QCOMPARE(bar->value(), 0);
+        auto wheelDown = [&] {
+            const QPoint at = table->viewport()->rect().center();
+            QWheelEvent wheel(at, table->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(table->viewport(), &wheel);
+            QApplication::processEvents();
+        };
+        wheelDown();
+        const int step = bar->value();
+        QVERIFY(step > 0);
+        // Across the change from the first window to the one at 600 each notch moves `step` rows.
+        bar->setValue(600);
+        QApplication::processEvents();
+        QTime previous = QTime::fromString(TopSample(page), "hh:mm:ss");
+        for (int k = 0; k < 6; ++k) {
+            wheelDown();
+            const QTime top = QTime::fromString(TopSample(page), "hh:mm:ss");
+            QCOMPARE(previous.secsTo(top), step);
+            previous = top;
+        }
+        QCOMPARE(state.view.Display.HistoryWindowStart, 600);
+
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+        QTRY_COMPARE(state.view.Display.HistoryWindowStart, 0);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(table, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), bar->pageStep());
+        QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE(state.view.Display.HistoryWindowStart, 600);
+        QCOMPARE(bar->value(), bar->maximum());
+        // The last sample shows whole near the top.
+        const QRect last = table->visualRect(table->model()->index(table->model()->rowCount() - 1, 0));
+        const QPoint onPage = table->viewport()->mapTo(page, last.topLeft());
+        QVERIFY2(onPage.y() >= 0 && onPage.y() + last.height() <= 3 * last.height(), qPrintable(QString::number(onPage.y())));
+        tabs->setCurrentIndex(kTabCalculator);
+    }
+
+    // Left at the bottom of a long record, the table of another record starts at its top, whole.
+    void historyTableOfAnotherRecordStartsAtTheTop() {
+        Click(GroupNode());
+        QTabWidget* tabs = window->measurementView->tabMeasurement;
+        tabs->setCurrentIndex(kTabHistoryTable);
+        HistoryTablePage* page = window->measurementView->historyTable;
+        page->VScroll1->setValue(page->VScroll1->maximum());
+        QTRY_COMPARE(state.view.Display.HistoryWindowStart, 600);
+        tabs->setCurrentIndex(kTabCalculator);
+        GridWidget* grid = window->measurementView->gridCalculator[kTabCalculator];
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
+        QTRY_COMPARE(state.currentMeasurementIndex, 2);  // the record of 300 samples
+        tabs->setCurrentIndex(kTabHistoryTable);
+        QCOMPARE(page->VScroll1->maximum(), 306);
+        QCOMPARE(page->VScroll1->value(), 0);
+        QCOMPARE(page->panel()->y(), 0);
+        QVERIFY(page->display->isVisible());
+        QVERIFY(page->gridHistory->isVisible());
+        QCOMPARE(TopSample(page), QString("13:00:01"));
+        tabs->setCurrentIndex(kTabCalculator);
     }
 
     void historyChartAndItsDisplayChoice() {
@@ -237,6 +319,41 @@ private slots:
         QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->gridLocation));
     }
 
+    // Every reading of a long location is reached inside the pane: bar, wheel and keys.
+    void longLocationTableScrollsInItsPane() {
+        Click(LocationKey(FolderId(), 2));
+        GridWidget* grid = window->gridLocation;
+        QCOMPARE(grid->model()->rowCount(), 201);
+        QVERIFY(window->rightPane->rect().contains(grid->geometry()));
+        QScrollBar* bar = grid->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, qPrintable(QString("%1 %2 %3").arg(grid->height()).arg(window->rightPane->height()).arg(bar->maximum())));
+        QTRY_VERIFY(bar->isVisible());
+        const QPoint at = grid->viewport()->rect().center();
+        QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &wheel);
+        QVERIFY(bar->value() > 0);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        const QRect last = grid->visualRect(grid->model()->index(200, 0));
+        QVERIFY(grid->viewport()->rect().contains(last));
+    }
+
+    // A low window scrolls the history chart page instead of squeezing the chart away.
+    void historyChartKeepsItsHeightInASmallWindow() {
+        window->resize(640, 420);
+        Click(GroupNode());
+        QTabWidget* tabs = window->measurementView->tabMeasurement;
+        tabs->setCurrentIndex(kTabHistoryGraph);
+        QApplication::processEvents();
+        ChartWidget* chart = window->measurementView->historyGraph->chartHistory;
+        QVERIFY2(chart->height() >= TwipsToPx(3600), qPrintable(QString::number(chart->height())));
+        QScrollArea* area = window->measurementView->picBox[kTabHistoryGraph];
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        tabs->setCurrentIndex(kTabCalculator);
+        window->resize(1400, 900);
+    }
+
     void octaveBarsAndComparison() {
         Click(OctaveKey(FolderId(), 1));
         QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->Chart1));
@@ -277,7 +394,7 @@ private slots:
         // Ctrl+C copies what the pane shows.
         clipboard->clear();
         QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
-        QVERIFY(clipboard->text().startsWith("Press hall\r\n"));
+        QVERIFY2(clipboard->text().startsWith("Press hall\r\n"), qPrintable(clipboard->text() + " focus " + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString())));
 
         // The octave view: the toolbar's Copy puts the chart's picture beside its data and footnote.
         Click(OctaveKey(FolderId(), 1));
