@@ -62,7 +62,10 @@ int CmdReport(const Args& args) {
         return Fail(kUsage);
 
     // The fonts, the charts and the PDF writer need an application; the offscreen platform serves
-    // without a display.
+    // without a display (over ssh, from cron).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "jentrix-cli";
     char* argv[] = {name, nullptr};
@@ -71,6 +74,8 @@ int CmdReport(const Args& args) {
     CliSession session;
     if (const std::string error = session.Load(pos[0], args); !error.empty()) return Fail(error);
     AppState& state = session.state;
+    // A printed chart is flat: the command line asks nothing about 3D.
+    state.prefs.Use3D = false;
     if (locationIndex) {
         if (locationIndex > session.folder->Locations->Count())
             return Fail("no location " + locationText + " in the folder");

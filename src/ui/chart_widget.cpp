@@ -27,6 +27,8 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
     fixed.setPointSize(8);
     footnote_->setFont(fixed);
     footnote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long note wraps within the pane instead of running past its edge.
+    footnote_->setWordWrap(true);
     footnote_->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,7 +51,8 @@ void ChartWidget::refresh(bool force) {
 
 int ChartWidget::plotWidthPx() const {
     const int w = static_cast<int>(chart_->plotArea().width());
-    return w > 10 ? w : std::max(100, view_->width() - 80);
+    // Not laid out yet: the widget's own width stands for the view's.
+    return w > 10 ? w : std::max(100, std::max(view_->width(), width()) - 80);
 }
 
 void ChartWidget::draw() {

@@ -63,11 +63,32 @@ void WriteReportFile(const std::string& path) {
         d.xType = types[i % 3];
         d.Include = i == 3 ? "N" : "Y";
     }
-    // Two velocity snapshots with different filters and ranges, for the snapshot and comparison pages.
-    for (int k = 1; k <= 2; ++k) {
+    // A long location with a long note: 201 readings ask about 3D charts in the window.
+    std::string longNote;
+    for (int w = 1; longNote.size() < 600; ++w) longNote += "word" + std::to_string(w) + " ";
+    longNote += "lastword";
+    auto& yard = folder->Locations->Add();
+    yard.Name = "Yard";
+    yard.Number = 2;
+    yard.Note = longNote;
+    for (int i = 1; i <= 201; ++i) {
+        auto& d = yard.LocationDatas.Add();
+        d.Number = static_cast<int16_t>(i);
+        d.SampleDate = {15, 3, 25};
+        d.SampleTime.Hour = 8 + i / 60;
+        d.SampleTime.Minute = static_cast<int16_t>(i % 60);
+        d.Value = 0.5f + 0.01f * static_cast<float>(i % 50);
+        d.Detector = "RMS";
+        d.Filter = "10-1k";
+        d.xType = "ACC";
+        d.Include = "Y";
+    }
+    // Two velocity snapshots with different filters and ranges, for the snapshot and comparison
+    // pages, and a third with a long note.
+    for (int k = 1; k <= 3; ++k) {
         auto o = std::make_unique<OctaveSnapshot>();
         o->Name = std::to_string(k);  // the linear file keeps a number
-        o->Note = k == 1 ? "after the bearing change" : "before the bearing change";
+        o->Note = k == 1 ? "after the bearing change" : k == 2 ? "before the bearing change" : longNote;
         o->Filter = k == 1 ? "10-1k" : "2-1k";
         o->xType = "VEL";
         o->Range = k == 1 ? "HI" : "LO";

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
+#include <QScatterSeries>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -129,6 +130,43 @@ private slots:
         QCOMPARE(bottom, -5.0);
         for (qsizetype i = 1; i < points.size(); ++i) QVERIFY(points[i].x() > points[i - 1].x());
         QCOMPARE(ThinnedPoints(std::vector<double>(900, 1.0), 500).size(), qsizetype(900));
+    }
+
+    // One sample per series, and a location of one reading: each series is one visible point
+    // at its row, the time axis keeps its title.
+    void singlePointsAreShown() {
+        ChartModel model = HistoryModel(1);
+        model.rowLabels = {"10:00:00"};
+        for (std::size_t k = 0; k < model.series.size(); ++k) model.series[k].values = {1.0 + static_cast<double>(k)};
+        ChartWidget w;
+        w.resize(600, 400);
+        w.setChart(&model);
+        QList<QScatterSeries*> points;
+        for (QAbstractSeries* series : w.chart()->series())
+            if (auto* p = qobject_cast<QScatterSeries*>(series)) points.append(p);
+        QCOMPARE(points.size(), 4);
+        QCOMPARE(points[3]->name(), QString("vector sum"));
+        QCOMPARE(points[0]->count(), 1);
+        QCOMPARE(AxisTitle(w.chart(), Qt::Horizontal), QString("Time"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage picture = w.picture();
+        bool orange = false;
+        for (int y = 0; y < picture.height() && !orange; ++y)
+            for (int x = 0; x < picture.width() * 3 / 4 && !orange; ++x)
+                orange = picture.pixelColor(x, y) == QColor(234, 117, 0);
+        QVERIFY(orange);
+        w.close();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+        Click(LocationKey(FolderId(), 3));
+        window->mnuLocationShowAsChart->trigger();
+        QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->Chart1));
+        const auto series = window->Chart1->chart()->series();
+        QCOMPARE(series.size(), 1);
+        QVERIFY(qobject_cast<QScatterSeries*>(series.first()));
+        window->mnuLocationShowAsChart->trigger();
     }
 
     void threeDimensionalChartIsDrawnFlatWithoutOpenGl() {
