@@ -583,6 +583,10 @@ bool PrintManager::PrintData() {
     if (kind == 3 && !other) return false;
     bool started = false;
     try {
+        std::string name = octave ? (other ? octave->Name + " / " + other->Name : octave->Name)
+                           : location ? location->Name
+                                      : group->Name + " - " + MeasurementViewTitle(std::clamp(state_.view.Display.SelectedTab, 0, kTabCount - 1));
+        printer_.SetDocumentTitle(state_.edition.AppTitle + " - " + name);
         if (!printer_.StartDocument()) return false;
         started = true;
         if (measurementView) PrintMeasurementView(std::clamp(state_.view.Display.SelectedTab, 0, kTabCount - 1));

@@ -114,6 +114,8 @@ def main():
     check.near("page height", height, 21.0)
     pages = words(pdf)
     check.true(f"calculator: {len(pages)} pages, expected more than 1", len(pages) >= 2)
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
+    check.true(f"calculator: document title in {info}", re.search(r"^Title:\s+\S.*Calculator", info, re.M) is not None)
     for n, p in enumerate(pages, 1):
         check.true(f"calculator: page {n} numbered", any(w[0] == str(n) and w[2] > height - 1.5 for w in p)
                    and any(w[0] == "Page" for w in p))

@@ -23,9 +23,13 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
+// Named as it was called: installed, the program is jentrix-meter-sim.
+const char* gName = "meter-sim";
+
 int Usage() {
+    std::fprintf(stderr, "usage: %s", gName);
     std::fprintf(stderr,
-                 "usage: meter-sim DESCRIPTION [--link PATH] [--misbehave WORDS]... [--firmware-out PATH]\n"
+                 " DESCRIPTION [--link PATH] [--misbehave WORDS]... [--firmware-out PATH]\n"
                  "  misbehaviours: silent | trickle MS | identity-length N | slow-identify N |\n"
                  "                 stop LOG OFFSET | close LOG OFFSET | firmware-stop BLOCK |\n"
                  "                 endless-reply | flood-identify BYTES MS | claim-length LOG LENGTH\n"
@@ -52,6 +56,10 @@ bool WriteAll(int fd, const char* data, std::size_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 0 && argv[0]) {
+        const char* slash = std::strrchr(argv[0], '/');
+        gName = slash ? slash + 1 : argv[0];
+    }
     std::string description, link, firmwareOut;
     std::vector<std::string> misbehaviours;
     for (int i = 1; i < argc; ++i) {
