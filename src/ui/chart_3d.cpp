@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <algorithm>
 
 #ifdef JENTRIX_HAVE_3D
 #include <Q3DBars>
@@ -38,6 +39,15 @@ bool ThreeDimensionalChartsBuilt() {
 #endif
 }
 
+QString Bars3DRefusal(const ChartModel& model) {
+    const std::size_t bars = model.series.size() * static_cast<std::size_t>(std::max(1, model.RowCount()));
+    if (bars > static_cast<std::size_t>(kMaxBars3D))
+        return QString("The chart has %1 bars, too many for 3D (at most %2): it is drawn flat.").arg(bars).arg(kMaxBars3D);
+    if (!ThreeDimensionalChartsBuilt()) return "This build draws no 3D charts: the chart is drawn flat.";
+    if (!OpenGlUsable()) return "3D charts need OpenGL, which this display does not offer: the chart is drawn flat.";
+    return {};
+}
+
 QWidget* MakeBars3D(const ChartModel& model, QWidget* parent) {
 #ifdef JENTRIX_HAVE_3D
     auto* graph = new Q3DBars;
@@ -59,6 +69,11 @@ QWidget* MakeBars3D(const ChartModel& model, QWidget* parent) {
     graph->valueAxis()->setTitleVisible(!model.y.title.empty());
     graph->columnAxis()->setTitleVisible(false);
     graph->rowAxis()->setTitleVisible(false);
+    // Labels turn towards the camera, so that they read the right way round from it.
+    for (QAbstract3DAxis* axis : {static_cast<QAbstract3DAxis*>(graph->valueAxis()),
+                                  static_cast<QAbstract3DAxis*>(graph->columnAxis()),
+                                  static_cast<QAbstract3DAxis*>(graph->rowAxis())})
+        axis->setLabelAutoRotation(90);
     graph->setTitle(QString::fromStdString(model.title));
     graph->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricLeftHigh);
     graph->scene()->activeCamera()->setZoomLevel(75);

@@ -65,8 +65,10 @@ void ChartWidget::draw() {
     footnote_->setVisible(!foot.isEmpty());
     delete graph3D_;
     graph3D_ = nullptr;
-    const bool threeD = model_->threeD && ThreeDimensionalChartsBuilt() && OpenGlUsable() && !model_->series.empty();
+    flatNote_ = model_->threeD && !model_->series.empty() ? Bars3DRefusal(*model_) : QString();
+    const bool threeD = model_->threeD && !model_->series.empty() && flatNote_.isEmpty();
     view_->setVisible(!threeD);
+    if (!flatNote_.isEmpty()) emit drawnFlat(flatNote_);
     if (threeD) {
         graph3D_ = MakeBars3D(*model_, this);
         Graph3DWindow(graph3D_)->installEventFilter(this);

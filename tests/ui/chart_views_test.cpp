@@ -181,6 +181,22 @@ private slots:
         QVERIFY(!w.graph3D());
         QCOMPARE(w.chart()->series().size(), 1);
         QVERIFY(!w.picture().isNull());
+        QVERIFY(w.flatNote().contains("OpenGL"));
+    }
+
+    // A location of 201 readings with 3D on: asked, then drawn flat with the reason in the status bar.
+    void threeDimensionalChartOfTooManyBarsIsFlatWithANote() {
+        state.prefs.Use3D = true;
+        Click(LocationKey(FolderId(), 2));
+        prompts.ExpectMsgBox("Drawing a 3D chart of this data may take a considerable amount of time and may cause "
+                             "your computer to hang.\r\nDo you wish to continue?", "", AnswerYes);
+        window->mnuLocationShowAsChart->trigger();
+        QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->Chart1));
+        QVERIFY(!window->Chart1->graph3D());
+        QCOMPARE(Lines(window->Chart1->chart()).size(), 1);
+        QVERIFY2(window->StatusText().contains("201 bars"), qPrintable(window->StatusText()));
+        window->mnuLocationShowAsChart->trigger();
+        state.prefs.Use3D = false;
     }
 
     void groupShowsItsHistoryTabs() {
