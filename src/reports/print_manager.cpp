@@ -189,7 +189,16 @@ void PrintManager::printWrapped(double x, const std::string& text, const std::st
 }
 
 void PrintManager::print(double x, const std::string& text) {
-    if (!text.empty()) printer_.DrawText(x, y_, text);
+    if (text.empty()) return;
+    if (breakPending_) {
+        breakPending_ = false;
+        const PrintFont font = font_;
+        printer_.NewPage();
+        PrintHeaderAndFooter(title_, ++page_);
+        setFont(font.size, font.bold, font.italic, font.name);
+        line_ = 0;
+    }
+    printer_.DrawText(x, y_, text);
 }
 
 void PrintManager::endLine() { y_ += printer_.TextHeight("Xy"); }
@@ -307,10 +316,8 @@ std::string PrintManager::MeasurementViewTitle(int tab) const {
 }
 
 void PrintManager::countLine() {
-    if (++line_ <= capacity_) return;
-    printer_.NewPage();
-    PrintHeaderAndFooter(title_, ++page_);
-    line_ = 0;
+    // The page breaks when the next text comes: a full page at the end starts no empty one.
+    if (++line_ > capacity_) breakPending_ = true;
 }
 
 void PrintManager::printGridRows(const GridModel& grid, const std::vector<double>& columnX, bool alarmMarkers) {
@@ -423,6 +430,7 @@ void PrintManager::PrintMeasurementView(int tab) {
     if (tab == kTabHistoryGraph) {
         // The chart the tab shows; drawn here when the tab was never brought to the front.
         if (!view.HistoryChartDrawn) PrepareHistoryTab(state_, prompts_, kTabHistoryGraph);
+        breakPending_ = false;
         printer_.NewPage();
         PrintHeaderAndFooter(title_, ++page_);
         const double width = printer_.PageWidth();

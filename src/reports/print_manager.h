@@ -70,6 +70,7 @@ private:
     // The measurement view report's page state.
     std::string title_;
     int page_ = 0, line_ = 0, capacity_ = 0;
+    bool breakPending_ = false;
 };
 
 // `text` in lines no wider than `width` by `widthOf`, broken at blanks and line breaks; a word
