@@ -26,16 +26,16 @@ void OnSignal(int) { gStop = 1; }
 // Named as it was called: installed, the program is jentrix-meter-sim.
 const char* gName = "meter-sim";
 
-int Usage() {
-    std::fprintf(stderr, "usage: %s", gName);
-    std::fprintf(stderr,
+int Usage(FILE* to = stderr, int status = 2) {
+    std::fprintf(to, "usage: %s", gName);
+    std::fprintf(to,
                  " DESCRIPTION [--link PATH] [--misbehave WORDS]... [--firmware-out PATH]\n"
                  "  misbehaviours: silent | trickle MS | identity-length N | slow-identify N |\n"
                  "                 stop LOG OFFSET | close LOG OFFSET | firmware-stop BLOCK |\n"
                  "                 endless-reply | flood-identify BYTES MS | claim-length LOG LENGTH\n"
                  "  --firmware-out PATH: the firmware image received; PATH.closing: a linear meter's\n"
                  "  closing block as \"4096 4 CRC ok|mismatch\" once it arrives\n");
-    return 2;
+    return status;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t n) {
@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> misbehaviours;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") return Usage(stdout, 0);
         if (a == "--link" && i + 1 < argc) {
             link = argv[++i];
         } else if (a == "--misbehave" && i + 1 < argc) {
