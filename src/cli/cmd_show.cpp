@@ -59,6 +59,9 @@ int CmdShow(const Args& args) {
             const auto& locations = *session.folder->Locations;
             if (locationIndex > locations.Count()) return Fail("no location " + locationText + " in the folder");
             text = LocationTableClipboardText(state, locations(locationIndex));
+        } else if (const std::string error = session.ShowMeasurementView(tab); !error.empty()) {
+            // The tabs the window shows for the record, as report and the window have them.
+            return Fail(error);
         } else if (tab == kTabCalculator || tab == kTabVdvCalculator) {
             const MeasurementTable table = MeasurementViewTable(state, session.prompts, tab);
             if (json) {
@@ -72,7 +75,6 @@ int CmdShow(const Args& args) {
             }
             text = ClipboardText(table);
         } else {
-            if (const std::string error = session.ShowMeasurementView(tab); !error.empty()) return Fail(error);
             if (tab == kTabHistoryTable) DisplayTimeHistoryClipboard(state, text);
             else text = GridClipboardText(tab == kTabCumulative ? state.view.Display.gridCumulative[kTabCumulative]
                                                                 : state.view.Display.gridAlarms,

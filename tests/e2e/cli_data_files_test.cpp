@@ -100,6 +100,11 @@ TEST_F(CliDataFiles, ShowPrintsTheCopyTextOfEachTextTabAndOfALocation) {
     ExpectFailure(RunCli({"show", file, "--folder", "1", "--group", "1", "--location", "1"}));
     ExpectFailure(RunCli({"show", file, "--folder", "1", "--group", "1", "--tab", "4"}));
     ExpectFailure(RunCli({"show", file, "--folder", "1", "--group", "1", "--record", "4"}));
+    // A hand-arm group has no VDV Calculator, in show as in report and the window.
+    const CliRun vdv = RunCli({"show", file, "--folder", "1", "--group", "1", "--tab", "1"});
+    EXPECT_NE(vdv.status, 0);
+    EXPECT_NE(vdv.err.find("no tab 1"), std::string::npos) << vdv.err;
+    EXPECT_EQ(RunCli({"show", file, "--folder", "1", "--group", "2", "--tab", "1"}).status, 0);
 }
 
 TEST_F(CliDataFiles, UnreadableFilesFailWithOneLine) {
