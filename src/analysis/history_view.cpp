@@ -237,8 +237,9 @@ void DrawTrend(AppState& state) {
     chart.Clear();
     chart.type = ChartModel::Type::Line;
     chart.lineWidth = state.prefs.LineWidth * 10;
-    chart.series.push_back({});
     const Group& group = *state.currentGroup;
+    // Named for what it plots, so that the copied data's heading says it.
+    chart.series.push_back({SelectedRecord(state).iMeasurementType == kTypeSingleAxis ? "x-axis" : "vector sum", std::nullopt, {}});
     const NumberFormat format = CurrentNumberFormat(state);
     for (int i = 1; i <= group.Measurements.Count(); ++i) {
         const MeasurementBase& rec = group.Measurements(i);

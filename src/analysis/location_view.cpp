@@ -106,6 +106,7 @@ PaneOutcome ShowLocationChart(AppState& state, Prompts& prompts) {
     chart.title = CurrentNodeText(state);
     chart.legend = true;
     chart.rowLabels = {""};
+    chart.valueDecimals = 2;  // as the table shows the readings
     for (const LocationReading& d : readings) {
         if (d.Include == "N") continue;
         chart.series.push_back({d.SampleDate.FormDate() + " " + d.SampleTime.FormTime(false), std::nullopt,

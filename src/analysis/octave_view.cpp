@@ -74,6 +74,7 @@ PaneOutcome ShowOctave(AppState& state) {
     ChartModel& chart = state.view.Chart1;
     StartBarChart(state, chart);
     chart.rowLabels = {""};
+    chart.valueDecimals = 1;  // as the footnote shows the bands
     for (const Band& b : kBands) chart.series.push_back({b.label, std::nullopt, {ShortestDouble(o->*b.level)}});
     chart.title = CurrentNodeText(state);
     chart.footnote = "Type: " + o->xType + "    Filter: " + o->Filter + "   Range: " + o->Range + "\r\n" +
@@ -103,6 +104,7 @@ PaneOutcome CompareOctaves(AppState& state, Prompts& prompts) {
     chart.rowLabels = {cur->Name, other->Name};
     for (const Band& b : kBands)
         chart.series.push_back({b.label, std::nullopt, {ShortestDouble(cur->*b.level), ShortestDouble(other->*b.level)}});
+    chart.valueDecimals = 1;
     std::string foot = "Type: " + cur->xType + "   Filter: " + cur->Filter;
     if (filtersDiffer) foot += " (" + other->Filter + ")";
     foot += "   Range: " + cur->Range;

@@ -243,6 +243,8 @@ TEST_F(HistoryView, TrendChartsIncludedRecordsOnly) {
     EXPECT_DOUBLE_EQ(c.series[0].values[0], 5.0);
     EXPECT_EQ(c.x.title, "Time and Date");
     EXPECT_EQ(c.y.title, "ms-2");
+    // The copied data's heading names the series.
+    EXPECT_EQ(c.DataText(), "\tvector sum\r\n03/04/25 09:05:07\t5");
 }
 
 TEST_F(HistoryView, TrendSpacingFollowsTheWholeGroup) {
