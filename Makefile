@@ -1,3 +1,5 @@
+# make      : prints these lines
+# make deps : install the Debian packages the build and the tests need
 # make run  : install dependencies, build, start Jentrix
 # make test : install dependencies, build, run every test
 # make install PREFIX=~/.local : install the build (no root needed for a prefix of one's own)
@@ -17,7 +19,11 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test test-sanitize fuzz bench install package clean
+.PHONY: help deps configure build run test test-sanitize fuzz bench install package clean
+.DEFAULT_GOAL := help
+
+help:
+	@sed -n 's/^# make/make/p' $(firstword $(MAKEFILE_LIST))
 
 deps:
 	@missing=$$(for p in $(DEBS); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
