@@ -34,8 +34,11 @@ void StyleAxis(QAbstractAxis* axis, const ChartAxis& model) {
 QValueAxis* ValueAxis(double low, double high) {
     auto* axis = new QValueAxis;
     if (!(high > low)) {
-        low = std::min(0.0, low);
-        high = low + 1;
+        // One value (or all alike): the range runs from 0 to it, so that it is inside the plot.
+        const double v = std::isfinite(high) ? high : 0;
+        low = std::min(0.0, v);
+        high = std::max(0.0, v);
+        if (!(high > low)) high = low + 1;
     }
     axis->setRange(std::min(0.0, low), high + (high - std::min(0.0, low)) * 0.05);
     axis->applyNiceNumbers();

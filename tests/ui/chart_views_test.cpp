@@ -165,7 +165,18 @@ private slots:
         QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->Chart1));
         const auto series = window->Chart1->chart()->series();
         QCOMPARE(series.size(), 1);
-        QVERIFY(qobject_cast<QScatterSeries*>(series.first()));
+        auto* reading = qobject_cast<QScatterSeries*>(series.first());
+        QVERIFY(reading);
+        // The one reading lies inside the value axis, drawn where the plot shows it.
+        auto* y = qobject_cast<QValueAxis*>(window->Chart1->chart()->axes(Qt::Vertical).first());
+        QVERIFY(y->min() <= reading->at(0).y() && reading->at(0).y() < y->max());
+        const QImage shown = window->Chart1->picture();
+        const QRect plot = window->Chart1->chart()->plotArea().toRect();
+        bool drawn = false;
+        for (int py = plot.top(); py <= plot.bottom() && !drawn; ++py)
+            for (int px = plot.left(); px <= plot.right() && !drawn; ++px)
+                drawn = shown.pixelColor(px, py) == reading->color();
+        QVERIFY(drawn);
         window->mnuLocationShowAsChart->trigger();
     }
 
