@@ -237,7 +237,7 @@ void DrawTrend(AppState& state) {
     chart.Clear();
     chart.type = ChartModel::Type::Line;
     chart.lineWidth = state.prefs.LineWidth * 10;
-    const Group& group = *state.currentGroup;
+    const Group& group = *state.workspace.currentGroup();
     // Named for what it plots, so that the copied data's heading says it.
     chart.series.push_back({SelectedRecord(state).iMeasurementType == kTypeSingleAxis ? "x-axis" : "vector sum", std::nullopt, {}});
     const NumberFormat format = CurrentNumberFormat(state);
@@ -308,7 +308,7 @@ void HistoryDisplayChanged(AppState& state, Prompts& prompts, int tab, int posit
 
 void PrepareHistoryTab(AppState& state, Prompts& prompts, int tab) {
     MeasurementViewModel& view = state.view.Display;
-    if (!state.currentGroup || state.currentGroup->Measurements.Count() == 0) return;
+    if (!state.workspace.currentGroup() || state.workspace.currentGroup()->Measurements.Count() == 0) return;
     if (tab == kTabHistoryTable && view.TabVisible[kTabHistoryTable]) {
         FillHistoryTable(state, prompts, 0);
     } else if (tab == kTabHistoryGraph && view.TabVisible[kTabHistoryGraph] && !view.HistoryChartDrawn) {
@@ -354,6 +354,38 @@ HistoryScroll HistoryTableScrolled(AppState& state, Prompts& prompts, int value)
 int HistoryScrollMaximum(const MeasurementViewModel& view) {
     // Sample n tops the first window's view at v = n − 1 + table top / row height.
     return view.HistorySampleCount - 1 + kHistoryTableTop / GridModel::kRowHeight;
+}
+
+std::vector<std::string> HistoryTextHeadings(const MeasurementBase& record, int choice) {
+    if (record.iMeasurementType == 3) return {"Time", "X"};
+    if (record.iMeasurementType == kTypeHAV && choice == 0) return {"Time", "X", "Y", "Z", "Vector Sum"};
+    return {"Time", "X", "Y", "Z"};
+}
+
+HistoryTextRow HistoryTextSample(const MeasurementBase& record, int choice, int n) {
+    HistoryTextRow row;
+    std::array<double, 3> v{};
+    double sum = 0;
+    long interval = 0;
+    if (const auto* a8 = AsA8(&record)) {
+        const A8HistorySample& s = a8->TimeHistory(n);
+        v = choice == 0 ? s.AEq : choice == 1 ? s.Peak : s.CrestFactor;
+        sum = s.VectorSum;
+        interval = a8->Interval;
+    } else {
+        const auto* lin = AsLinear(&record);
+        const HistorySample& s = lin->TimeHistory(n);
+        if (choice == 0) v = {s.AEqAverageX, s.AEqAverageY, s.AEqAverageZ};
+        else if (choice == 1) v = {s.AmaxX, s.AmaxY, s.AmaxZ};
+        sum = std::sqrt(double{s.AEqAverageX} * s.AEqAverageX + double{s.AEqAverageY} * s.AEqAverageY +
+                        double{s.AEqAverageZ} * s.AEqAverageZ);
+        interval = lin->HistoryInterval;
+    }
+    const long start = record.StartTime.Hour * 3600L + record.StartTime.Minute * 60L + record.StartTime.Second;
+    row.secondsOfDay = ((start + interval * (n - 1)) % 86400 + 86400) % 86400;
+    if (record.iMeasurementType == 3) row.values = {v[0], 0, 0, 0};
+    else row.values = {v[0], v[1], v[2], sum};
+    return row;
 }
 
 }  // namespace jx

@@ -1,16 +1,27 @@
 #include "analysis/location_view.h"
 
+#include <charconv>
+
 #include "analysis/measurement_value_format.h"
 #include "state/app_state.h"
 
 namespace jx {
 namespace {
 
+// The reading as the table shows it ("##0.00"): the chart plots, and its copy carries, that figure
+// rather than the single-precision value's other digits.
+double ShownReading(float value) {
+    const std::string text = FormatReadingValue(ShortestDouble(value), 2, ".", "");
+    double shown = 0;
+    std::from_chars(text.data(), text.data() + text.size(), shown);
+    return shown;
+}
+
 const char* const kLocationFormat = "<No|<Date|<Time|>Value|^Detector|^Filter|^Type|^Include";
 constexpr int kLocationWidths[8] = {500, 1000, 1000, 1500, 1500, 1500, 1500, 1000};
 
 void MarkUnsaved(AppState& state) {
-    if (state.currentFolder && state.currentFolder->File) state.currentFolder->File->DataSaved = false;
+    if (state.workspace.currentFolder() && state.workspace.currentFolder()->File) state.workspace.currentFolder()->File->DataSaved = false;
 }
 
 // An empty location: offers to delete it. True when it was deleted.
@@ -18,7 +29,7 @@ bool OfferToDeleteEmpty(AppState& state, Prompts& prompts, Location& location) {
     if (prompts.MsgBox("This location contains no measurements. Would you like to delete it?", MsgYesNo | MsgQuestion,
                        "") != AnswerYes)
         return false;
-    RemoveNodeAndLoneParent(state, state.currentNodeKey);
+    RemoveNodeAndLoneParent(state, state.workspace.currentNodeKey());
     location.Delete = "D";
     MarkUnsaved(state);
     state.view.CurrentViewKind = 9;
@@ -28,16 +39,16 @@ bool OfferToDeleteEmpty(AppState& state, Prompts& prompts, Location& location) {
 }  // namespace
 
 Location* CurrentLocation(AppState& state) {
-    if (!state.currentFolder || state.currentNodeKind != "R") return nullptr;
-    auto& list = *state.currentFolder->Locations;
-    const int j = state.currentGroupIndex;
+    if (!state.workspace.currentFolder() || state.workspace.currentNodeKind() != "R") return nullptr;
+    auto& list = *state.workspace.currentFolder()->Locations;
+    const int j = state.workspace.currentGroupIndex();
     if (j < 1 || j > list.Count()) return nullptr;
     return &list(j);
 }
 
 std::string CurrentNodeText(const AppState& state) {
     const TreeModel& tv = state.tree.tvTreeView;
-    return tv.Exists(state.currentNodeKey) ? tv.NodeByKey(state.currentNodeKey).Text : std::string();
+    return tv.Exists(state.workspace.currentNodeKey()) ? tv.NodeByKey(state.workspace.currentNodeKey()).Text : std::string();
 }
 
 void RemoveNodeAndLoneParent(AppState& state, const std::string& key) {
@@ -106,11 +117,10 @@ PaneOutcome ShowLocationChart(AppState& state, Prompts& prompts) {
     chart.title = CurrentNodeText(state);
     chart.legend = true;
     chart.rowLabels = {""};
-    chart.valueDecimals = 2;  // as the table shows the readings
     for (const LocationReading& d : readings) {
         if (d.Include == "N") continue;
         chart.series.push_back({d.SampleDate.FormDate() + " " + d.SampleTime.FormTime(false), std::nullopt,
-                                {ShortestDouble(d.Value)}});
+                                {ShownReading(d.Value)}});
     }
     // Fewer than ten readings: every one is labelled.
     chart.x.labelEvery = chart.x.tickEvery = std::max(1, readings.Count() / 10);

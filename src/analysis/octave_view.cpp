@@ -58,23 +58,28 @@ std::string OctaveBandLine(const AppState& state, const OctaveSnapshot& octave, 
     return line;
 }
 
+std::vector<std::pair<std::string, double>> OctaveBandLevels(const OctaveSnapshot& octave) {
+    std::vector<std::pair<std::string, double>> bands;
+    for (const Band& b : kBands) bands.emplace_back(b.label, ShortestDouble(octave.*b.level));
+    return bands;
+}
+
 OctaveSnapshot* RememberedOctave(AppState& state) {
     const int f = state.view.CompareFolderIndex;
-    if (f < 1 || f > state.folders.Count()) return nullptr;
-    auto& octaves = *state.folders(f).Octaves;
+    if (f < 1 || f > state.workspace.FolderCount()) return nullptr;
+    auto& octaves = *state.workspace.folder(f).Octaves;
     const int k = state.view.CompareOctaveIndex;
     if (k < 1 || k > octaves.Count()) return nullptr;
     return &octaves(k);
 }
 
 PaneOutcome ShowOctave(AppState& state) {
-    const OctaveSnapshot* o = state.currentOctave;
+    const OctaveSnapshot* o = state.workspace.currentOctave();
     if (!o) return PaneOutcome::Unchanged;
     state.view.CurrentViewKind = 2;
     ChartModel& chart = state.view.Chart1;
     StartBarChart(state, chart);
     chart.rowLabels = {""};
-    chart.valueDecimals = 1;  // as the footnote shows the bands
     for (const Band& b : kBands) chart.series.push_back({b.label, std::nullopt, {ShortestDouble(o->*b.level)}});
     chart.title = CurrentNodeText(state);
     chart.footnote = "Type: " + o->xType + "    Filter: " + o->Filter + "   Range: " + o->Range + "\r\n" +
@@ -85,7 +90,7 @@ PaneOutcome ShowOctave(AppState& state) {
 }
 
 PaneOutcome CompareOctaves(AppState& state, Prompts& prompts) {
-    const OctaveSnapshot* cur = state.currentOctave;
+    const OctaveSnapshot* cur = state.workspace.currentOctave();
     const OctaveSnapshot* other = RememberedOctave(state);
     if (!cur || !other) return PaneOutcome::Unchanged;
     if (cur->xType != other->xType) {
@@ -104,7 +109,6 @@ PaneOutcome CompareOctaves(AppState& state, Prompts& prompts) {
     chart.rowLabels = {cur->Name, other->Name};
     for (const Band& b : kBands)
         chart.series.push_back({b.label, std::nullopt, {ShortestDouble(cur->*b.level), ShortestDouble(other->*b.level)}});
-    chart.valueDecimals = 1;
     std::string foot = "Type: " + cur->xType + "   Filter: " + cur->Filter;
     if (filtersDiffer) foot += " (" + other->Filter + ")";
     foot += "   Range: " + cur->Range;

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <system_error>
 
+#include "analysis/history_view.h"
+#include "analysis/location_view.h"
 #include "analysis/measurement_view.h"
+#include "analysis/octave_view.h"
 #include "app/edition_profile.h"
 #include "app/locale_numbers.h"
 #include "files/data_file_io.h"
@@ -41,6 +44,25 @@ bool PositiveNumber(const std::string& text, int& value) {
     return !text.empty() && r.ec == std::errc{} && r.ptr == text.data() + text.size() && value >= 1;
 }
 
+std::optional<ViewArgs> ParseViewArgs(const Args& args, const std::string& tabs) {
+    ViewArgs v;
+    const std::string tab = Option(args, "--tab", "0");
+    const std::string location = Option(args, "--location");
+    const std::string octave = Option(args, "--octave");
+    const std::string compare = Option(args, "--compare");
+    v.group = !Option(args, "--group").empty();
+    v.choice.chart = HasFlag(args, "--chart");
+    v.views = int{v.group} + int{!location.empty()} + int{!octave.empty()};
+    if (tab.size() != 1 || tabs.find(tab[0]) == std::string::npos ||
+        (!location.empty() && !PositiveNumber(location, v.choice.location)) ||
+        (!octave.empty() && !PositiveNumber(octave, v.choice.octave)) ||
+        (!compare.empty() && (octave.empty() || !PositiveNumber(compare, v.choice.compare))) ||
+        (v.choice.chart && location.empty()))
+        return std::nullopt;
+    v.choice.tab = tab[0] - '0';
+    return v;
+}
+
 CliSession::CliSession() {
     state.edition = MakeEditionContext(JENTRIX_PRODUCT_NAME);
 #ifdef JENTRIX_CLI_HAS_QT
@@ -73,33 +95,77 @@ std::string CliSession::Load(const std::string& path, const Args& args) {
     } catch (const std::system_error& e) {
         return "cannot read " + path + ": " + e.code().message();
     }
-    if (!read.complete) return "cannot read " + path + ": not a complete data file";
+    if (!read.complete) return "cannot read " + path + ": not a complete data file (" + read.fault + ")";
     if (folderIndex > static_cast<int>(read.folders.size()))
         return "no folder " + std::to_string(folderIndex) + " in " + path;
-    for (auto& f : read.folders) state.folders.Add(std::move(f));
-    folder = &state.folders(folderIndex);
-    state.currentFolderIndex = folderIndex;
-    state.currentFolder = folder;
+    for (auto& f : read.folders) state.workspace.AddFolder(std::move(f));
+    folder = &state.workspace.folder(folderIndex);
+    state.workspace.SelectFolder(folderIndex);
     if (!groupIndex) return "";
     if (groupIndex > folder->Groups.Count())
         return "no group " + std::to_string(groupIndex) + " in folder " + std::to_string(folderIndex);
-    state.currentGroupIndex = groupIndex;
-    state.currentGroup = &folder->Groups(groupIndex);
-    const int records = state.currentGroup->Measurements.Count();
+    state.workspace.SetNodePosition(groupIndex);
+    state.workspace.ShowGroup(&folder->Groups(groupIndex));
+    const int records = state.workspace.currentGroup()->Measurements.Count();
     if (recordIndex > records && !(recordIndex == 1 && records == 0))
         return "no record " + std::to_string(recordIndex) + " in group " + std::to_string(groupIndex);
-    state.currentMeasurementIndex = recordIndex;
-    state.currentNodeKind = "E";
+    state.workspace.SelectMeasurement(recordIndex);
+    state.workspace.SetNodeKind("E");
     return "";
 }
 
 std::string CliSession::ShowMeasurementView(int tab) {
-    if (!state.currentGroup || state.currentGroup->Measurements.Count() == 0) return "the group has no records";
+    if (!state.workspace.currentGroup() || state.workspace.currentGroup()->Measurements.Count() == 0) return "the group has no records";
     ViewServices services{prompts, *pictures_};
     SetupMeasurementDisplay(state, services, tab, 0);
     if (state.view.CurrentViewKind != 20) return "the group cannot be shown";
     if (!state.view.Display.TabVisible[static_cast<std::size_t>(tab)])
         return "the record has no tab " + std::to_string(tab);
+    return "";
+}
+
+namespace {
+
+// A comparison asked for on the command line: the question whether to compare snapshots of
+// different filters is answered yes (and still shown on stderr).
+class CompareAnywayPrompts : public StderrPrompts {
+public:
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
+        StderrPrompts::MsgBox(prompt, buttons, title);
+        return (buttons & 7) == MsgYesNo ? AnswerYes : AnswerOk;
+    }
+};
+
+}  // namespace
+
+std::string CliSession::ShowView(const ViewChoice& choice) {
+    if (choice.location) {
+        if (choice.location > folder->Locations->Count())
+            return "no location " + std::to_string(choice.location) + " in the folder";
+        state.workspace.SetNodeKind("R");
+        state.workspace.SetNodePosition(choice.location);
+        const PaneOutcome shown = choice.chart ? ShowLocationChart(state, prompts) : ShowLocationTable(state, prompts);
+        if (shown != PaneOutcome::Shown) return "the location has no readings";
+    } else if (choice.octave) {
+        auto& octaves = *folder->Octaves;
+        for (const int o : {choice.octave, choice.compare})
+            if (o > octaves.Count()) return "no octave " + std::to_string(o) + " in the folder";
+        state.workspace.SetNodeKind("S");
+        state.workspace.SetCurrentOctave(&octaves(choice.octave));
+        if (choice.compare) {
+            state.view.CompareFolderIndex = state.workspace.currentFolderIndex();
+            state.view.CompareOctaveIndex = choice.compare;
+            state.view.CompareNodeText = octaves(choice.compare).Name;
+            CompareAnywayPrompts answers;
+            if (CompareOctaves(state, answers) != PaneOutcome::Shown) return "the snapshots cannot be compared";
+        } else {
+            ShowOctave(state);
+        }
+    } else {
+        if (const std::string error = ShowMeasurementView(choice.tab); !error.empty()) return error;
+        // As the window lays out a history or trend tab when it comes to the front.
+        if (choice.tab >= kTabHistoryTable && choice.tab <= kTabTrend) PrepareHistoryTab(state, prompts, choice.tab);
+    }
     return "";
 }
 

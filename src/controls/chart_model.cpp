@@ -6,10 +6,9 @@
 namespace jx {
 namespace {
 
-std::string NumberText(double v, int decimals) {
-    char buf[64];
-    const auto r = decimals < 0 ? std::to_chars(buf, buf + sizeof buf, v)
-                                : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+std::string NumberText(double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 
@@ -26,7 +25,7 @@ std::string ChartModel::DataText() const {
     for (const ChartSeries& s : series) text += "\t" + s.name;
     for (std::size_t r = 0; r < rowLabels.size(); ++r) {
         text += "\r\n" + rowLabels[r];
-        for (const ChartSeries& s : series) text += "\t" + (r < s.values.size() ? NumberText(s.values[r], valueDecimals) : std::string());
+        for (const ChartSeries& s : series) text += "\t" + (r < s.values.size() ? NumberText(s.values[r]) : std::string());
     }
     return text;
 }

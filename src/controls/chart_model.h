@@ -41,8 +41,6 @@ public:
     bool legend = false;
     std::string footnote;
     int lineWidth = 10;  // chart units; the window draws 10 units as one pixel
-    // Decimals of the values in DataText, as the view shows them; -1 writes each value whole.
-    int valueDecimals = -1;
     // Counts redraws, so a window can tell that it must draw again.
     int revision = 0;
 

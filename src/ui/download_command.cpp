@@ -1,9 +1,10 @@
 #include "ui/download_command.h"
 
+#include "app/string_ids.h"
 #include "state/app_state.h"
 #include "app/string_table.h"
 #include "download/acquire_from_instrument.h"
-#include "download/port_table.h"
+#include "platform/port_table.h"
 #include "ui/acquire_dialog.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
@@ -20,7 +21,7 @@ struct DownloadCommand::Parts {
           window(w),
           pump(&port),
           link{port, pump, pump, s.download},
-          progress(s.download, LoadEditionString(s.edition, 3001), LoadEditionString(s.edition, 1065)),
+          progress(s.download, LoadEditionString(s.edition, string_id::kDownloadProgressCaption), LoadEditionString(s.edition, string_id::kCancel)),
           progressWindow(progress, &w),
           runner(p, &w) {
         InstallCommEventHandler(port, p);

@@ -3,7 +3,7 @@
 // download dialog it needs, alive for the whole run.
 #include <memory>
 
-#include "download/port_table.h"
+#include "platform/port_table.h"
 
 namespace jx {
 

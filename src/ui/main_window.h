@@ -33,6 +33,7 @@ class GridWidget;
 class HomePage;
 class MeasurementViewWidget;
 class ReportCommands;
+class ExportCommands;
 class TreeWidget;
 
 class MainWindow : public QMainWindow, public MainWindowView, public DownloadHost {
@@ -104,6 +105,7 @@ public:
     QMenu* VisibleEditMenu() const;
     DownloadCommand& download() { return *download_; }
     ReportCommands* reports = nullptr;
+    ExportCommands* exports = nullptr;
     // Chart copy: the chart's picture and its data text with the footnote, together.
     void CopyChartToClipboard();
 

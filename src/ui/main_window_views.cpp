@@ -32,7 +32,7 @@ void MainWindow::buildChartViews() {
         grid.Select(row, 0, rowSel, std::max(0, grid.Cols() - 1));
     });
     connect(gridLocation, &GridWidget::mouseReleased, this, [this](Qt::MouseButton b) {
-        if (b == Qt::RightButton && state_.currentNodeKind == "R") mnuPopupLocation->popup(QCursor::pos());
+        if (b == Qt::RightButton && state_.workspace.currentNodeKind() == "R") mnuPopupLocation->popup(QCursor::pos());
     });
     connect(Chart1, &ChartWidget::drawnFlat, this, [this](const QString& note) { UpdateStatusText(note); });
     connect(Chart1, &ChartWidget::rightClicked, this, [this] {

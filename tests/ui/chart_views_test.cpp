@@ -325,7 +325,7 @@ private slots:
         tabs->setCurrentIndex(kTabCalculator);
         GridWidget* grid = window->measurementView->gridCalculator[kTabCalculator];
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
-        QTRY_COMPARE(state.currentMeasurementIndex, 2);  // the record of 300 samples
+        QTRY_COMPARE(state.workspace.currentMeasurementIndex(), 2);  // the record of 300 samples
         tabs->setCurrentIndex(kTabHistoryTable);
         QCOMPARE(page->VScroll1->maximum(), 306);
         QCOMPARE(page->VScroll1->value(), 0);
@@ -508,7 +508,7 @@ private slots:
     }
 
 private:
-    int FolderId() const { return state.folders(1).iTreeID; }
+    int FolderId() const { return state.workspace.folder(1).iTreeID; }
     std::string GroupNode() const {
         for (const TreeNode* n : state.tree.tvTreeView.InTreeOrder())
             if (n->Key.rfind("E/", 0) == 0) return n->Key;
