@@ -88,7 +88,10 @@ QWidget* MakeBars3D(const ChartModel& model, QWidget* parent) {
     for (QAbstract3DAxis* axis : {static_cast<QAbstract3DAxis*>(graph->valueAxis()),
                                   static_cast<QAbstract3DAxis*>(graph->columnAxis()),
                                   static_cast<QAbstract3DAxis*>(graph->rowAxis())})
+    {
         axis->setLabelAutoRotation(90);
+        axis->setTitleFixed(false);  // the title turns with the labels
+    }
     graph->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricLeftHigh);
     graph->scene()->activeCamera()->setZoomLevel(75);
     graph->setBarThickness(1.0f);
