@@ -1,4 +1,5 @@
-// Downloads an A(8) meter holding 20 logs of 8 hours at 1-second intervals from meter-sim over a
+// Downloads an A(8) meter holding 15 logs of 8 hours at 1-second intervals (63 MB: a meter holds at
+// most 64 MiB of logs, and the download refuses more) from meter-sim over a
 // pseudo-terminal with jentrix-cli, against its reference: the same conversation, captured once
 // through a relay, replayed by a plain C client (replay_client) on the same kind of pty. Runs in
 // pairs; prints medians of time and CPU, and jentrix-cli's peak memory against the bytes received.
@@ -144,7 +145,7 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int logs = 20, samples = 8 * 3600, pairs = 3;
+    int logs = 15, samples = 8 * 3600, pairs = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--logs") logs = std::atoi(argv[i + 1]);
