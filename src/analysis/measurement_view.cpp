@@ -6,6 +6,7 @@
 
 #include "analysis/alarm_view.h"
 #include "analysis/cumulative_view.h"
+#include "analysis/exposure_calculations.h"
 #include "analysis/field_values.h"
 #include "analysis/history_view.h"
 #include "analysis/measurement_value_format.h"
@@ -59,12 +60,11 @@ void ColourPoints(const AppState& state, GridModel& grid, int recordRows, bool t
     const int col = grid.ColumnOf(kPointsHeading);
     if (col < 0) return;
     const bool hav = GroupMeasurementType(state) == kTypeHAV;
-    const long red = hav ? 400 : 529;
     const int last = recordRows + (totalsRow ? 1 : 0);
     for (int r = 1; r <= last && r < grid.Rows(); ++r) {
         const auto points = WholeNumber(state, grid.TextMatrix(r, col));
         if (!points) continue;
-        grid.SetCellBackColor(r, col, *points < 100 ? kLightGreen : *points < red ? kOrange : kRed);
+        grid.SetCellBackColor(r, col, PointsColour(*points, hav));
     }
 }
 
