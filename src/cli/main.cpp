@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
         {"convert", CmdConvert},
         {"download", CmdDownload},
         {"firmware", CmdFirmware},
+        {"register", CmdRegister},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 #include "analysis/exposure_calculations.h"
 #include "model/codes.h"
@@ -60,16 +61,23 @@ std::vector<WorkerDay> WorkerDays(std::vector<StoredMeasurement>& records, const
         for (; i < records.size() && EmployeeLabel(records[i].employee) == d.employee && records[i].day == d.day; ++i) {
             ++d.records;
             auto rec = RestoreMeasurement(records[i]);
-            if (rec->iMeasurementType == kTypeHAV) {
-                anyHav = true;
-                AddPartialA8(hav, *rec);
-                AddExposurePoints(hav, rules.limits, rules.wbvVectorSum, *rec);
-            } else if (rec->iMeasurementType == kTypeWBV) {
-                anyWbv = true;
-                AddPartialA8(wbv, *rec);
-                AddExposurePoints(wbv, rules.limits, rules.wbvVectorSum, *rec);
-                AddShiftVdv(wbv, *rec);
-            }
+            const int type = rec->iMeasurementType;
+            if (type != kTypeHAV && type != kTypeWBV) continue;
+            (type == kTypeHAV ? anyHav : anyWbv) = true;
+            GroupTotalSums& sums = type == kTypeHAV ? hav : wbv;
+            // As in the Calculator, a figure that cannot be made adds nothing; the others still count.
+            bool failed = false;
+            auto guarded = [&](auto&& add) {
+                try {
+                    add();
+                } catch (const std::exception&) {
+                    failed = true;
+                }
+            };
+            guarded([&] { AddPartialA8(sums, *rec); });
+            guarded([&] { AddExposurePoints(sums, rules.limits, rules.wbvVectorSum, *rec); });
+            if (type == kTypeWBV) guarded([&] { AddShiftVdv(sums, *rec); });
+            if (failed) ++d.unrated;
         }
         if (anyHav) d.havPoints = hav.TotalPoints, d.havA8 = hav.TotalA8();
         if (anyWbv) d.wbvPoints = wbv.TotalPoints, d.wbvA8 = wbv.TotalA8(), d.vdv = wbv.TotalVDV();
@@ -105,9 +113,20 @@ std::vector<ToolFigures> ToolTable(const std::vector<StoredMeasurement>& records
         atMean.iMeasurementType = static_cast<int16_t>(t.type);
         atMean.ValueX = t.mean;
         atMean.Include = "Y";
-        t.pointsPerHour = ComputeExposurePoints(rules.limits, rules.wbvVectorSum, atMean, 1);
-        t.timeToAction = MaxDurationText(rules.limits, atMean, LimitLevel::Action, DurationBasis::Rms);
-        t.timeToLimit = MaxDurationText(rules.limits, atMean, LimitLevel::Limit, DurationBasis::Rms);
+        try {
+            t.pointsPerHour = ComputeExposurePoints(rules.limits, rules.wbvVectorSum, atMean, 1);
+        } catch (const std::exception&) {
+            t.pointsPerHour.reset();
+        }
+        auto duration = [&](LimitLevel level) {
+            try {
+                return MaxDurationText(rules.limits, atMean, level, DurationBasis::Rms);
+            } catch (const std::exception&) {
+                return std::string();
+            }
+        };
+        t.timeToAction = duration(LimitLevel::Action);
+        t.timeToLimit = duration(LimitLevel::Limit);
         out.push_back(std::move(t));
     }
     return out;

@@ -38,6 +38,7 @@ struct WorkerDay {
     std::string employee;  // kNoEmployee for records without one
     std::string day;
     int records = 0;
+    int unrated = 0;  // records with a figure that could not be made (as the Calculator's failed cells)
     // Hand-arm records (type 1) and whole-body records (type 2), each totalled as one group.
     std::optional<int32_t> havPoints, wbvPoints;
     std::optional<double> havA8, wbvA8, vdv;

@@ -1,6 +1,8 @@
 #include "register/register_tables.h"
 
 #include "analysis/exposure_calculations.h"
+#include <stdexcept>
+
 #include "model/codes.h"
 
 namespace jx {
@@ -38,7 +40,7 @@ std::string DayText(const std::string& day) {
 RegisterTable WorkerDaysTable(const std::vector<WorkerDay>& days, const NumberFormat& format) {
     RegisterTable t{"Worker days",
                     {"Employee", "Date", "Records", "HAV Points", "HAV A(8)", "WBV Points", "WBV A(8)", "VDV",
-                     "Grade"},
+                     "Grade", "Not Rated"},
                     {}};
     for (const auto& d : days) {
         RegisterCell grade = Text(d.level == ExposureLevel::Limit    ? "Limit"
@@ -50,7 +52,7 @@ RegisterTable WorkerDaysTable(const std::vector<WorkerDay>& days, const NumberFo
             grade.colour = hav * 529 >= wbv * 400 ? PointsColour(hav, true) : PointsColour(wbv, false);
         t.rows.push_back({Text(d.employee), Text(DayText(d.day)), Whole(d.records), Points(d.havPoints, true),
                           Figure(format, d.havA8), Points(d.wbvPoints, false), Figure(format, d.wbvA8),
-                          Figure(format, d.vdv), grade});
+                          Figure(format, d.vdv), grade, d.unrated ? Whole(d.unrated) : Text("")});
     }
     return t;
 }
@@ -86,14 +88,21 @@ RegisterTable MeasurementsTable(const std::vector<StoredMeasurement>& records, c
                     {}};
     for (const auto& m : records) {
         auto rec = RestoreMeasurement(m);
-        ComputePartialA8(*rec);
-        const auto points = ComputeExposurePoints(rules.limits, rules.wbvVectorSum, *rec, ExposureHours(*rec));
+        std::optional<double> a8;
+        std::optional<int32_t> points;
+        try {
+            ComputePartialA8(*rec);
+            a8 = rec->sHarm;
+            points = ComputeExposurePoints(rules.limits, rules.wbvVectorSum, *rec, ExposureHours(*rec));
+        } catch (const std::exception&) {
+            // Left empty, as the Calculator leaves a cell it cannot fill.
+        }
         const int64_t minutes = m.exposureSeconds / 60;
         t.rows.push_back({Text(m.filePath), Text(m.folderName), Text(m.groupName), Whole(static_cast<int32_t>(m.recordNumber)),
                           Text(DayText(m.day) + m.startAt.substr(m.startAt.size() >= 10 ? 10 : 0)),
                           Text(TypeName(m.type)), Text(m.tool), Text(m.include),
                           Text(TwoDigits(minutes / 60) + ":" + TwoDigits(minutes % 60)),
-                          Figure(format, static_cast<double>(rec->sHarm)), Points(points, m.type == kTypeHAV)});
+                          Figure(format, a8), Points(points, m.type == kTypeHAV)});
     }
     return t;
 }
