@@ -92,6 +92,7 @@ public:
 
     ~QtDatabase() override {
         cache_.clear();
+        plain_ = QSqlQuery();
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
             if (db.isOpen()) db.close();
@@ -103,17 +104,22 @@ public:
     std::string Location() const override { return DescribeAddress(address_); }
 
     void Begin() override {
-        // IMMEDIATE takes the write lock up front, so two writers wait in turn rather than one
-        // failing when it upgrades a read to a write.
-        Execute(address_.postgres ? "BEGIN" : "BEGIN IMMEDIATE", {});
-    }
-    void Commit() override { Execute("COMMIT", {}); }
-    void Rollback() override {
-        try {
-            Execute("ROLLBACK", {});
-        } catch (const DatabaseError&) {
-            // A broken connection has no transaction left to end.
+        if (address_.postgres) {
+            if (!Connection().transaction()) Throw(Connection().lastError());
+        } else {
+            // IMMEDIATE takes the write lock up front, so two writers wait in turn rather than one
+            // failing when it upgrades a read to a write.
+            Direct("BEGIN IMMEDIATE");
         }
+    }
+    void Commit() override {
+        if (!address_.postgres) return Direct("COMMIT");
+        if (!Connection().commit()) Throw(Connection().lastError());
+    }
+    void Rollback() override {
+        // A broken connection has no transaction left to end: nothing to report.
+        if (address_.postgres) Connection().rollback();
+        else QSqlQuery(Connection()).exec("ROLLBACK");
     }
 
     std::vector<DbRow> Query(const std::string& sql, const std::vector<DbValue>& values) override {
@@ -138,13 +144,30 @@ public:
     }
 
 private:
+    QSqlDatabase Connection() const { return QSqlDatabase::database(name_, false); }
+
+    void Direct(const char* sql) {
+        QSqlQuery q(Connection());
+        if (!q.exec(QString::fromLatin1(sql))) Throw(q.lastError());
+    }
+
     [[noreturn]] void Fail(DbFailure f, const std::string& message) const { throw DatabaseError(f, message); }
 
     QSqlQuery& Run(const std::string& sql, const std::vector<DbValue>& values) {
         const QString text = QString::fromStdString(sql);
+        if (values.empty()) {
+            // A statement without values (the schema's, PRAGMA) runs as it is: PostgreSQL cannot
+            // prepare DDL.
+            plain_ = QSqlQuery(Connection());
+            plain_.setForwardOnly(true);
+            if (!plain_.exec(text)) Throw(plain_.lastError());
+            return plain_;
+        }
         auto it = cache_.find(text);
         if (it == cache_.end()) {
-            QSqlQuery q(QSqlDatabase::database(name_, false));
+            // Statements differ only in their count of rows: a few dozen texts at most.
+            if (cache_.size() > 64) cache_.clear();
+            QSqlQuery q(Connection());
             q.setForwardOnly(true);
             if (!q.prepare(text)) Throw(q.lastError());
             it = cache_.insert(text, q);
@@ -169,6 +192,7 @@ private:
     RegisterAddress address_;
     QString name_;
     QHash<QString, QSqlQuery> cache_;
+    QSqlQuery plain_;
 };
 
 }  // namespace

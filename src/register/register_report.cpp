@@ -131,6 +131,8 @@ ChartModel WorkerHistoryChart(const std::vector<WorkerDay>& days) {
     if (anyWbv) chart.series.push_back(wbv);
     chart.series.push_back(action);
     chart.series.push_back(limit);
+    // A single day would read as one line through the series: bars show it plainly.
+    if (chart.RowCount() == 1) chart.type = ChartModel::Type::Bar;
     chart.x.labelEvery = chart.x.tickEvery = ChartSpacing(chart.RowCount(), 12);
     return chart;
 }
