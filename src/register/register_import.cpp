@@ -104,6 +104,10 @@ bool PrepareDataFile(const std::string& path, PreparedFile& out, std::string& re
         reason = "not a complete data file";
         return false;
     }
+    if (read.folders.empty()) {
+        reason = "holds no survey data";
+        return false;
+    }
     std::vector<const Folder*> folders;
     for (const auto& f : read.folders) folders.push_back(f.get());
     std::error_code ec;
