@@ -78,6 +78,30 @@ PreparedFile PrepareFolders(const std::string& path, const std::string& fileHash
     return out;
 }
 
+std::vector<PreparedFile> PrepareOpenFolders(const std::vector<const Folder*>& folders) {
+    std::vector<PreparedFile> out;
+    std::vector<const DataFile*> seen;
+    for (const Folder* folder : folders) {
+        const DataFile* file = folder->File.get();
+        if (file && std::find(seen.begin(), seen.end(), file) != seen.end()) continue;
+        std::vector<const Folder*> together;
+        for (const Folder* f : folders)
+            if (f == folder || (file && f->File.get() == file)) together.push_back(f);
+        if (file) seen.push_back(file);
+        const std::string path = file ? file->File_Name : std::string();
+        std::string hash;
+        if (!path.empty()) {
+            try {
+                hash = ContentHash(ReadFileBytes(path));
+            } catch (const std::system_error&) {
+                // Moved or deleted since it was opened: the rows still say where it was.
+            }
+        }
+        out.push_back(PrepareFolders(path, hash, together));
+    }
+    return out;
+}
+
 bool PrepareDataFile(const std::string& path, PreparedFile& out, std::string& reason) {
     const DataLayout layout = LayoutForReading(path);
     if (layout == DataLayout::None) {
@@ -251,7 +275,12 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
     }
 }
 
-ImportSummary ImportDataFiles(Database& db, const std::vector<std::string>& paths, const std::string& who,
+namespace {
+
+// Reads (or takes) one file after another and writes them in transactions of bounded size, so
+// memory stays flat however many files there are.
+ImportSummary ImportInBatches(Database& db, int total, const std::string& who,
+                              const std::function<bool(int, PreparedFile&, std::string&)>& next,
                               const std::function<bool(int, int, const std::string&)>& progress) {
     ImportSummary summary;
     const SchemaResult schema = EnsureRegisterSchema(db);
@@ -268,23 +297,47 @@ ImportSummary ImportDataFiles(Database& db, const std::vector<std::string>& path
         rows = 0;
         return ok;
     };
-    const int total = static_cast<int>(paths.size());
     for (int i = 0; i < total; ++i) {
-        const std::string& path = paths[static_cast<std::size_t>(i)];
-        if (progress && !progress(i, total, path)) break;
         PreparedFile prepared;
         std::string reason;
-        if (!PrepareDataFile(path, prepared, reason)) {
-            summary.failed.push_back({path, reason});
+        const bool ready = next(i, prepared, reason);
+        if (progress && !progress(i, total, prepared.path)) break;
+        if (!ready) {
+            summary.failed.push_back({prepared.path, reason});
             continue;
         }
         rows += prepared.rows.size();
         batch.push_back(std::move(prepared));
         if (rows >= kBatchRows && !flush()) return summary;
     }
-    flush();
-    if (progress && summary.databaseError.empty()) progress(total, total, "");
+    if (flush() && progress) progress(total, total, "");
     return summary;
+}
+
+}  // namespace
+
+ImportSummary ImportDataFiles(Database& db, const std::vector<std::string>& paths, const std::string& who,
+                              const std::function<bool(int, int, const std::string&)>& progress) {
+    return ImportInBatches(
+        db, static_cast<int>(paths.size()), who,
+        [&](int i, PreparedFile& out, std::string& reason) {
+            const std::string& path = paths[static_cast<std::size_t>(i)];
+            const bool ok = PrepareDataFile(path, out, reason);
+            if (!ok) out.path = path;
+            return ok;
+        },
+        progress);
+}
+
+ImportSummary ImportPreparedFiles(Database& db, std::vector<PreparedFile> files, const std::string& who,
+                                  const std::function<bool(int, int, const std::string&)>& progress) {
+    return ImportInBatches(
+        db, static_cast<int>(files.size()), who,
+        [&](int i, PreparedFile& out, std::string&) {
+            out = std::move(files[static_cast<std::size_t>(i)]);
+            return true;
+        },
+        progress);
 }
 
 }  // namespace jx

@@ -42,6 +42,9 @@ struct PreparedFile {
 // The rows of the given folders, with the file's path and the hash of its bytes ("" when unsaved).
 PreparedFile PrepareFolders(const std::string& path, const std::string& fileHash,
                             const std::vector<const Folder*>& folders);
+// The open folders as files: folders that share a DataFile go together, named by its path ("" while
+// never saved) with the hash of its bytes on disk (the open folders are what is written).
+std::vector<PreparedFile> PrepareOpenFolders(const std::vector<const Folder*>& folders);
 // Reads a data file; false with the reason when it cannot be read.
 bool PrepareDataFile(const std::string& path, PreparedFile& out, std::string& reason);
 
@@ -67,6 +70,10 @@ private:
 // before it is read and may return false to stop.
 ImportSummary ImportDataFiles(Database& db, const std::vector<std::string>& paths, const std::string& who,
                               const std::function<bool(int done, int total, const std::string& path)>& progress = {});
+
+// The same for files already prepared (the open files of the window).
+ImportSummary ImportPreparedFiles(Database& db, std::vector<PreparedFile> files, const std::string& who,
+                                  const std::function<bool(int done, int total, const std::string& path)>& progress = {});
 
 // The login name of the user running the program.
 std::string CurrentUserName();
