@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "register/survey_files.h"
+#include "support/survey_files.h"
 
 int main(int argc, char** argv) {
     if (argc != 4 && argc != 5) {

@@ -19,7 +19,7 @@
 #include "register/register_import.h"
 #include "register/register_schema.h"
 #include "register/register_tables.h"
-#include "register/survey_files.h"
+#include "support/survey_files.h"
 #include "reports/clipboard_export.h"
 #include "state/app_state.h"
 #include "support/memory_settings_store.h"

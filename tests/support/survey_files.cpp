@@ -1,4 +1,4 @@
-#include "register/survey_files.h"
+#include "support/survey_files.h"
 
 #include "files/data_file_io.h"
 
