@@ -104,6 +104,7 @@ RegisterWindow::RegisterWindow(AppState& state, Prompts& prompts,
     employeeFilter->setPlaceholderText("Employee");
     toolFilter = new QLineEdit(this);
     toolFilter->setPlaceholderText("Tool");
+    for (QLineEdit* e : {employeeFilter, toolFilter}) e->setMinimumWidth(110);
     auto* refresh = new QPushButton("&Refresh", this);
     auto* copy = new QPushButton("&Copy", this);
     auto* print = new QPushButton("&Print...", this);
@@ -115,10 +116,14 @@ RegisterWindow::RegisterWindow(AppState& state, Prompts& prompts,
     bar->addWidget(employeeFilter, 1);
     bar->addWidget(toolFilter, 1);
     bar->addWidget(refresh);
-    bar->addWidget(copy);
-    bar->addWidget(print);
-    bar->addWidget(pdf);
     layout->addLayout(bar);
+    // The commands on a row of their own, so the filters keep their room in a small window.
+    auto* commands = new QHBoxLayout;
+    commands->addStretch(1);
+    commands->addWidget(copy);
+    commands->addWidget(print);
+    commands->addWidget(pdf);
+    layout->addLayout(commands);
 
     tabs = new QTabWidget(this);
     daysTable = NewTable(this);

@@ -1,5 +1,5 @@
 // Writes COUNT linear survey files into DIR for the register's concurrency test and benchmark:
-// file n (from FIRST, default 0) holds RECORDS records of one meter (serial S<n>), spread over employees, tools and days.
+// file n (from FIRST, default 0) holds, dated in YEAR (default 2025), RECORDS records of one meter (serial S<n>), spread over employees, tools and days.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,13 +7,14 @@
 #include "support/survey_files.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: make_register_surveys DIR COUNT RECORDS [FIRST]\n");
+    if (argc < 4 || argc > 6) {
+        std::fprintf(stderr, "usage: make_register_surveys DIR COUNT RECORDS [FIRST [YEAR]]\n");
         return 2;
     }
     const std::string dir = argv[1];
     const int count = std::atoi(argv[2]), perFile = std::atoi(argv[3]);
-    const int first = argc == 5 ? std::atoi(argv[4]) : 0;
+    const int first = argc >= 5 ? std::atoi(argv[4]) : 0;
+    const int year = argc == 6 ? std::atoi(argv[5]) : 2025;
     for (int n = first; n < first + count; ++n) {
         std::vector<jx::test::SurveyRecord> records;
         for (int r = 0; r < perFile; ++r) {
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
             s.record = "R" + std::to_string(r + 1);
             s.serial = "S" + std::to_string(n);
             const int dayOfYear = (n * 7 + r) % 360;
-            s.year = 2025;
+            s.year = year;
             s.month = dayOfYear / 30 + 1;
             s.day = dayOfYear % 28 + 1;
             s.hour = 6 + r % 12;
