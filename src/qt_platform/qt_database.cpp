@@ -84,7 +84,11 @@ public:
             Fail(address.postgres ? DbFailure::Unreachable : DbFailure::Other,
                  "cannot open the register " + Location() + ": " + e.text().toStdString());
         }
-        if (!address.postgres) {
+        if (address.postgres) {
+            // Statements are prepared once per connection, often while the register is still
+            // empty: a plan cached then (a scan of the whole table) would be kept as it grows.
+            Execute("SET plan_cache_mode = force_custom_plan", {});
+        } else {
             Execute("PRAGMA journal_mode=WAL", {});
             Execute("PRAGMA foreign_keys=ON", {});
         }

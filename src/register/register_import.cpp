@@ -17,8 +17,10 @@
 namespace jx {
 namespace {
 
-constexpr std::size_t kLookupChunk = 400;
-constexpr std::size_t kInsertChunk = 200;
+// Rows per statement. PostgreSQL pays a round trip per statement; Qt's SQLite driver looks up
+// every placeholder by name at each bind, so its cost grows with the square of a statement's size.
+std::size_t LookupChunk(const Database& db) { return db.Kind() == DbKind::Postgres ? 500 : 64; }
+std::size_t InsertChunk(const Database& db) { return db.Kind() == DbKind::Postgres ? 250 : 12; }
 constexpr std::size_t kBatchRows = 5000;
 constexpr int kAttempts = 25;
 
@@ -185,8 +187,9 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
             try {
                 std::map<std::string, std::string> known;  // ident -> row hash
                 auto lookUp = [&](const std::vector<const Pending*>& which) {
-                    for (std::size_t at = 0; at < which.size(); at += kLookupChunk) {
-                        const std::size_t n = std::min(kLookupChunk, which.size() - at);
+                    const std::size_t chunk = LookupChunk(db_);
+                    for (std::size_t at = 0; at < which.size(); at += chunk) {
+                        const std::size_t n = std::min(chunk, which.size() - at);
                         std::vector<DbValue> values;
                         for (std::size_t i = 0; i < n; ++i) values.push_back(which[at + i]->ident);
                         for (const DbRow& r : db_.Query(
@@ -210,8 +213,9 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                 // compared like a known row.
                 std::vector<const Pending*> raced;
                 const std::string rowPlaceholders = Placeholders(static_cast<std::size_t>(StoredColumnCount()));
-                for (std::size_t at = 0; at < fresh.size(); at += kInsertChunk) {
-                    const std::size_t n = std::min(kInsertChunk, fresh.size() - at);
+                const std::size_t chunk = InsertChunk(db_);
+                for (std::size_t at = 0; at < fresh.size(); at += chunk) {
+                    const std::size_t n = std::min(chunk, fresh.size() - at);
                     std::string sql = "INSERT INTO register_measurements (" + StoredColumns() + ") VALUES ";
                     std::vector<DbValue> values;
                     values.reserve(n * static_cast<std::size_t>(StoredColumnCount()));
