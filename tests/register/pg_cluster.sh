@@ -1,6 +1,7 @@
 #!/bin/sh
 # A throwaway PostgreSQL 15 server for the register tests, in a folder of its own on a free private
 # port; it never touches a cluster of the system.
+# fsync is off unless REGISTER_PG_FSYNC=on: the tests need no durability, the benchmark does.
 #   pg_cluster.sh start DIR   initdb, start, create database "register"; writes DIR/url
 #   pg_cluster.sh stop DIR    stops the server and removes DIR
 #   pg_cluster.sh restart DIR / halt DIR   start again / stop at once, keeping the data
@@ -16,7 +17,7 @@ as_owner() {
 start_server() {
   port=$(cat "$dir/port")
   as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 \
-    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=60" start >/dev/null
+    -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=${REGISTER_PG_FSYNC:-off} -c max_connections=60" start >/dev/null
 }
 case "$action" in
 start)
