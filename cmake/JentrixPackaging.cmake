@@ -25,6 +25,10 @@ set(CPACK_DEBIAN_JENTRIX_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_JENTRIX_PACKAGE_PROVIDES jentrix-edition)
 set(CPACK_DEBIAN_JENTRIX_PACKAGE_CONFLICTS jentrix-edition)
 set(CPACK_DEBIAN_JENTRIX_PACKAGE_REPLACES jentrix-edition)
+# The register's SQL drivers are plugins, which the library scan does not see: SQLite always,
+# PostgreSQL for a shared register.
+set(CPACK_DEBIAN_JENTRIX_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+set(CPACK_DEBIAN_JENTRIX_PACKAGE_RECOMMENDS "libqt6sql6-psql")
 set(CPACK_COMPONENT_JENTRIX_DESCRIPTION
 "hand-arm and whole-body vibration exposure (${JENTRIX_EDITION_APP_NAME})
 ${JENTRIX_EDITION_APP_NAME} downloads the logs of hand-held vibration meters over a serial link,
