@@ -190,7 +190,9 @@ private:
         QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
         if (!e.driverText().isEmpty() && !e.databaseText().isEmpty() && e.type() == QSqlError::ConnectionError)
             text = e.driverText() + ": " + e.databaseText();
-        Fail(Classify(e, address_.postgres), text.trimmed().toStdString());
+        text = text.trimmed();
+        if (text.endsWith("()")) text = text.chopped(2).trimmed();  // no SQLSTATE to show
+        Fail(Classify(e, address_.postgres), text.toStdString());
     }
 
     RegisterAddress address_;

@@ -247,6 +247,35 @@ TEST_P(RegisterTest, NamesFromFilesAndFiltersAreDataNeverStatements) {
     EXPECT_EQ(days[0].employee, kNoEmployee);
 }
 
+TEST(RegisterAddressTest, AddressesAreReadAndPasswordsRefused) {
+    struct Case {
+        const char* text;
+        const char* described;  // "" when refused
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "/data/register.sqlite", ""},
+        {"/srv/reg.sqlite", "/srv/reg.sqlite", ""},
+        {"postgresql://ann@db.example:6543/vib?sslmode=verify-full", "postgresql://ann@db.example:6543/vib?sslmode=verify-full", ""},
+        {"postgres://db.example/vib", "postgresql://db.example:5432/vib", ""},
+        {"postgresql://ann:secret@db.example/vib", "", "must not hold a password"},
+        {"postgresql://db.example/vib?password=secret", "", "must not hold a password"},
+        {"postgresql://db.example:99999/vib", "", "invalid port"},
+        {"postgresql://db.example/vib?sslmode=sometimes", "", "unknown sslmode"},
+        {"postgresql://db.example/vib?host=evil", "", "unknown option"},
+    };
+    for (const Case& c : cases) {
+        const AddressParse p = ParseRegisterAddress(c.text, "/data/register.sqlite");
+        if (*c.described) {
+            ASSERT_TRUE(p.address) << c.text << ": " << p.error;
+            EXPECT_EQ(DescribeAddress(*p.address), c.described);
+        } else {
+            EXPECT_FALSE(p.address) << c.text;
+            EXPECT_NE(p.error.find(c.error), std::string::npos) << c.text << ": " << p.error;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RegisterTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& p) { return p.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
 
