@@ -41,7 +41,7 @@ std::unique_ptr<AppState> MakeState(bool a8, int type) {
     auto state = std::make_unique<AppState>();
     BuildFieldCatalogue(state->catalogue, state->ColumnLists);
     state->ExposureLimits = {{{2.5, 5}, {0.5, 1.15}, {17, 17}, {0.5, 1.15}, {9.1, 21}}};
-    auto& folder = state->folders.Add();
+    auto& folder = state->workspace.AddFolder();
     auto& group = folder.Groups.Add();
     folder.IsQuadrix = group.IsQuadrix = a8;
     group.Measurements.Reserve(kRecords);
@@ -70,8 +70,8 @@ std::unique_ptr<AppState> MakeState(bool a8, int type) {
             group.Measurements.Add(std::move(r));
         }
     }
-    state->currentFolder = &folder;
-    state->currentGroup = &group;
+    state->workspace.SelectFolder(state->workspace.PositionOf(&folder));
+    state->workspace.ShowGroup(&group);
     return state;
 }
 
@@ -83,7 +83,7 @@ void FillCalculator(benchmark::State& bs, bool a8, int type) {
     for (auto _ : bs) {
         state->view.GroupTotals.Reset();
         for (int i = 1; i <= kRecords; ++i) {
-            auto& record = state->currentGroup->Measurements(i);
+            auto& record = state->workspace.currentGroup()->Measurements(i);
             if (a8) SetA8AxisChannels(state->view.A8AxisChannel, *AsA8(&record));
             for (int field : columns) chars += FieldValueText(*state, prompts, 0, field, i, type).size();
         }

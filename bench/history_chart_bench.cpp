@@ -32,7 +32,7 @@ public:
 
 std::unique_ptr<AppState> MakeState(int samples) {
     auto state = std::make_unique<AppState>();
-    Folder& folder = state->folders.Add();
+    Folder& folder = state->workspace.AddFolder();
     Group& group = folder.Groups.Add();
     auto r = std::make_unique<MeasurementData>();
     r->iMeasurementType = 1;
@@ -50,9 +50,9 @@ std::unique_ptr<AppState> MakeState(int samples) {
         h.AEqAverageZ = static_cast<float>(4 + 2 * std::sin(n * 0.0005));
     }
     group.Measurements.Add(std::move(r));
-    state->currentFolder = &folder;
-    state->currentGroup = &group;
-    state->currentMeasurementIndex = 1;
+    state->workspace.SelectFolder(state->workspace.PositionOf(&folder));
+    state->workspace.ShowGroup(&group);
+    state->workspace.SelectMeasurement(1);
     state->view.Display.HistoryDisplayChoices = {"AEq", "Amax"};
     return state;
 }

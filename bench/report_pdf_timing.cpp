@@ -33,7 +33,7 @@ public:
 void Fill(AppState& state) {
     BuildFieldCatalogue(state.catalogue, state.ColumnLists);
     state.ExposureLimits = {{{2.5, 5}, {0.5, 1.15}, {17, 17}, {0.5, 1.15}, {9.1, 21}}};
-    auto& folder = state.folders.Add();
+    auto& folder = state.workspace.AddFolder();
     auto& group = folder.Groups.Add();
     group.Name = "Grinding shop";
     group.Measurements.Reserve(kRecords);
@@ -52,9 +52,9 @@ void Fill(AppState& state) {
         r->ExpTime.Hour = 2;
         group.Measurements.Add(std::move(r));
     }
-    state.currentFolder = &folder;
-    state.currentGroup = &group;
-    state.currentMeasurementIndex = 1;
+    state.workspace.SelectFolder(state.workspace.PositionOf(&folder));
+    state.workspace.ShowGroup(&group);
+    state.workspace.SelectMeasurement(1);
     state.view.CurrentViewKind = 20;
     state.view.Display.SelectedTab = 0;
 }

@@ -176,8 +176,8 @@ std::string FieldValueText(AppState& state, Prompts& prompts, int destination, i
     const std::string& name = state.catalogue.FieldName(listMode, fieldNumber);
     std::string text;
     try {
-        if (!state.currentGroup) throw std::logic_error("no current group");
-        text = CellText(state, FieldOf(name), destination, state.currentGroup->Measurements(recordIndex), listMode);
+        if (!state.workspace.currentGroup()) throw std::logic_error("no current group");
+        text = CellText(state, FieldOf(name), destination, state.workspace.currentGroup()->Measurements(recordIndex), listMode);
     } catch (const std::exception&) {
         auto& reported = state.view.CellFailuresReported;
         if (!reported || reported->insert(name).second)
@@ -204,8 +204,8 @@ void SetA8AxisChannels(std::array<int, 3>& channels, const A8MeasurementData& re
 }
 
 std::string A8RangeText(AppState& state, int recordIndex) {
-    if (!state.currentGroup) throw std::logic_error("no current group");
-    auto* record = AsA8(&state.currentGroup->Measurements(recordIndex));
+    if (!state.workspace.currentGroup()) throw std::logic_error("no current group");
+    auto* record = AsA8(&state.workspace.currentGroup()->Measurements(recordIndex));
     if (!record) throw std::invalid_argument("not an A(8) record");
     return A8RangeText(*record);
 }

@@ -237,7 +237,7 @@ void DrawTrend(AppState& state) {
     chart.type = ChartModel::Type::Line;
     chart.lineWidth = state.prefs.LineWidth * 10;
     chart.series.push_back({});
-    const Group& group = *state.currentGroup;
+    const Group& group = *state.workspace.currentGroup();
     const NumberFormat format = CurrentNumberFormat(state);
     for (int i = 1; i <= group.Measurements.Count(); ++i) {
         const MeasurementBase& rec = group.Measurements(i);
@@ -306,7 +306,7 @@ void HistoryDisplayChanged(AppState& state, Prompts& prompts, int tab, int posit
 
 void PrepareHistoryTab(AppState& state, Prompts& prompts, int tab) {
     MeasurementViewModel& view = state.view.Display;
-    if (!state.currentGroup || state.currentGroup->Measurements.Count() == 0) return;
+    if (!state.workspace.currentGroup() || state.workspace.currentGroup()->Measurements.Count() == 0) return;
     if (tab == kTabHistoryTable && view.TabVisible[kTabHistoryTable]) {
         FillHistoryTable(state, prompts, 0);
     } else if (tab == kTabHistoryGraph && view.TabVisible[kTabHistoryGraph] && !view.HistoryChartDrawn) {

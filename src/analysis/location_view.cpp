@@ -10,7 +10,7 @@ const char* const kLocationFormat = "<No|<Date|<Time|>Value|^Detector|^Filter|^T
 constexpr int kLocationWidths[8] = {500, 1000, 1000, 1500, 1500, 1500, 1500, 1000};
 
 void MarkUnsaved(AppState& state) {
-    if (state.currentFolder && state.currentFolder->File) state.currentFolder->File->DataSaved = false;
+    if (state.workspace.currentFolder() && state.workspace.currentFolder()->File) state.workspace.currentFolder()->File->DataSaved = false;
 }
 
 // An empty location: offers to delete it. True when it was deleted.
@@ -18,7 +18,7 @@ bool OfferToDeleteEmpty(AppState& state, Prompts& prompts, Location& location) {
     if (prompts.MsgBox("This location contains no measurements. Would you like to delete it?", MsgYesNo | MsgQuestion,
                        "") != AnswerYes)
         return false;
-    RemoveNodeAndLoneParent(state, state.currentNodeKey);
+    RemoveNodeAndLoneParent(state, state.workspace.currentNodeKey());
     location.Delete = "D";
     MarkUnsaved(state);
     state.view.CurrentViewKind = 9;
@@ -28,16 +28,16 @@ bool OfferToDeleteEmpty(AppState& state, Prompts& prompts, Location& location) {
 }  // namespace
 
 Location* CurrentLocation(AppState& state) {
-    if (!state.currentFolder || state.currentNodeKind != "R") return nullptr;
-    auto& list = *state.currentFolder->Locations;
-    const int j = state.currentGroupIndex;
+    if (!state.workspace.currentFolder() || state.workspace.currentNodeKind() != "R") return nullptr;
+    auto& list = *state.workspace.currentFolder()->Locations;
+    const int j = state.workspace.currentGroupIndex();
     if (j < 1 || j > list.Count()) return nullptr;
     return &list(j);
 }
 
 std::string CurrentNodeText(const AppState& state) {
     const TreeModel& tv = state.tree.tvTreeView;
-    return tv.Exists(state.currentNodeKey) ? tv.NodeByKey(state.currentNodeKey).Text : std::string();
+    return tv.Exists(state.workspace.currentNodeKey()) ? tv.NodeByKey(state.workspace.currentNodeKey()).Text : std::string();
 }
 
 void RemoveNodeAndLoneParent(AppState& state, const std::string& key) {

@@ -67,7 +67,7 @@ std::string FormatReadingValue(double value, int decimals, const std::string& de
 
 NumberFormat CurrentNumberFormat(const AppState& state) {
     return {state.edition.DecimalSeparator, state.edition.ThousandsSeparator,
-            state.currentGroup && state.currentGroup->IsQuadrix};
+            state.workspace.currentGroup() && state.workspace.currentGroup()->IsQuadrix};
 }
 
 std::string TwoDecimalText(const NumberFormat& format, double value) {

@@ -70,9 +70,9 @@ void ColourPoints(const AppState& state, GridModel& grid, int recordRows, bool t
 
 void FillGrid(AppState& state, ViewServices& s, int tab, int listMode, bool allRecords) {
     GridModel& grid = state.view.Display.gridCalculator[static_cast<std::size_t>(tab)];
-    Group& group = *state.currentGroup;
-    const int first = allRecords ? 1 : state.currentMeasurementIndex;
-    const int last = allRecords ? group.Measurements.Count() : state.currentMeasurementIndex;
+    Group& group = *state.workspace.currentGroup();
+    const int first = allRecords ? 1 : state.workspace.currentMeasurementIndex();
+    const int last = allRecords ? group.Measurements.Count() : state.workspace.currentMeasurementIndex();
     const int records = last - first + 1;
 
     grid.Clear();
@@ -121,7 +121,7 @@ void FillGrid(AppState& state, ViewServices& s, int tab, int listMode, bool allR
 void SelectRecordRow(AppState& state, int tab, bool keepUserRange) {
     MeasurementViewModel& view = state.view.Display;
     GridModel& grid = view.gridCalculator[static_cast<std::size_t>(tab)];
-    const int row = (tab == kTabCalculator || tab == kTabVdvCalculator) ? state.currentMeasurementIndex : 1;
+    const int row = (tab == kTabCalculator || tab == kTabVdvCalculator) ? state.workspace.currentMeasurementIndex() : 1;
     view.SelectionSuppressed = true;
     if (!(keepUserRange && grid.Row == row) && row < grid.Rows()) {
         const int points = grid.ColumnOf(kPointsHeading);
@@ -146,13 +146,13 @@ void ShowToolPicture(AppState& state, ViewServices& s) {
                          "\r\n\r\nReplacing measurement with the default image.",
                      MsgOkOnly | MsgExclamation, "Image File not found");
     rec.Image.clear();
-    if (state.currentFolder && state.currentFolder->File) state.currentFolder->File->DataSaved = false;
+    if (state.workspace.currentFolder() && state.workspace.currentFolder()->File) state.workspace.currentFolder()->File->DataSaved = false;
 }
 
 void Build(AppState& state, ViewServices& s, int tabToShow, int keepFlag) {
     MeasurementViewModel& view = state.view.Display;
     view.HistoryChartDrawn = false;
-    Group* group = state.currentGroup;
+    Group* group = state.workspace.currentGroup();
     if (!group || group->Measurements.Count() == 0) {
         // Nothing of another group may stay on screen under this group's node.
         const int revision = view.Revision;
@@ -161,7 +161,7 @@ void Build(AppState& state, ViewServices& s, int tabToShow, int keepFlag) {
         return;
     }
     // A stale index (records removed since) points at the nearest record that still exists.
-    state.currentMeasurementIndex = std::clamp(state.currentMeasurementIndex, 1, group->Measurements.Count());
+    state.workspace.SelectMeasurement(std::clamp(state.workspace.currentMeasurementIndex(), 1, group->Measurements.Count()));
     MeasurementBase& rec = SelectedRecord(state);
     const int integration = rec.Metric;
     const int type = rec.iMeasurementType;
@@ -234,16 +234,16 @@ std::pair<int, int> SelectedRecordRange(const AppState& state) {
     const GridModel& grid = state.view.Display.gridCalculator[kTabCalculator];
     int first = std::min(grid.Row, grid.RowSel);
     int last = std::max(grid.Row, grid.RowSel);
-    const int count = state.currentGroup ? state.currentGroup->Measurements.Count() : 0;
+    const int count = state.workspace.currentGroup() ? state.workspace.currentGroup()->Measurements.Count() : 0;
     last = std::min(last, count);
     first = std::max(first, 1);
     return {first, last};
 }
 
 void RemoveSelectedRecords(AppState& state) {
-    if (!state.currentFolder || !state.currentGroup) return;
+    if (!state.workspace.currentFolder() || !state.workspace.currentGroup()) return;
     auto [first, last] = SelectedRecordRange(state);
-    auto& list = state.currentGroup->Measurements;
+    auto& list = state.workspace.currentGroup()->Measurements;
     if (first > last || last > list.Count()) return;
     int number = list(first).Number;
     for (int i = last; i >= first; --i) list.Remove(i);
@@ -251,10 +251,10 @@ void RemoveSelectedRecords(AppState& state) {
 }
 
 std::optional<std::string> ShowToolPictureFullSize(const AppState& state) {
-    if (!state.currentFolder || !state.currentGroup) return std::nullopt;
-    const auto& list = state.currentGroup->Measurements;
-    if (state.currentMeasurementIndex < 1 || state.currentMeasurementIndex > list.Count()) return std::nullopt;
-    return ImageFolder(state.prefs) + list(state.currentMeasurementIndex).Image;
+    if (!state.workspace.currentFolder() || !state.workspace.currentGroup()) return std::nullopt;
+    const auto& list = state.workspace.currentGroup()->Measurements;
+    if (state.workspace.currentMeasurementIndex() < 1 || state.workspace.currentMeasurementIndex() > list.Count()) return std::nullopt;
+    return ImageFolder(state.prefs) + list(state.workspace.currentMeasurementIndex()).Image;
 }
 
 std::string ImageFolder(const Preferences& prefs) {
@@ -280,18 +280,18 @@ void GridSelectionChanged(AppState& state, ViewServices& services, int tab, int 
     GridModel& grid = view.gridCalculator[static_cast<std::size_t>(tab)];
     grid.Row = row;
     grid.RowSel = rowSel;
-    if (view.SelectionSuppressed || state.view.CurrentViewKind != 20 || !state.currentGroup) return;
-    const int count = state.currentGroup->Measurements.Count();
+    if (view.SelectionSuppressed || state.view.CurrentViewKind != 20 || !state.workspace.currentGroup()) return;
+    const int count = state.workspace.currentGroup()->Measurements.Count();
     if (row < 1) return;
-    state.currentMeasurementIndex = std::min(row, count);
+    state.workspace.SelectMeasurement(std::min(row, count));
     SetupMeasurementDisplay(state, services, tab, -1);
 }
 
 void GridColumnsResized(AppState& state, int tab, const std::vector<int>& widths) {
-    if ((tab != kTabCalculator && tab != kTabVdvCalculator) || !state.currentGroup ||
-        state.currentGroup->Measurements.Count() == 0)
+    if ((tab != kTabCalculator && tab != kTabVdvCalculator) || !state.workspace.currentGroup() ||
+        state.workspace.currentGroup()->Measurements.Count() == 0)
         return;
-    const int mode = tab == kTabCalculator ? state.currentGroup->Measurements(1).iMeasurementType : static_cast<int>(kTypeVDV);
+    const int mode = tab == kTabCalculator ? state.workspace.currentGroup()->Measurements(1).iMeasurementType : static_cast<int>(kTypeVDV);
     const std::vector<int> columns = state.ColumnLists.Columns(mode, kScreen);
     auto& fields = state.catalogue.Fields(mode);
     GridModel& grid = state.view.Display.gridCalculator[static_cast<std::size_t>(tab)];
@@ -302,12 +302,12 @@ void GridColumnsResized(AppState& state, int tab, const std::vector<int>& widths
 }
 
 std::string GridColumnToolTip(const AppState& state, int tab, int col) {
-    if ((tab != kTabCalculator && tab != kTabAlarms) || col <= 0 || !state.currentGroup) return "";
+    if ((tab != kTabCalculator && tab != kTabAlarms) || col <= 0 || !state.workspace.currentGroup()) return "";
     const GridModel& grid = state.view.Display.gridCalculator[static_cast<std::size_t>(tab)];
     const std::string& field = grid.TextMatrix(0, col);
     if (field != "X" && field != "Y" && field != "Z") return "";
-    const auto& list = state.currentGroup->Measurements;
-    const int index = state.currentGroup->IsQuadrix ? state.currentMeasurementIndex : 1;
+    const auto& list = state.workspace.currentGroup()->Measurements;
+    const int index = state.workspace.currentGroup()->IsQuadrix ? state.workspace.currentMeasurementIndex() : 1;
     if (index < 1 || index > list.Count()) return "";
     const MeasurementBase& rec = list(index);
     return UnitLabels(rec.Metric, rec.Units);

@@ -60,15 +60,15 @@ std::string OctaveBandLine(const AppState& state, const OctaveSnapshot& octave, 
 
 OctaveSnapshot* RememberedOctave(AppState& state) {
     const int f = state.view.CompareFolderIndex;
-    if (f < 1 || f > state.folders.Count()) return nullptr;
-    auto& octaves = *state.folders(f).Octaves;
+    if (f < 1 || f > state.workspace.FolderCount()) return nullptr;
+    auto& octaves = *state.workspace.folder(f).Octaves;
     const int k = state.view.CompareOctaveIndex;
     if (k < 1 || k > octaves.Count()) return nullptr;
     return &octaves(k);
 }
 
 PaneOutcome ShowOctave(AppState& state) {
-    const OctaveSnapshot* o = state.currentOctave;
+    const OctaveSnapshot* o = state.workspace.currentOctave();
     if (!o) return PaneOutcome::Unchanged;
     state.view.CurrentViewKind = 2;
     ChartModel& chart = state.view.Chart1;
@@ -84,7 +84,7 @@ PaneOutcome ShowOctave(AppState& state) {
 }
 
 PaneOutcome CompareOctaves(AppState& state, Prompts& prompts) {
-    const OctaveSnapshot* cur = state.currentOctave;
+    const OctaveSnapshot* cur = state.workspace.currentOctave();
     const OctaveSnapshot* other = RememberedOctave(state);
     if (!cur || !other) return PaneOutcome::Unchanged;
     if (cur->xType != other->xType) {

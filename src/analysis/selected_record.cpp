@@ -5,36 +5,32 @@
 #include <stdexcept>
 
 #include "state/app_state.h"
+#include "model/text_trim.h"
 
 namespace jx {
 namespace {
 
-bool ContainsNoCase(std::string text, std::string word) {
-    auto lower = [](std::string& s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    };
-    lower(text);
-    lower(word);
-    return text.find(word) != std::string::npos;
+bool ContainsNoCase(const std::string& text, const std::string& word) {
+    return Lower(text).find(Lower(word)) != std::string::npos;
 }
 
 }  // namespace
 
 MeasurementBase& SelectedRecord(AppState& state) {
-    if (!state.currentGroup) throw std::logic_error("no group selected");
-    auto& list = state.currentGroup->Measurements;
-    if (state.currentMeasurementIndex < 1 || state.currentMeasurementIndex > list.Count())
+    if (!state.workspace.currentGroup()) throw std::logic_error("no group selected");
+    auto& list = state.workspace.currentGroup()->Measurements;
+    if (state.workspace.currentMeasurementIndex() < 1 || state.workspace.currentMeasurementIndex() > list.Count())
         throw std::out_of_range("no record selected");
-    return list(state.currentMeasurementIndex);
+    return list(state.workspace.currentMeasurementIndex());
 }
 
 int GroupMeasurementType(const AppState& state) {
-    if (state.currentMeasurementType != 0) return state.currentMeasurementType;
-    return state.currentGroup ? state.currentGroup->iMeasurementType : 0;
+    if (state.workspace.currentMeasurementType() != 0) return state.workspace.currentMeasurementType();
+    return state.workspace.currentGroup() ? state.workspace.currentGroup()->iMeasurementType : 0;
 }
 
 bool IsLegacyFolder(const AppState& state) {
-    const Folder* f = state.currentFolder;
+    const Folder* f = state.workspace.currentFolder();
     if (!f) return false;
     return (f->File && ContainsNoCase(f->File->File_Name, "cd3")) || ContainsNoCase(f->Name, "KT4401");
 }

@@ -49,8 +49,8 @@ void DisplaySummaryText(AppState& state) {
         box.Clear();
         return;
     }
-    const int count = state.currentGroup ? state.currentGroup->Measurements.Count() : 0;
-    if (state.currentMeasurementIndex < 1 || state.currentMeasurementIndex > count) {
+    const int count = state.workspace.currentGroup() ? state.workspace.currentGroup()->Measurements.Count() : 0;
+    if (state.workspace.currentMeasurementIndex() < 1 || state.workspace.currentMeasurementIndex() > count) {
         box.Clear();
         return;
     }

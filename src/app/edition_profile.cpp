@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/resource_text.h"
+#include "model/text_trim.h"
 
 namespace jx {
 namespace {
@@ -23,11 +24,6 @@ const std::array<EditionProfile, 7> kProfiles = {{
      "aboutLogoLarkmini", "aboutLogoLarkmini", "imgProductsPendrake", "pendrake"},
     {Edition::Ravelle, "", "Hexamon", "Ravelle", 1, "", "LogoPic0", "LogoPic0", "imgProducts", "ravelle"},
 }};
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 }  // namespace
 

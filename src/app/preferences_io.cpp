@@ -39,8 +39,7 @@ bool ParseDouble(const std::string& text, double& out) {
 }  // namespace
 
 bool ReadBool(const std::string& text, bool def) {
-    std::string t = Trim(text, " \t");
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string t = TrimLower(text);
     if (t == "true") return true;
     if (t == "false") return false;
     double v = 0;

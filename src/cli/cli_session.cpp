@@ -73,28 +73,27 @@ std::string CliSession::Load(const std::string& path, const Args& args) {
     } catch (const std::system_error& e) {
         return "cannot read " + path + ": " + e.code().message();
     }
-    if (!read.complete) return "cannot read " + path + ": not a complete data file";
+    if (!read.complete) return "cannot read " + path + ": not a complete data file (" + read.fault + ")";
     if (folderIndex > static_cast<int>(read.folders.size()))
         return "no folder " + std::to_string(folderIndex) + " in " + path;
-    for (auto& f : read.folders) state.folders.Add(std::move(f));
-    folder = &state.folders(folderIndex);
-    state.currentFolderIndex = folderIndex;
-    state.currentFolder = folder;
+    for (auto& f : read.folders) state.workspace.AddFolder(std::move(f));
+    folder = &state.workspace.folder(folderIndex);
+    state.workspace.SelectFolder(folderIndex);
     if (!groupIndex) return "";
     if (groupIndex > folder->Groups.Count())
         return "no group " + std::to_string(groupIndex) + " in folder " + std::to_string(folderIndex);
-    state.currentGroupIndex = groupIndex;
-    state.currentGroup = &folder->Groups(groupIndex);
-    const int records = state.currentGroup->Measurements.Count();
+    state.workspace.SetNodePosition(groupIndex);
+    state.workspace.ShowGroup(&folder->Groups(groupIndex));
+    const int records = state.workspace.currentGroup()->Measurements.Count();
     if (recordIndex > records && !(recordIndex == 1 && records == 0))
         return "no record " + std::to_string(recordIndex) + " in group " + std::to_string(groupIndex);
-    state.currentMeasurementIndex = recordIndex;
-    state.currentNodeKind = "E";
+    state.workspace.SelectMeasurement(recordIndex);
+    state.workspace.SetNodeKind("E");
     return "";
 }
 
 std::string CliSession::ShowMeasurementView(int tab) {
-    if (!state.currentGroup || state.currentGroup->Measurements.Count() == 0) return "the group has no records";
+    if (!state.workspace.currentGroup() || state.workspace.currentGroup()->Measurements.Count() == 0) return "the group has no records";
     ViewServices services{prompts, *pictures_};
     SetupMeasurementDisplay(state, services, tab, 0);
     if (state.view.CurrentViewKind != 20) return "the group cannot be shown";

@@ -25,7 +25,7 @@ bool ReadWhole(const std::string& path, const std::shared_ptr<DataFile>& file, F
         return false;
     }
     if (!read.complete) {
-        status = Fail("cannot read " + path + ": not a complete data file");
+        status = Fail("cannot read " + path + ": not a complete data file (" + read.fault + ")");
         return false;
     }
     return true;

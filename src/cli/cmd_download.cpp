@@ -95,16 +95,16 @@ int CmdDownload(const Args& args) {
     TickingRunner runner(prompts, logs, !HasFlag(args, "--no-combine"));
     DownloadServices services{state, session.link, prompts, session.progress, runner, session.host, session.window};
 
-    AcquireFromInstrument(services);
-    if (state.folders.Count() != 1) return 1;
-    Folder& folder = state.folders(1);
+    // The message of a failed or cancelled download is already on standard error.
+    if (!AcquireFromInstrument(services).downloaded() || state.workspace.FolderCount() != 1) return 1;
+    Folder& folder = state.workspace.folder(1);
     const bool a8 = folder.IsQuadrix;
     if (a8 ? !EndsWith(out, ".cd8") : !(EndsWith(out, ".cd5") || EndsWith(out, ".cd3")))
         return Fail(std::string("the meter's logs are ") + (a8 ? "A(8) data: --out must end in .cd8"
                                                                : "linear data: --out must end in .cd5 or .cd3"));
     folder.File->File_Name = out;
     PosixFileSystem files;
-    if (!SaveLinearFile(state, prompts, files, 1)) return 1;
+    if (!SaveLinearFile(state, prompts, files, 1).saved()) return 1;
     int records = 0;
     for (const auto& g : folder.Groups) records += g.Measurements.Count();
     std::cerr << "jentrix-cli: " << records << " log(s) in " << folder.Groups.Count() << " group(s) saved to " << out

@@ -30,7 +30,6 @@ class ConsoleWindow : public FirmwareWindowRunner {
 public:
     explicit ConsoleWindow(bool checkOnly) : checkOnly_(checkOnly) {}
     void ShowModal(FirmwareUpdate& update) override {
-        shown = true;
         update.Load();
         const VersionCheck& check = update.check();
         checked = check.outcome == VersionOutcome::Newer || check.outcome == VersionOutcome::Latest;
@@ -43,14 +42,12 @@ public:
         if (checkOnly_ || !newer) return;
         update.model.changed = [this, &update] { Progress(update.model); };
         update.cmdGetFirmware_Click();
-        result = update.result();
-        if (result == UpdateResult::Complete)
+        if (update.result() == UpdateResult::Complete)
             std::cout << update.model.firmwareUpdateLabel << "\n";
         else
             std::cerr << "jentrix-cli: " << update.model.firmwareUpdateLabel << "\n";
     }
-    bool shown = false, checked = false, newer = false;
-    UpdateResult result = UpdateResult::NotRun;
+    bool checked = false, newer = false;
 
 private:
     void Progress(const FirmwareUpdateModel& m) {
@@ -94,15 +91,17 @@ int CmdFirmware(const Args& args) {
 
     const bool checkOnly = HasFlag(args, "--check");
     ConsoleWindow console(checkOnly);
-    UpdateInstrument(services, console);
+    const FirmwareResult result = UpdateInstrument(services, console);
     // The finished transfers' replies go now, while the network stack that made them still runs.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The failed identification has printed its message already.
-    if (!console.shown) return 2;
-    if (!console.checked) return 2;
-    if (checkOnly) return 0;
-    if (!console.newer) return 1;
-    return console.result == UpdateResult::Complete ? 0 : 2;
+    // Every message has been printed already.
+    switch (result.outcome) {
+        case FirmwareOutcome::Updated: return 0;
+        case FirmwareOutcome::Checked:
+            if (!console.checked) return 2;
+            return checkOnly || console.newer ? 0 : 1;
+        default: return 2;
+    }
 #endif
 }
 

@@ -74,8 +74,8 @@ int CmdReport(const Args& args) {
     if (locationIndex) {
         if (locationIndex > session.folder->Locations->Count())
             return Fail("no location " + locationText + " in the folder");
-        state.currentNodeKind = "R";
-        state.currentGroupIndex = locationIndex;
+        state.workspace.SetNodeKind("R");
+        state.workspace.SetNodePosition(locationIndex);
         const PaneOutcome shown =
             chart ? ShowLocationChart(state, session.prompts) : ShowLocationTable(state, session.prompts);
         if (shown != PaneOutcome::Shown) return Fail("the location has no readings");
@@ -83,10 +83,10 @@ int CmdReport(const Args& args) {
         auto& octaves = *session.folder->Octaves;
         if (octaveIndex > octaves.Count()) return Fail("no octave " + octaveText + " in the folder");
         if (compareIndex > octaves.Count()) return Fail("no octave " + compareText + " in the folder");
-        state.currentNodeKind = "S";
-        state.currentOctave = &octaves(octaveIndex);
+        state.workspace.SetNodeKind("S");
+        state.workspace.SetCurrentOctave(&octaves(octaveIndex));
         if (compareIndex) {
-            state.view.CompareFolderIndex = state.currentFolderIndex;
+            state.view.CompareFolderIndex = state.workspace.currentFolderIndex();
             state.view.CompareOctaveIndex = compareIndex;
             state.view.CompareNodeText = octaves(compareIndex).Name;
             CompareAnywayPrompts answers;

@@ -63,8 +63,8 @@ int CmdShow(const Args& args) {
             const MeasurementTable table = MeasurementViewTable(state, session.prompts, tab);
             if (json) {
                 nlohmann::ordered_json out = {{"file", pos[0]},
-                                              {"folder", state.currentFolderIndex},
-                                              {"group", state.currentGroupIndex},
+                                              {"folder", state.workspace.currentFolderIndex()},
+                                              {"group", state.workspace.currentGroupIndex()},
                                               {"tab", tab}};
                 out.update(TableJson(table));
                 std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;

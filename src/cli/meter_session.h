@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/edition_profile.h"
+#include "app/string_ids.h"
 #include "app/string_table.h"
 #include "cli/stderr_prompts.h"
 #include "download/acquire_from_instrument.h"
@@ -16,6 +17,7 @@
 #include "qt_platform/qt_event_pump.h"
 #include "qt_platform/qt_serial_port.h"
 #include "state/app_state.h"
+#include "tree/tree_updater.h"
 
 namespace jx::cli {
 
@@ -29,23 +31,28 @@ public:
 class MeterSession {
 public:
     explicit MeterSession(const std::string& device)
-        : state(EditionState()),
-          port(PortTable{device}),
+        : port(PortTable{device}),
           pump(&port),
           link{port, pump, pump, state.download},
-          progress(state.download, LoadEditionString(state.edition, 3001), LoadEditionString(state.edition, 1065)) {
+          progress(state.download, LoadEditionString(state.edition, string_id::kDownloadProgressCaption), LoadEditionString(state.edition, string_id::kCancel)) {
         // A line-error question is answered OK: the conversation then fails on its own if the line is gone.
         InstallCommEventHandler(port, prompts);
     }
 
 private:
+    struct EditionState : AppState {
+        EditionState() {
+            edition = MakeEditionContext(JENTRIX_PRODUCT_NAME);
+            prefs.UsePort = 1;  // the one port of the table: the device named
+        }
+    };
     int argc_ = 1;
     char name_[12] = "jentrix-cli";
     char* argv_[2] = {name_, nullptr};
 
 public:
     QCoreApplication app{argc_, argv_};
-    AppState state;
+    EditionState state;
     QtSerialPort port;
     QtEventPump pump;
     SerialLink link;
@@ -53,14 +60,7 @@ public:
     ProgressModel progress;
     WindowlessHost host;
     WindowlessServices window;
-
-private:
-    static AppState EditionState() {
-        AppState s;
-        s.edition = MakeEditionContext(JENTRIX_PRODUCT_NAME);
-        s.prefs.UsePort = 1;  // the one port of the table: the device named
-        return s;
-    }
+    TreeUpdater tree{state, prompts, window};
 };
 
 }  // namespace jx::cli

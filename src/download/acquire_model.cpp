@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "state/app_state.h"
+#include "model/text_trim.h"
 
 namespace jx {
 
@@ -11,11 +12,6 @@ namespace {
 
 std::string Unmarked(const std::string& caption) {
     return !caption.empty() && caption[0] == '>' ? caption.substr(1) : caption;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
 }
 
 int QuadrixModeCode(const std::string& mode) {
@@ -33,7 +29,7 @@ constexpr std::size_t kModeColumn = 3;
 AcquireModel::AcquireModel(AppState& state)
     : captionLabel("Select the Measurement(s) you wish to download and click OK"),
       chkMergeFolders(state.download.bMergeFolders),
-      chkMergeFoldersEnabled(state.currentFolder != nullptr),
+      chkMergeFoldersEnabled(state.workspace.currentFolder() != nullptr),
       chkCombineLogs(state.download.bCombineLogs),
       state_(state) {}
 

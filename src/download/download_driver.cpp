@@ -1,5 +1,6 @@
 #include "download/download_driver.h"
 
+#include "app/string_ids.h"
 #include "state/app_state.h"
 #include "app/string_table.h"
 
@@ -7,18 +8,18 @@ namespace jx {
 
 DownloadDriver::DownloadDriver(DownloadServices& services, std::string failurePrefix, std::string failureSuffix)
     : s_(services), failurePrefix_(std::move(failurePrefix)), failureSuffix_(std::move(failureSuffix)) {
-    s_.progress.SetText(LoadEditionString(s_.state.edition, 3003));
+    s_.progress.SetText(LoadEditionString(s_.state.edition, string_id::kInitialising));
     s_.progress.Show();
 }
 
-bool DownloadDriver::DownloadData() {
+DownloadResult DownloadDriver::DownloadData() {
     try {
         s_.host.UpdateStatusText(" ");
-        std::string result;
+        DownloadResult result;
         try {
             result = DownloadLogs();
         } catch (const std::exception& e) {
-            result = FailureText(e, "ERROR - ");
+            result = {DownloadOutcome::Failed, FailureText(e, "ERROR - ")};
         }
         return FinishDownload(s_, result);
     } catch (const std::exception& e) {
@@ -27,17 +28,18 @@ bool DownloadDriver::DownloadData() {
             if (s_.link.Comm.PortOpen()) s_.link.Comm.SetPortOpen(false);
         } catch (const SerialPortError&) {
         }
-        s_.prompts.MsgBox(FailureText(e, failurePrefix_) + failureSuffix_, MsgExclamation, "");
-        return false;
+        DownloadResult failed{DownloadOutcome::Failed, FailureText(e, failurePrefix_) + failureSuffix_};
+        s_.prompts.MsgBox(failed.message, MsgExclamation, "");
+        return failed;
     }
 }
 
-std::string DownloadDriver::DownloadLogs() {
+DownloadResult DownloadDriver::DownloadLogs() {
     AcquireModel dialog(s_.state);
-    std::string result;
+    DownloadResult result;
     try {
         result = ReadLogs();
-        if (result.empty() && !s_.state.download.bCancelDownload) {
+        if (result.downloaded() && !s_.state.download.bCancelDownload) {
             ListLogs(dialog);
             if (ChooseLogs(s_, dialog)) FileLogs(dialog);
         }

@@ -9,23 +9,24 @@ namespace jx {
 class DownloadDriver {
 public:
     virtual ~DownloadDriver() = default;
-    // The whole download on the port FindInstrument left open; true when it ended without a message.
-    bool DownloadData();
+    // The whole download on the port FindInstrument left open.
+    DownloadResult DownloadData();
 
 protected:
     // Shows the progress window with "Initialising...". `failurePrefix` and `failureSuffix` frame
     // the message of a failure inside DownloadData itself.
     DownloadDriver(DownloadServices& services, std::string failurePrefix, std::string failureSuffix);
 
-    // First phase: "" when every log was read, "0" for none, "" after a cancel, or an error text.
-    virtual std::string ReadLogs() = 0;
+    // First phase: every log read (Downloaded), none on the meter, or a failure with its link text;
+    // after a cancel the outcome does not matter.
+    virtual DownloadResult ReadLogs() = 0;
     virtual void ListLogs(AcquireModel& dialog) = 0;
     virtual void FileLogs(AcquireModel& dialog) = 0;
 
     DownloadServices& s_;
 
 private:
-    std::string DownloadLogs();
+    DownloadResult DownloadLogs();
     std::string failurePrefix_, failureSuffix_;
 };
 

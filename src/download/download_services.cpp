@@ -8,7 +8,7 @@
 #include "download/byte_conversions.h"
 #include "model/folder.h"
 #include "model/string_buffer.h"
-#include "tree/tree_manager.h"
+#include "model/record_order.h"
 
 namespace jx {
 
@@ -38,7 +38,7 @@ std::string ReadLogCount(DownloadServices& s, int& count) {
     if (n > 32767 || n < -32768) return "ERROR - 6: Overflow";
     s.state.download.bMeterResponded = true;
     count = n;
-    return n <= 0 ? "0" : "";
+    return "";
 }
 
 bool ReadLogHeader(DownloadServices& s, int logIndex, int32_t expected, std::size_t size, std::string& header,
@@ -92,23 +92,28 @@ std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t reportedLengt
     return "";
 }
 
-bool FinishDownload(DownloadServices& s, const std::string& result) {
-    std::string message;
+DownloadResult FinishDownload(DownloadServices& s, DownloadResult phase) {
+    DownloadResult result;
     if (s.state.download.bCancelDownload) {
-        message = "Download function aborted";
-    } else if (IsErrorReply(result)) {
-        message = "Error Downloading Data:\r\n" + result.substr(std::min<std::size_t>(6, result.size()));
-    } else if (result == "0") {
-        message = "No log files exist on this instrument";
+        result = {DownloadOutcome::Cancelled, "Download function aborted"};
+    } else if (phase.outcome == DownloadOutcome::Failed) {
+        const std::string& text = phase.message;
+        result = {DownloadOutcome::Failed, "Error Downloading Data:\r\n" + text.substr(std::min<std::size_t>(6, text.size()))};
+    } else if (phase.outcome == DownloadOutcome::NoLogs) {
+        result = {DownloadOutcome::NoLogs, "No log files exist on this instrument"};
     }
     s.progress.Close();
     try {
         if (s.link.Comm.PortOpen()) s.link.Comm.SetPortOpen(false);
     } catch (const SerialPortError&) {
     }
-    if (message.empty()) return true;
-    s.prompts.MsgBox(message, MsgExclamation, "");
-    return false;
+    if (!result.message.empty()) s.prompts.MsgBox(result.message, MsgExclamation, "");
+    return result;
+}
+
+DownloadResult FromLinkText(const std::string& text) {
+    if (text.empty()) return {};
+    return {DownloadOutcome::Failed, text};
 }
 
 std::string UniqueGroupName(const Folder& folder, const std::string& name) {
@@ -155,13 +160,13 @@ Placement PlaceLog(Folder& folder, const std::string& groupName, int16_t type, i
 
 Folder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& newName, bool& merged) {
     AppState& st = s.state;
-    Folder* current = st.currentFolder;
+    Folder* current = st.workspace.currentFolder();
     if (st.download.bMergeFolders && current && (current->IsQuadrix == quadrix || current->Groups.Count() == 0)) {
         current->IsQuadrix = quadrix;
         // An empty folder (File > New) takes the family of what it receives, and so does its file when no
         // other folder of that file holds groups; otherwise the download could never be saved.
         bool fileEmpty = true;
-        for (const auto& f : st.folders)
+        for (const auto& f : st.workspace.folders())
             if (f.File == current->File && f.Groups.Count() > 0) fileEmpty = false;
         if (fileEmpty) current->File->IsQuadrix = quadrix;
         merged = true;
@@ -170,20 +175,20 @@ Folder& DownloadFolder(DownloadServices& s, bool quadrix, const std::string& new
     merged = false;
     auto folder = std::make_unique<Folder>();
     folder->IsQuadrix = quadrix;
-    folder->iTreeID = static_cast<int16_t>(NextTreeId(st));
-    folder->File->FileId = std::to_string(NextTreeId(st));
+    folder->iTreeID = static_cast<int16_t>(st.workspace.NextTreeId());
+    folder->File->FileId = std::to_string(st.workspace.NextTreeId());
     folder->File->IsQuadrix = quadrix;
     folder->File->File_Name.clear();
     folder->Name = newName;
     folder->GroupBy = st.prefs.GroupBy;
-    return st.folders.Add(std::move(folder));
+    return st.workspace.AddFolder(std::move(folder));
 }
 
 bool ChooseLogs(DownloadServices& s, AcquireModel& dialog) {
     dialog.captionLabelVisible = true;
     s.progress.Hide();
     // Decided when the dialog appears: the user may have opened or chosen a folder while the logs were read.
-    dialog.chkMergeFoldersEnabled = s.state.currentFolder != nullptr;
+    dialog.chkMergeFoldersEnabled = s.state.workspace.currentFolder() != nullptr;
     dialog.Reopen();
     s.dialogRunner.ShowModal(dialog);
     // A dialog that went away without OK was cancelled, however it went.
@@ -197,13 +202,12 @@ namespace jx {
 
 void FinishFiling(DownloadServices& s, AcquireModel& dialog, Folder& folder, bool merged) {
     AppState& st = s.state;
-    st.currentFolder = &folder;
-    st.currentFolderIndex = st.folders.IndexOf(&folder);
+    st.workspace.SelectFolder(st.workspace.PositionOf(&folder));
     SortGroups(folder);
     for (auto& group : folder.Groups) SortMeasurements(group.Measurements);
     folder.bViewAllModes = false;
     folder.File->DataSaved = false;
-    BuildTree(st, s.prompts, s.window, folder, merged);
+    st.workspace.NotifyFolderChanged(folder, merged ? FolderChange::GroupsChanged : FolderChange::Opened);
     dialog.Close();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "download/acquire_model.h"
+#include "download/download_result.h"
 #include "download/download_host.h"
 #include "download/progress_model.h"
 #include "download/serial_link.h"
@@ -25,7 +26,8 @@ struct DownloadServices {
     MainWindowServices& window;
 };
 
-// Log count exchange: "" with count set, "" on cancel (count 0), or an error reply.
+// Log count exchange: "" with count set (0 or less: the meter holds no log), "" on cancel (count 0),
+// or an error reply.
 std::string ReadLogCount(DownloadServices& s, int& count);
 // Reads the log body from `bodyOffset` to the header's reported length in chunks of at most 255 bytes.
 // A length at or below the offset gives an empty body; a length above kMaxLogLength, or a reply
@@ -38,8 +40,9 @@ inline constexpr int64_t kMaxLogLength = int64_t{256} * 1024 * 1024;
 bool ReadLogHeader(DownloadServices& s, int logIndex, int32_t expected, std::size_t size, std::string& header,
                    std::string& result);
 
-// Ends a driver's DownloadData: turns the result into the message, closes the windows and the port.
-bool FinishDownload(DownloadServices& s, const std::string& result);
+// Ends a driver's DownloadData: names the outcome (a cancel first), shows its message, closes the
+// windows and the port.
+DownloadResult FinishDownload(DownloadServices& s, DownloadResult phase);
 // "ERROR - number: description" of a failure caught inside a download.
 std::string FailureText(const std::exception& e, const std::string& prefix);
 

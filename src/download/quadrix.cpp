@@ -20,18 +20,19 @@ std::string StampText(const MeterStamp& t) {
 QuadrixDriver::QuadrixDriver(DownloadServices& services)
     : DownloadDriver(services, "Download ERROR  - ", " - Please retry or call support.") {}
 
-std::string QuadrixDriver::ReadLogs() {
+DownloadResult QuadrixDriver::ReadLogs() {
     s_.progress.SetText("Acquiring list of logs...");
     int count = 0;
-    if (std::string r = ReadLogCount(s_, count); !r.empty() || count <= 0) return r;
+    if (std::string r = ReadLogCount(s_, count); !r.empty()) return FromLinkText(r);
+    if (count <= 0) return {DownloadOutcome::NoLogs, ""};
     for (int i = 1; i <= count; ++i) {
         std::string header, result;
-        if (!ReadLogHeader(s_, i - 1, 160, kA8HeaderBytes, header, result)) return result;
+        if (!ReadLogHeader(s_, i - 1, 160, kA8HeaderBytes, header, result)) return FromLinkText(result);
         auto log = std::make_unique<Log>();
         log->header = ParseA8Header(header);
         const A8Header& h = log->header;
         result = ReadLogBody(s_, i - 1, h.ReportedLength, kA8BodyOffset, log->bodyBytes, true);
-        if (!result.empty() || s_.state.download.bCancelDownload) return result;
+        if (!result.empty() || s_.state.download.bCancelDownload) return FromLinkText(result);
         log->body = SplitA8Body(log->bodyBytes, h.EnableTimeInterval > 0);
         if (log->body.lengthFault) {
             s_.prompts.MsgBox("strData (File Footer) is incorrect length(" + std::to_string(kA8FooterBytes) +
@@ -41,7 +42,7 @@ std::string QuadrixDriver::ReadLogs() {
             s_.prompts.MsgBox("Reported file length is - " + std::to_string(h.ReportedLength) +
                                   "\r\nTimeinterval Enabled = " + std::to_string(h.EnableTimeInterval),
                               MsgOkOnly, "");
-            return "ERROR - Log " + std::to_string(i) + " has a footer of the wrong length";
+            return {DownloadOutcome::Failed, "ERROR - Log " + std::to_string(i) + " has a footer of the wrong length"};
         }
         log->model = A8Model(h.Model, h.Mode);
         log->dateText = h.Start.DateText();
@@ -50,7 +51,7 @@ std::string QuadrixDriver::ReadLogs() {
         log->fileName = A8FooterFileName(log->body.footer);
         logs_.push_back(std::move(log));
     }
-    return "";
+    return {};
 }
 
 void QuadrixDriver::ListLogs(AcquireModel& dialog) {

@@ -22,7 +22,7 @@ private:
         InstrumentModel model;
         std::string dateText, timeText, timeOrder, fileName;
     };
-    std::string ReadLogs() override;
+    DownloadResult ReadLogs() override;
     void ListLogs(AcquireModel& dialog) override;
     void FileLogs(AcquireModel& dialog) override;
     void BuildRecord(const Log& log, int index, Group& group, int32_t number, int16_t type);

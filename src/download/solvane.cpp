@@ -29,19 +29,20 @@ std::string LinearFolderWord(Edition edition) {
 
 SolvaneDriver::SolvaneDriver(DownloadServices& services) : DownloadDriver(services, "ERROR  - ", "") {}
 
-std::string SolvaneDriver::ReadLogs() {
+DownloadResult SolvaneDriver::ReadLogs() {
     s_.progress.SetText("Acquiring list of logs...");
     int count = 0;
-    if (std::string r = ReadLogCount(s_, count); !r.empty() || count <= 0) return r;
+    if (std::string r = ReadLogCount(s_, count); !r.empty()) return FromLinkText(r);
+    if (count <= 0) return {DownloadOutcome::NoLogs, ""};
     const std::string& groupBy = s_.state.prefs.GroupBy;
     for (int i = 1; i <= count; ++i) {
         std::string header, result;
-        if (!ReadLogHeader(s_, i - 1, 60, kLinearHeaderBytes, header, result)) return result;
+        if (!ReadLogHeader(s_, i - 1, 60, kLinearHeaderBytes, header, result)) return FromLinkText(result);
         Log log;
         log.header = ParseLinearHeader(header);
         std::string body;
         result = ReadLogBody(s_, i - 1, log.header.ReportedLength, kLinearBodyOffset, body, false);
-        if (!result.empty() || s_.state.download.bCancelDownload) return result;
+        if (!result.empty() || s_.state.download.bCancelDownload) return FromLinkText(result);
         log.result = PaddedRecord(body, kLinearResultBytes);
         log.model = LinearModel(log.header.Model);
         if (log.model.ModeText == "Single") log.kindText = MachineKindText(log.header.MachineKind);
@@ -58,7 +59,7 @@ std::string SolvaneDriver::ReadLogs() {
         }
         logs_.push_back(std::move(log));
     }
-    return "";
+    return {};
 }
 
 void SolvaneDriver::ListLogs(AcquireModel& dialog) {

@@ -22,7 +22,7 @@ private:
         InstrumentModel model;
         std::string kindText, groupKey, dateText, timeText, logName, timeOrder;
     };
-    std::string ReadLogs() override;
+    DownloadResult ReadLogs() override;
     void ListLogs(AcquireModel& dialog) override;
     void FileLogs(AcquireModel& dialog) override;
     void BuildRecord(const Log& log, Group& group, int32_t number, int16_t type);

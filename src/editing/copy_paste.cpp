@@ -33,8 +33,8 @@ void RememberSource(AppState& state, const ShownGroup& shown) {
 bool SourceStillThere(const AppState& state) {
     const PasteState& p = state.paste;
     const int f = p.sourceFolderIndex, g = p.sourceGroupIndex;
-    if (f < 1 || f > state.folders.Count()) return false;
-    const Folder& folder = state.folders(f);
+    if (f < 1 || f > state.workspace.FolderCount()) return false;
+    const Folder& folder = state.workspace.folder(f);
     if (&folder != p.SourceFolder || folder.iTreeID != p.SourceFolderTreeId) return false;
     if (g < 1 || g > folder.Groups.Count() || &folder.Groups(g) != p.SourceGroup) return false;
     return p.copiedRange.first >= 1 && p.copiedRange.second <= folder.Groups(g).Measurements.Count();
@@ -116,7 +116,7 @@ void PasteMeasurement(AppState& state, EditingServices& s) {
         s.prompts.MsgBox(kCopyFirst, kInfo, "");
         return;
     }
-    Folder& sourceFolder = state.folders(p.sourceFolderIndex);
+    Folder& sourceFolder = state.workspace.folder(p.sourceFolderIndex);
     Group& sourceGroup = sourceFolder.Groups(p.sourceGroupIndex);
     Folder& target = *shown->folder;
     // Refused before the compatibility check, which may turn an empty target into an A(8) one.
@@ -142,7 +142,7 @@ void PasteSelectedMeasurements(AppState& state, EditingServices& s) {
         s.prompts.MsgBox("Error. No measurements selected", kInfo, "");
         return;
     }
-    const Group& source = state.folders(p.sourceFolderIndex).Groups(p.sourceGroupIndex);
+    const Group& source = state.workspace.folder(p.sourceFolderIndex).Groups(p.sourceGroupIndex);
     Folder& folder = *shown->folder;
     Group& target = *shown->group;
     const std::string& by = folder.GroupBy;
@@ -211,7 +211,7 @@ bool DropMeasurements(AppState& state, EditingServices& s, const std::string& hi
     if (!source) return false;
     RememberSource(state, *source);
     PasteState& p = state.paste;
-    p.sourceMeasurementIndex = state.currentMeasurementIndex;
+    p.sourceMeasurementIndex = state.workspace.currentMeasurementIndex();
     NodeClick(state, s.prompts, s.window, highlighted);
     if (!p.HasRange()) {
         s.prompts.MsgBox(kCopyFirst, kInfo, "");
@@ -223,7 +223,7 @@ bool DropMeasurements(AppState& state, EditingServices& s, const std::string& hi
         KeyElement(highlighted, 3) != shown->groupPosition)
         return false;
 
-    Folder& sourceFolder = state.folders(p.sourceFolderIndex);
+    Folder& sourceFolder = state.workspace.folder(p.sourceFolderIndex);
     Group& sourceGroup = sourceFolder.Groups(p.sourceGroupIndex);
     Folder& target = *shown->folder;
     Group& dropped = *shown->group;
@@ -257,7 +257,7 @@ bool DropMeasurements(AppState& state, EditingServices& s, const std::string& hi
     target.File->DataSaved = false;
     SortMeasurements(chosen->Measurements);
     // A group made for the rows needs its node.
-    BuildTree(state, s.prompts, s.window, target, true);
+    state.workspace.NotifyFolderChanged(target, FolderChange::GroupsChanged);
     target.bViewAllModes = false;
     state.tree.ViewAllModesChecked = false;
     const std::string key = GroupKey(target.iTreeID, chosen->iMeasurementType, target.Groups.IndexOf(chosen));
@@ -274,8 +274,8 @@ bool DropMeasurements(AppState& state, EditingServices& s, const std::string& hi
 void KeepPasteSource(AppState& state) {
     PasteState& p = state.paste;
     if (!p.HasRange()) return;
-    for (int f = 1; f <= state.folders.Count(); ++f) {
-        const Folder& folder = state.folders(f);
+    for (int f = 1; f <= state.workspace.FolderCount(); ++f) {
+        const Folder& folder = state.workspace.folder(f);
         if (&folder != p.SourceFolder || folder.iTreeID != p.SourceFolderTreeId) continue;
         const int g = folder.Groups.IndexOf(p.SourceGroup);
         if (g == 0) break;

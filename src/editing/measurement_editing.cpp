@@ -27,7 +27,7 @@ void Redisplay(EditingServices& s) { s.window.ShowNodeView(NodeView::Measurement
 // that holds it, whose file an edit marks unsaved.
 MeasurementBase* CurrentMeasurement(AppState& state, Folder*& folder) {
     const auto shown = FindShownGroup(state);
-    const int i = state.currentMeasurementIndex;
+    const int i = state.workspace.currentMeasurementIndex();
     if (!shown || i < 1 || i > shown->group->Measurements.Count()) return nullptr;
     folder = shown->folder;
     return &shown->group->Measurements(i);
@@ -45,14 +45,14 @@ std::string DdMmYy(const CalendarDate& d) {
 
 // After the folder's groups moved, the selection names the shown group by its new position.
 void ResyncCurrentGroup(AppState& state, Folder& folder) {
-    const int g = state.currentGroup ? folder.Groups.IndexOf(state.currentGroup) : 0;
+    const int g = state.workspace.currentGroup() ? folder.Groups.IndexOf(state.workspace.currentGroup()) : 0;
     if (g == 0) return;
-    if (state.currentFolder == &folder) state.currentGroupIndex = g;
-    if (NodeKind(state.currentNodeKey) == "E" && KeyElement(state.currentNodeKey, 1) == folder.iTreeID) {
+    if (state.workspace.currentFolder() == &folder) state.workspace.SetNodePosition(g);
+    if (NodeKind(state.workspace.currentNodeKey()) == "E" && KeyElement(state.workspace.currentNodeKey(), 1) == folder.iTreeID) {
         state.tree.nodeGroupIndex = g;
-        state.currentNodeKey = GroupKey(folder.iTreeID, state.currentGroup->iMeasurementType, g);
-        if (state.tree.tvTreeView.Exists(state.currentNodeKey))
-            state.tree.tvTreeView.SetSelected(state.currentNodeKey, true);
+        state.workspace.SetNodeKey(GroupKey(folder.iTreeID, state.workspace.currentGroup()->iMeasurementType, g));
+        if (state.tree.tvTreeView.Exists(state.workspace.currentNodeKey()))
+            state.tree.tvTreeView.SetSelected(state.workspace.currentNodeKey(), true);
     }
 }
 
@@ -94,12 +94,12 @@ MeterDate DateFromShortText(const std::string& text) {
 }
 
 void NewGroup(AppState& state, EditingServices& s) {
-    const std::string kind = NodeKind(state.currentNodeKey);
+    const std::string kind = NodeKind(state.workspace.currentNodeKey());
     int position = 0;
     int m = 0;
     if (kind == "T" || kind == "E") {
-        position = FolderFromNode(state, KeyElement(state.currentNodeKey, 1));
-        m = KeyElement(state.currentNodeKey, 2);
+        position = FolderFromNode(state.workspace, KeyElement(state.workspace.currentNodeKey(), 1));
+        m = KeyElement(state.workspace.currentNodeKey(), 2);
         if (position == 0) {
             s.prompts.MsgBox(kClickFolder, MsgExclamation, "Error");
             return;
@@ -108,9 +108,9 @@ void NewGroup(AppState& state, EditingServices& s) {
         // Reached from the tool picture after a click on a node without a type: the shown group's.
         int g = 0;
         if (!LocateShownGroup(state, position, g)) return;
-        m = state.folders(position).Groups(g).iMeasurementType;
+        m = state.workspace.folder(position).Groups(g).iMeasurementType;
     }
-    Folder& folder = state.folders(position);
+    Folder& folder = state.workspace.folder(position);
 
     std::optional<std::string> answer;
     if (folder.GroupBy == "Date") {
@@ -141,19 +141,19 @@ void NewGroup(AppState& state, EditingServices& s) {
     folder.Groups.Add(std::move(group));
     SortGroups(folder);
     KeepPasteSource(state);
-    BuildTree(state, s.prompts, s.window, folder, true);
+    state.workspace.NotifyFolderChanged(folder, FolderChange::GroupsChanged);
     ResyncCurrentGroup(state, folder);
     MarkUnsaved(folder);
 }
 
 void RenameGroupCommand(AppState& state, EditingServices& s) {
-    const int position = FolderIndexFromNode(state, state.currentNodeKey);
+    const int position = FolderIndexFromNode(state.workspace, state.workspace.currentNodeKey());
     if (position < 1) {
         s.prompts.MsgBox(kClickFolder, MsgExclamation, "Error");
         return;
     }
-    Folder& folder = state.folders(position);
-    Group* group = state.currentGroup;
+    Folder& folder = state.workspace.folder(position);
+    Group* group = state.workspace.currentGroup();
     const int g = group ? folder.Groups.IndexOf(group) : 0;
     if (g == 0) return;
     const std::string& by = folder.GroupBy;
@@ -184,7 +184,7 @@ void RenameGroupCommand(AppState& state, EditingServices& s) {
 void DeleteGroupCommand(AppState& state, EditingServices& s) {
     int position = 0, g = 0;
     if (!LocateShownGroup(state, position, g)) return;
-    const std::string name = state.folders(position).Groups(g).Name;
+    const std::string name = state.workspace.folder(position).Groups(g).Name;
     if (s.prompts.MsgBox("Are you sure you wish to delete '" + name + "'?", MsgOkCancel | MsgQuestion,
                          "Delete Employee") != AnswerOk)
         return;
@@ -195,16 +195,14 @@ void DeleteGroup(AppState& state, EditingServices& s) {
     // Always the group on screen, whatever position the last clicked node names.
     int position = 0, g = 0;
     if (!LocateShownGroup(state, position, g)) return;
-    Folder& folder = state.folders(position);
+    Folder& folder = state.workspace.folder(position);
     const int select = g == folder.Groups.Count() ? g - 1 : g;
     ForgetPasteSourceIf(state, &folder.Groups(g));
     // No selection may point at the removed group, whatever is clicked next.
-    state.currentGroup = nullptr;
-    state.currentGroupIndex = 0;
-    state.currentMeasurementIndex = 0;
+    state.workspace.ForgetGroup();
     folder.Groups.Remove(g);
     KeepPasteSource(state);
-    BuildTree(state, s.prompts, s.window, folder, true);
+    state.workspace.NotifyFolderChanged(folder, FolderChange::GroupsChanged);
     MarkUnsaved(folder);
 
     // The neighbour in the same folder: another folder's group at that position is not what the
@@ -227,7 +225,7 @@ void DeleteGroup(AppState& state, EditingServices& s) {
 void DeleteMeasurement(AppState& state, EditingServices& s) {
     int position = 0, g = 0;
     if (!LocateShownGroup(state, position, g)) return;
-    Folder& folder = state.folders(position);
+    Folder& folder = state.workspace.folder(position);
     Group& group = folder.Groups(g);
     const auto [first, last] = SelectedRecordRange(state);
     if (first < 1 || first > last) return;
@@ -241,7 +239,8 @@ void DeleteMeasurement(AppState& state, EditingServices& s) {
     }
     ForgetPasteSourceIf(state, &group);
     RemoveSelectedRecords(state);
-    if (state.currentMeasurementIndex > group.Measurements.Count()) state.currentMeasurementIndex = group.Measurements.Count();
+    if (state.workspace.currentMeasurementIndex() > group.Measurements.Count())
+        state.workspace.SelectMeasurement(group.Measurements.Count());
     MarkUnsaved(folder);
     Redisplay(s);
 }
@@ -287,7 +286,7 @@ void EditLogInformation(AppState& state, EditingServices& s) {
     Folder* folder = nullptr;
     MeasurementBase* m = CurrentMeasurement(state, folder);
     if (!m) return;
-    Group* current = state.currentGroup;
+    Group* current = state.workspace.currentGroup();
     const auto out = s.dialogs.EditLogInformation({m->UserRecord, m->Employee, m->Tool, m->Location, m->StartDate});
     if (!out) return;
     const std::string& by = folder->GroupBy;
@@ -319,17 +318,17 @@ void EditLogInformation(AppState& state, EditingServices& s) {
         ForgetPasteSourceIf(state, current);
         ForgetPasteSourceIf(state, target);
         m->Number = -1;
-        target->Measurements.Add(current->Measurements.Take(state.currentMeasurementIndex));
+        target->Measurements.Add(current->Measurements.Take(state.workspace.currentMeasurementIndex()));
         if (current->Measurements.empty()) folder->Groups.Remove(folder->Groups.IndexOf(current));
-        state.currentGroup = target;
+        state.workspace.ShowGroup(target);
         SortGroups(*folder);
         const int index = RenumberMeasurements(*folder);
-        state.currentGroupIndex = folder->Groups.IndexOf(target);
+        state.workspace.SetNodePosition(folder->Groups.IndexOf(target));
         KeepPasteSource(state);
-        BuildTree(state, s.prompts, s.window, *folder, true);
-        ClickGroupNode(state, s, GroupKey(folder->iTreeID, target->iMeasurementType, state.currentGroupIndex));
+        state.workspace.NotifyFolderChanged(*folder, FolderChange::GroupsChanged);
+        ClickGroupNode(state, s, GroupKey(folder->iTreeID, target->iMeasurementType, state.workspace.currentGroupIndex()));
         // The click selects the first row; the edited record stays the selected one.
-        if (state.currentGroup == target) state.currentMeasurementIndex = index;
+        if (state.workspace.currentGroup() == target) state.workspace.SelectMeasurement(index);
     }
     MarkUnsaved(*folder);
     Redisplay(s);

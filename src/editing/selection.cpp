@@ -24,9 +24,9 @@ int KeyElement(const std::string& key, int k) {
 }
 
 bool LocateShownGroup(const AppState& state, int& folderPosition, int& groupPosition) {
-    if (!state.currentGroup) return false;
-    for (int f = 1; f <= state.folders.Count(); ++f) {
-        const int g = state.folders(f).Groups.IndexOf(state.currentGroup);
+    if (!state.workspace.currentGroup()) return false;
+    for (int f = 1; f <= state.workspace.FolderCount(); ++f) {
+        const int g = state.workspace.folder(f).Groups.IndexOf(state.workspace.currentGroup());
         if (g > 0) {
             folderPosition = f;
             groupPosition = g;
@@ -39,7 +39,7 @@ bool LocateShownGroup(const AppState& state, int& folderPosition, int& groupPosi
 std::optional<ShownGroup> FindShownGroup(AppState& state) {
     ShownGroup shown;
     if (!LocateShownGroup(state, shown.folderPosition, shown.groupPosition)) return std::nullopt;
-    shown.folder = &state.folders(shown.folderPosition);
+    shown.folder = &state.workspace.folder(shown.folderPosition);
     shown.group = &shown.folder->Groups(shown.groupPosition);
     return shown;
 }

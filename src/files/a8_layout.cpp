@@ -369,8 +369,10 @@ FolderReadResult ReadA8Bytes(std::string_view bytes, const std::shared_ptr<DataF
         int32_t H = 0;
         for (int k = 0; k < count; ++k) result.folders.push_back(ReadFolder(r, file, GroupBy, H, shared));
         result.complete = true;
-    } catch (const FieldReadError&) {
+    } catch (const FieldReadError& e) {
+        result.fault = ReadFaultText(bytes, r.FieldStart(), e.what());
     } catch (const std::bad_alloc&) {
+        result.fault = ReadFaultText(bytes, r.FieldStart(), "not enough memory");
     }
     return result;
 }

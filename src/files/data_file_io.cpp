@@ -1,5 +1,6 @@
 #include "files/data_file_io.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -175,6 +176,12 @@ void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_
 void WriteFileReplacing(const std::string& path, std::string_view bytes) {
     PosixFileSystem files;
     WriteFileReplacing(files, path, bytes);
+}
+
+std::string ReadFaultText(std::string_view bytes, std::size_t position, const std::string& why) {
+    const std::string_view before = bytes.substr(0, std::min(position, bytes.size()));
+    const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+    return "line " + std::to_string(line) + ": " + why;
 }
 
 FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<DataFile>& file) {

@@ -35,7 +35,11 @@ struct FolderReadResult {
     // tree ids and are not in folders.
     std::vector<std::unique_ptr<Folder>> folders;
     bool complete = false;  // false: a field was missing or unreadable; the folder at fault is dropped
+    std::string fault;      // when not complete: where and why the read stopped ("line 12: missing field")
 };
+
+// "line N: why" for a read that stopped at byte `position` of `bytes`.
+std::string ReadFaultText(std::string_view bytes, std::size_t position, const std::string& why);
 
 FolderReadResult ReadLinearLayout(std::string_view bytes, const std::shared_ptr<DataFile>& file, bool IsOldStyle);
 FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<DataFile>& file);

@@ -88,6 +88,7 @@ void FieldReader::lineBounds(std::size_t& contentEnd, std::size_t& next) const {
 }
 
 std::string_view FieldReader::RawItem() {
+    fieldStart_ = pos_;
     if (AtEnd()) throw FieldReadError("missing field");
     std::size_t end = 0, next = 0;
     lineBounds(end, next);
@@ -109,6 +110,7 @@ std::string_view FieldReader::RawItem() {
 }
 
 std::string_view FieldReader::RawLine() {
+    fieldStart_ = pos_;
     if (AtEnd()) throw FieldReadError("missing line");
     std::size_t end = 0, next = 0;
     lineBounds(end, next);

@@ -29,6 +29,8 @@ public:
     std::size_t Remaining() const { return AtEnd() ? 0 : data_.size() - pos_; }
     // Where the next field starts, counted from the start of the bytes.
     std::size_t Position() const { return pos_; }
+    // Where the last field asked for starts: the place to name when its conversion fails.
+    std::size_t FieldStart() const { return fieldStart_; }
     // Item rule, in the file's code page.
     std::string_view RawItem();
     // Whole line, in the file's code page.
@@ -68,6 +70,7 @@ private:
 
     std::string_view data_;
     std::size_t pos_ = 0;
+    std::size_t fieldStart_ = 0;
 };
 
 }  // namespace jx

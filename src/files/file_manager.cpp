@@ -2,11 +2,11 @@
 
 #include <exception>
 
+#include "app/string_ids.h"
 #include "app/string_table.h"
 #include "files/data_file_io.h"
 #include "app/caption.h"
 #include "model/error_text.h"
-#include "tree/tree_manager.h"
 
 namespace jx {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 std::string UniqueFileId(const AppState& state) {
     const std::string base = MakeFileId();
     auto taken = [&](const std::string& id) {
-        for (const auto& f : state.folders)
+        for (const auto& f : state.workspace.folders())
             if (f.File->FileId == id) return true;
         return false;
     };
@@ -25,42 +25,47 @@ std::string UniqueFileId(const AppState& state) {
     return id;
 }
 
-bool AddReadFolders(AppState& state, Prompts& prompts, MainWindowServices& window, FolderReadResult result) {
+OpenResult AddReadFolders(AppState& state, const std::string& path,
+                          FolderReadResult result) {
+    const bool opened = !result.folders.empty();
     for (auto& folder : result.folders) {
-        folder->iTreeID = static_cast<int16_t>(NextTreeId(state));
+        folder->iTreeID = static_cast<int16_t>(state.workspace.NextTreeId());
         folder->bViewAllModes = false;
         folder->File->DataSaved = true;
-        Folder& added = state.folders.Add(std::move(folder));
-        BuildTree(state, prompts, window, added, false);
-        state.currentFolder = &added;
-        state.currentFolderIndex = state.folders.Count();
+        Folder& added = state.workspace.AddFolder(std::move(folder));
+        state.workspace.NotifyFolderChanged(added, FolderChange::Opened);
+        state.workspace.SelectFolder(state.workspace.FolderCount());
     }
-    return result.complete;
+    if (result.complete) return {};
+    return {OpenOutcome::Incomplete, path + " is not a complete data file (" + result.fault + ")." +
+                                         (opened ? " The folders before the fault are open." : "")};
 }
 
 // The file's bytes read in `layout`; not readable when the bytes cannot be had.
 FileRead ReadAs(std::shared_ptr<DataFile> file, DataLayout layout) {
     FileRead read;
+    read.path = file->File_Name;
     read.file = std::move(file);
     std::shared_ptr<const std::string> bytes;
     try {
         bytes = std::make_shared<const std::string>(ReadFileBytes(read.file->File_Name));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        read.failure = {OpenOutcome::Unreadable, "Cannot read " + read.path + ": " + ErrorText(e)};
         return read;
     }
-    read.readable = true;
     read.result = ReadLayout(bytes, read.file, layout);
     return read;
 }
 
 // Writes the bytes over the file's name; a failure is shown and leaves the earlier file.
-bool WriteShowingErrors(Prompts& prompts, FileSystem& files, const std::vector<Folder*>& folders, DataFile& file,
-                        const std::string& bytes) {
+SaveResult WriteShowingErrors(Prompts& prompts, FileSystem& files, const std::vector<Folder*>& folders, DataFile& file,
+                              const std::string& bytes) {
     try {
         WriteFileReplacing(files, file.File_Name, bytes);
     } catch (const std::exception& e) {
-        prompts.MsgBox(ErrorText(e), MsgCritical, "");
-        return false;
+        SaveResult failed{SaveOutcome::Failed, ErrorText(e)};
+        prompts.MsgBox(failed.message, MsgCritical, "");
+        return failed;
     }
     // Folders of one file id were all written, whichever file object they hold.
     file.DataSaved = true;
@@ -68,7 +73,7 @@ bool WriteShowingErrors(Prompts& prompts, FileSystem& files, const std::vector<F
         f->File->DataSaved = true;
         f->File->File_Name = file.File_Name;
     }
-    return true;
+    return {};
 }
 
 std::vector<const Folder*> Const(const std::vector<Folder*>& folders) {
@@ -84,7 +89,12 @@ std::string SaveFilter(const AppState& state, bool isQuadrix) {
 
 FileRead ReadFileForOpening(const std::string& path) {
     const DataLayout layout = LayoutForReading(path);
-    if (layout == DataLayout::None) return {};
+    if (layout == DataLayout::None) {
+        FileRead none;
+        none.path = path;
+        none.failure = {OpenOutcome::NotADataFile, path + " is not a data file: its name must end in .cd3, .cd5 or .cd8."};
+        return none;
+    }
     auto file = std::make_shared<DataFile>();
     file->File_Name = path;
     file->DataSaved = true;
@@ -93,45 +103,52 @@ FileRead ReadFileForOpening(const std::string& path) {
     return ReadAs(std::move(file), layout);
 }
 
-bool AddFileRead(AppState& state, Prompts& prompts, MainWindowServices& window, FileRead read) {
-    if (!read.readable) return false;
+OpenResult AddFileRead(AppState& state, FileRead read) {
+    if (!read.failure.opened()) return read.failure;
     read.file->FileId = UniqueFileId(state);
-    return AddReadFolders(state, prompts, window, std::move(read.result));
+    return AddReadFolders(state, read.path, std::move(read.result));
 }
 
-bool OpenLinearFile(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& path) {
-    return AddFileRead(state, prompts, window, ReadFileForOpening(path));
+void ShowOpenFailure(Prompts& prompts, const OpenResult& result) {
+    if (!result.opened()) prompts.MsgBox(result.message, MsgExclamation, "");
 }
 
-bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<DataFile>& file) {
+OpenResult OpenLinearFile(AppState& state, const std::string& path) {
+    return AddFileRead(state, ReadFileForOpening(path));
+}
+
+OpenResult OpenA8File(AppState& state, const std::shared_ptr<DataFile>& file) {
     FileRead read = ReadAs(file, DataLayout::A8);
-    return read.readable && AddReadFolders(state, prompts, window, std::move(read.result));
+    if (!read.failure.opened()) return read.failure;
+    return AddReadFolders(state, read.path, std::move(read.result));
 }
 
-bool SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int folderIndex) {
-    Folder& folder = state.folders(folderIndex);
+SaveResult SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int folderIndex) {
+    Folder& folder = state.workspace.folder(folderIndex);
     DataFile& file = *folder.File;
     const std::string GroupBy = folder.GroupBy;
     std::vector<Folder*> folders;
-    for (auto& f : state.folders)
+    for (auto& f : state.workspace.folders())
         if (f.File->FileId == file.FileId) folders.push_back(&f);
     for (const Folder* f : folders)
         if (f->GroupBy != GroupBy) {
-            prompts.MsgBox("All other folders in the file must be grouped in the same way as this folder (" + GroupBy + ")",
-                           MsgExclamation, "Save error");
-            return false;
+            SaveResult refused{SaveOutcome::Refused,
+                               "All other folders in the file must be grouped in the same way as this folder (" + GroupBy + ")"};
+            prompts.MsgBox(refused.message, MsgExclamation, "Save error");
+            return refused;
         }
     // One file holds one family; a writer cannot write the other family's records.
     for (const Folder* f : folders)
         for (const auto& g : f->Groups)
             for (const auto& m : g.Measurements)
                 if (m.IsA8() != file.IsQuadrix) {
-                    prompts.MsgBox(file.IsQuadrix ? "Some folders of this file hold linear measurements, which an A(8) "
-                                                    "data file cannot hold. Nothing was saved."
-                                                  : "Some folders of this file hold A(8) measurements, which a linear "
-                                                    "data file cannot hold. Nothing was saved.",
-                                   MsgExclamation, "Save error");
-                    return false;
+                    SaveResult refused{SaveOutcome::Refused,
+                                       file.IsQuadrix ? "Some folders of this file hold linear measurements, which an A(8) "
+                                                        "data file cannot hold. Nothing was saved."
+                                                      : "Some folders of this file hold A(8) measurements, which a linear "
+                                                        "data file cannot hold. Nothing was saved."};
+                    prompts.MsgBox(refused.message, MsgExclamation, "Save error");
+                    return refused;
                 }
     if (file.IsQuadrix) return SaveA8File(prompts, files, folders, file, GroupBy);
     const DataLayout layout = LayoutForWriting(file.File_Name, false);
@@ -139,35 +156,34 @@ bool SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int fo
                               WriteLinearLayout(Const(folders), GroupBy, layout == DataLayout::OldLinear));
 }
 
-bool SaveA8File(Prompts& prompts, FileSystem& files, const std::vector<Folder*>& folders, DataFile& file,
+SaveResult SaveA8File(Prompts& prompts, FileSystem& files, const std::vector<Folder*>& folders, DataFile& file,
                 const std::string& GroupBy) {
     return WriteShowingErrors(prompts, files, folders, file, WriteA8Layout(Const(folders), file, GroupBy));
 }
 
-void FileNew(AppState& state, Prompts& prompts, MainWindowServices& window) {
+void FileNew(AppState& state) {
     const int n = ++state.files.NewFolderCount;
     const std::string name = "New " + std::to_string(n);
-    const int id = CreateTree(state, prompts, window, name, state.prefs.GroupBy);
-    if (id == -1) return;
     auto folder = std::make_unique<Folder>();
-    folder->iTreeID = static_cast<int16_t>(id);
+    folder->iTreeID = static_cast<int16_t>(state.workspace.NextTreeId());
     folder->Name = name;
     folder->GroupBy = state.prefs.GroupBy;
     folder->bViewAllModes = true;
     folder->File = std::make_shared<DataFile>();
     folder->File->DataSaved = false;
-    state.folders.Add(std::move(folder));
+    if (!state.workspace.NotifyFolderChanged(*folder, FolderChange::Created)) return;
+    state.workspace.AddFolder(std::move(folder));
 }
 
-void OpenDataFile(AppState& state, Prompts& prompts, MainWindowServices& window) {
+void OpenDataFile(AppState& state, Prompts& prompts) {
     FileDialogRequest request;
-    request.title = LoadEditionString(state.edition, 1034);
+    request.title = LoadEditionString(state.edition, string_id::kOpenDatafileTitle);
     request.filter = state.edition.CompanyWord + " Linear Vibration Data Files (*.cd3,*.cd5, *.cd8)|*.cd3;*.cd5; *.cd8";
     request.initialDir = state.prefs.DataPath;
     request.overwritePrompt = false;
     const auto chosen = prompts.OpenFileDialog(request);
     if (!chosen || chosen->path.empty()) return;
-    OpenLinearFile(state, prompts, window, chosen->path);
+    ShowOpenFailure(prompts, OpenLinearFile(state, chosen->path));
 }
 
 bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, FileSystem& files, int action) {
@@ -175,13 +191,10 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
         if (action != actCloseAll) {
             const std::string selected = state.tree.tvTreeView.SelectedKey();
             if (!selected.empty()) {
-                const int position = FolderIndexFromNode(state, selected);
-                if (position > 0) {
-                    state.currentFolderIndex = position;
-                    state.currentFolder = &state.folders(position);
-                }
+                const int position = FolderIndexFromNode(state.workspace, selected);
+                if (position > 0) state.workspace.SelectFolder(position);
             }
-            if (!state.currentFolder) {
+            if (!state.workspace.currentFolder()) {
                 prompts.MsgBox(std::string("Please select a folder to ") + (action == actClose ? "close" : "save"),
                                MsgInformation, "");
                 return false;
@@ -189,12 +202,12 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
         }
         std::vector<int> positions;
         if (action == actCloseAll)
-            for (int i = 1; i <= state.folders.Count(); ++i) positions.push_back(i);
+            for (int i = 1; i <= state.workspace.FolderCount(); ++i) positions.push_back(i);
         else
-            positions.push_back(state.currentFolderIndex);
+            positions.push_back(state.workspace.currentFolderIndex());
 
         for (const int position : positions) {
-            Folder& folder = state.folders(position);
+            Folder& folder = state.workspace.folder(position);
             DataFile& file = *folder.File;
             bool write = true;
             bool ask = false;
@@ -214,7 +227,7 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
             }
             if (ask) {
                 FileDialogRequest request;
-                request.title = LoadEditionString(state.edition, 1036);
+                request.title = LoadEditionString(state.edition, string_id::kSaveDatafileTitle);
                 request.filter = SaveFilter(state, folder.IsQuadrix);
                 request.initialDir = state.prefs.DataPath;
                 request.overwritePrompt = true;
@@ -222,42 +235,32 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
                 if (!chosen || chosen->path.empty()) return false;
                 const std::string id = file.FileId;
                 const std::string name = NameReadableAs(chosen->path, file.IsQuadrix);
-                for (auto& f : state.folders)
+                for (auto& f : state.workspace.folders())
                     if (f.File->FileId == id) f.File->File_Name = name;
             }
-            if (write && !SaveLinearFile(state, prompts, files, position)) return false;
+            if (write && !SaveLinearFile(state, prompts, files, position).saved()) return false;
         }
 
         if (action == actSave || action == actSaveAs) {
             DoCaption(state, window);
         } else if (action == actClose) {
-            const int position = state.currentFolderIndex;
-            TreeModel& tv = state.tree.tvTreeView;
-            std::string key;
-            for (int i = 1; i <= tv.Count() && key.empty(); ++i)
-                if (FolderIndexFromNode(state, tv.Node(i).Key) == position) key = tv.Node(i).Key;
-            if (key.empty()) {
+            Workspace& ws = state.workspace;
+            if (!ws.RemoveFolder(ws.currentFolderIndex())) {
                 prompts.MsgBox("Error. System error failed to delete node from tree", MsgOkOnly, "");
                 return false;
             }
-            tv.Remove(key);
-            state.folders.Remove(position);
-            state.currentOctave = nullptr;
-            if (state.folders.Count() > 0) {
-                state.currentFolderIndex = 1;
-                state.currentFolder = &state.folders(1);
-                state.currentGroupIndex = 0;
-                state.currentGroup = nullptr;
-                state.currentMeasurementIndex = 0;
+            ws.ForgetOctave();
+            if (ws.FolderCount() > 0) {
+                ws.SelectFolder(1);
+                ws.ForgetGroup();
             } else {
-                state.ClearSelection();
+                ws.ClearSelection();
             }
-            state.currentNodeKind.clear();
+            ws.SetNodeKind("");
         } else {
-            state.folders.Clear();
-            state.tree.tvTreeView.Clear();
-            state.currentOctave = nullptr;
-            state.ClearSelection();
+            state.workspace.RemoveAllFolders();
+            state.workspace.ForgetOctave();
+            state.workspace.ClearSelection();
         }
         window.RefreshMenuState();
         return true;
@@ -269,7 +272,7 @@ bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, 
 
 bool MainWindowMayClose(AppState& state, Prompts& prompts, MainWindowServices& window, FileSystem& files) {
     bool saved = true;
-    for (const auto& f : state.folders) saved = saved && f.File->DataSaved;
+    for (const auto& f : state.workspace.folders()) saved = saved && f.File->DataSaved;
     return saved || SaveOrClose(state, prompts, window, files, actCloseAll);
 }
 

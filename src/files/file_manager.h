@@ -15,31 +15,57 @@
 
 namespace jx {
 
+enum class OpenOutcome {
+    Opened,
+    NotADataFile,  // the name is no .cd3, .cd5 or .cd8
+    Unreadable,    // the system could not read the bytes
+    Incomplete,    // a field was missing or unreadable: the folders read in full before it are open
+};
+struct OpenResult {
+    OpenOutcome outcome = OpenOutcome::Opened;
+    std::string message;  // why, for the user; "" when opened
+    bool opened() const { return outcome == OpenOutcome::Opened; }
+};
+
 // Reads a .cd5, .cd3 or .cd8 file into new folders appended to folders and the tree; the last
-// becomes current. False for any other name or a read that stopped early (folders read in full
-// before the failure stay open). Shows no message.
-bool OpenLinearFile(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& path);
-bool OpenA8File(AppState& state, Prompts& prompts, MainWindowServices& window, const std::shared_ptr<DataFile>& file);
+// becomes current. Shows no message: the caller says why a file did not open.
+OpenResult OpenLinearFile(AppState& state, const std::string& path);
+OpenResult OpenA8File(AppState& state, const std::shared_ptr<DataFile>& file);
 
 // OpenLinearFile in two halves, so that a window can read a large file on a worker thread: the read
 // touches no program state; adding gives the file its id and puts its folders into folders and the tree.
 struct FileRead {
+    std::string path;
     std::shared_ptr<DataFile> file;
     FolderReadResult result;
-    bool readable = false;  // the name is a data file's and its bytes could be read
+    OpenResult failure;  // NotADataFile or Unreadable; Opened when the bytes were read
 };
 FileRead ReadFileForOpening(const std::string& path);
-bool AddFileRead(AppState& state, Prompts& prompts, MainWindowServices& window, FileRead read);
+OpenResult AddFileRead(AppState& state, FileRead read);
+// The message box of a file that did not open.
+void ShowOpenFailure(Prompts& prompts, const OpenResult& result);
 
-// Writes the folder at folders position `folderIndex` with every folder of its file.
-bool SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int folderIndex);
-bool SaveA8File(Prompts& prompts, FileSystem& files, const std::vector<Folder*>& folders, DataFile& file,
+enum class SaveOutcome {
+    Saved,
+    Refused,  // the file's folders cannot be written together (grouping, family): nothing written
+    Failed,   // the system refused the write: the earlier file is as it was
+};
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Saved;
+    std::string message;  // the message box's text; "" when saved
+    bool saved() const { return outcome == SaveOutcome::Saved; }
+};
+
+// Writes the folder at folders position `folderIndex` with every folder of its file; a refusal or
+// failure is shown.
+SaveResult SaveLinearFile(AppState& state, Prompts& prompts, FileSystem& files, int folderIndex);
+SaveResult SaveA8File(Prompts& prompts, FileSystem& files, const std::vector<Folder*>& folders, DataFile& file,
                 const std::string& GroupBy);
 
 // File > New: an empty folder "New n"; not made current.
-void FileNew(AppState& state, Prompts& prompts, MainWindowServices& window);
+void FileNew(AppState& state);
 // File > Open.
-void OpenDataFile(AppState& state, Prompts& prompts, MainWindowServices& window);
+void OpenDataFile(AppState& state, Prompts& prompts);
 
 enum SaveOrCloseAction : int { actSave = 1, actSaveAs = 2, actClose = 3, actCloseAll = 4 };
 // True when the command completed.

@@ -325,8 +325,10 @@ FolderReadResult ReadLinearLayout(std::string_view bytes, const std::shared_ptr<
         ReadHeader(r, count, GroupBy);
         for (int k = 0; k < count; ++k) result.folders.push_back(ReadFolder(r, file, GroupBy, IsOldStyle));
         result.complete = true;
-    } catch (const FieldReadError&) {
+    } catch (const FieldReadError& e) {
+        result.fault = ReadFaultText(bytes, r.FieldStart(), e.what());
     } catch (const std::bad_alloc&) {
+        result.fault = ReadFaultText(bytes, r.FieldStart(), "not enough memory");
     }
     return result;
 }

@@ -1,9 +1,11 @@
 #include "firmware/update_firmware.h"
 
+#include "app/string_ids.h"
 #include "app/string_table.h"
 #include "firmware/firmware_transfer.h"
 #include "firmware/firmware_upload.h"
 #include "firmware/temp_folder.h"
+#include "download/acquire_from_instrument.h"
 #include "download/conversation_guard.h"
 #include "state/app_state.h"
 
@@ -75,14 +77,14 @@ void FirmwareUpdate::cmdExit_Click() {
     model.Changed();
 }
 
-void UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
+FirmwareResult UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
     DownloadState& d = s.state.download;
-    if (d.bConversationActive) return;
+    if (d.bConversationActive) return {FirmwareOutcome::Busy, ""};
     ConversationGuard guard(s.state, s.host, s.window);
 
     d.bCancelDownload = false;
     // Identification takes seconds per silent port: the progress window lets the user cancel it.
-    const std::string identifying = LoadEditionString(s.state.edition, 2005);
+    const std::string identifying = LoadEditionString(s.state.edition, string_id::kIdentifyingInstrument);
     s.progress.SetText(identifying);
     s.progress.Show();
     std::string message;
@@ -90,23 +92,23 @@ void UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner) {
         FindInstrument(s.link, s.state.prefs.UsePort, message, NameEachPortIdentified(s.progress, identifying));
     if (s.progress.loaded()) s.progress.Close();
     if (found) {
-        if (s.link.Comm.PortOpen()) {
-            FirmwareUpdate update(s);
-            runner.ShowModal(update);
-        } else {
-            s.prompts.MsgBox("No instrument or wrong model connected", MsgInformation, "Error");
+        if (!s.link.Comm.PortOpen()) {
+            FirmwareResult wrong{FirmwareOutcome::WrongMeter, "No instrument or wrong model connected"};
+            s.prompts.MsgBox(wrong.message, MsgInformation, "Error");
+            return wrong;
         }
-        return;
+        FirmwareUpdate update(s);
+        runner.ShowModal(update);
+        switch (update.result()) {
+            case UpdateResult::NotRun: return {FirmwareOutcome::Checked, update.check().text};
+            case UpdateResult::Complete: return {FirmwareOutcome::Updated, update.model.firmwareUpdateLabel};
+            case UpdateResult::Failed: return {FirmwareOutcome::Failed, update.model.firmwareUpdateLabel};
+            case UpdateResult::Cancelled: return {FirmwareOutcome::Cancelled, update.model.firmwareUpdateLabel};
+        }
     }
-    if (d.bMeterResponded) {
-        s.prompts.MsgBox(message.empty() ? "Undefined error.  Could not get meter information" : message, MsgExclamation,
-                         "");
-    } else {
-        s.prompts.MsgBox(s.state.edition.AppTitle +
-                             " failed to connect to your instrument.  Please ensure your download cable is "
-                             "connected and try again.",
-                         MsgExclamation, "");
-    }
+    FirmwareResult failed{FirmwareOutcome::NoMeter, IdentificationFailureText(s.state, message)};
+    s.prompts.MsgBox(failed.message, MsgExclamation, "");
+    return failed;
 }
 
 }  // namespace jx

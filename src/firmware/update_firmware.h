@@ -84,7 +84,21 @@ public:
     virtual void ShowModal(FirmwareUpdate& update) = 0;
 };
 
+enum class FirmwareOutcome {
+    Busy,        // another conversation holds the port: nothing was done
+    NoMeter,     // no meter answered, or its identity could not be read
+    WrongMeter,  // a meter answered, but not one this update serves
+    Checked,     // the window showed the version check; nothing was flashed
+    Updated,
+    Failed,
+    Cancelled,
+};
+struct FirmwareResult {
+    FirmwareOutcome outcome = FirmwareOutcome::Checked;
+    std::string message;  // what the user was told last
+};
+
 // Help > "&Update Instrument...". Does nothing while another conversation holds the port.
-void UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner);
+FirmwareResult UpdateInstrument(FirmwareServices& s, FirmwareWindowRunner& runner);
 
 }  // namespace jx

@@ -8,5 +8,9 @@ namespace jx {
 
 std::string Trim(std::string_view s, std::string_view blanks = " ");
 std::string TrimRight(std::string_view s, std::string_view blanks = " ");
+// ASCII letters lowered; other bytes (Windows-1252 or UTF-8) unchanged.
+std::string Lower(std::string_view s);
+// Trimmed of blanks and tabs, then lowered: how hand-typed settings texts are compared.
+std::string TrimLower(std::string_view s);
 
 }  // namespace jx

@@ -33,4 +33,13 @@ std::string DbText(const DbValue& v) {
     return {};
 }
 
+std::string DescribeAddress(const RegisterAddress& a) {
+    if (!a.postgres) return a.sqlitePath;
+    std::string s = "postgresql://";
+    if (!a.user.empty()) s += a.user + "@";
+    s += a.host + ":" + std::to_string(a.port) + "/" + a.dbname;
+    if (!a.sslmode.empty()) s += "?sslmode=" + a.sslmode;
+    return s;
+}
+
 }  // namespace jx

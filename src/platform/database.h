@@ -16,6 +16,17 @@ using DbRow = std::vector<DbValue>;
 
 enum class DbKind { Sqlite, Postgres };
 
+// Where a database is: a SQLite file, or a PostgreSQL server. Never a password: the server's client
+// library reads it from ~/.pgpass or PGPASSWORD.
+struct RegisterAddress {
+    bool postgres = false;
+    std::string sqlitePath;  // SQLite
+    std::string host, user, dbname, sslmode;
+    int port = 5432;
+};
+// The address as the user may see it.
+std::string DescribeAddress(const RegisterAddress& address);
+
 // What went wrong, so a caller can retry a transaction that lost a race.
 enum class DbFailure {
     Other,

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/database.h"
-#include "register/register_address.h"
 
 namespace jx {
 

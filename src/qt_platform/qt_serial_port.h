@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "download/port_table.h"
+#include "platform/port_table.h"
 #include "platform/serial_port.h"
 
 namespace jx {

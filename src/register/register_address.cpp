@@ -111,13 +111,4 @@ std::string DefaultRegisterPath(const std::string& product) {
     return base + "/" + product + "/register.sqlite";
 }
 
-std::string DescribeAddress(const RegisterAddress& a) {
-    if (!a.postgres) return a.sqlitePath;
-    std::string s = "postgresql://";
-    if (!a.user.empty()) s += a.user + "@";
-    s += a.host + ":" + std::to_string(a.port) + "/" + a.dbname;
-    if (!a.sslmode.empty()) s += "?sslmode=" + a.sslmode;
-    return s;
-}
-
 }  // namespace jx

@@ -5,14 +5,9 @@
 #include <optional>
 #include <string>
 
-namespace jx {
+#include "platform/database.h"
 
-struct RegisterAddress {
-    bool postgres = false;
-    std::string sqlitePath;  // SQLite
-    std::string host, user, dbname, sslmode;
-    int port = 5432;
-};
+namespace jx {
 
 struct AddressParse {
     std::optional<RegisterAddress> address;
@@ -26,7 +21,5 @@ AddressParse ParseRegisterAddress(const std::string& text, const std::string& de
 // $XDG_DATA_HOME/<product>/register.sqlite, or ~/.local/share/<product>/register.sqlite.
 std::string DefaultRegisterPath(const std::string& product);
 
-// The address as the user may see it (no password is ever part of it).
-std::string DescribeAddress(const RegisterAddress& address);
 
 }  // namespace jx

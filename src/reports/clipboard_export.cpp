@@ -22,8 +22,8 @@ namespace jx {
 
 MeasurementTable MeasurementViewTable(AppState& state, Prompts& prompts, int tab) {
     if (tab != 0 && tab != 1) throw std::invalid_argument("only the Calculator tabs have a measurement text");
-    if (!state.currentGroup) throw std::logic_error("no current group");
-    Group& group = *state.currentGroup;
+    if (!state.workspace.currentGroup()) throw std::logic_error("no current group");
+    Group& group = *state.workspace.currentGroup();
     auto& totals = state.view.GroupTotals;
     totals.Reset();
     CellFailureScope failures(state);

@@ -205,7 +205,7 @@ void PrintManager::PrintSetPage(const std::string& title, int page) {
 void PrintManager::PrintHeaderAndFooter(const std::string& title, int page) {
     PrintSetPage(title, page);
     setFont(16, false);
-    printCentred(state_.currentGroup ? state_.currentGroup->Name : std::string(), 5.5);
+    printCentred(state_.workspace.currentGroup() ? state_.workspace.currentGroup()->Name : std::string(), 5.5);
     setFont(10, true);
 }
 
@@ -232,8 +232,8 @@ void PrintManager::PrintLogInformation() {
         endLine();
     }
     const std::string& picture = state_.view.Display.ToolPicturePath;
-    const auto* group = state_.currentGroup;
-    const int i = state_.currentMeasurementIndex;
+    const auto* group = state_.workspace.currentGroup();
+    const int i = state_.workspace.currentMeasurementIndex();
     if (picture.empty() || !group || i < 1 || i > group->Measurements.Count() || group->Measurements(i).Image.empty())
         return;
     // Beside the block, top aligned, no wider than 6 cm nor higher than the block, inside the page.
@@ -247,8 +247,8 @@ void PrintManager::PrintLogInformation() {
 }
 
 std::string PrintManager::MeasurementViewTitle(int tab) const {
-    const Group& group = *state_.currentGroup;
-    const int type = group.Measurements(state_.currentMeasurementIndex).iMeasurementType;
+    const Group& group = *state_.workspace.currentGroup();
+    const int type = group.Measurements(state_.workspace.currentMeasurementIndex()).iMeasurementType;
     return std::string(kTabCaptions[tab]) + " - " + TypeText(type);
 }
 
@@ -280,11 +280,11 @@ void PrintManager::printGridRows(const GridModel& grid, const std::vector<double
 }
 
 void PrintManager::PrintMeasurementView(int tab) {
-    Group& group = *state_.currentGroup;
+    Group& group = *state_.workspace.currentGroup();
     const double height = printer_.PageHeight();
     setFont(10, false);
     capacity_ = static_cast<int>(std::floor((height - 9) / printer_.TextHeight("Xy")));
-    const MeasurementBase& selected = group.Measurements(state_.currentMeasurementIndex);
+    const MeasurementBase& selected = group.Measurements(state_.workspace.currentMeasurementIndex());
     const int mode = tab == kTabVdvCalculator ? static_cast<int>(kTypeVDV) : selected.iMeasurementType;
     title_ = MeasurementViewTitle(tab);
 
@@ -313,8 +313,8 @@ void PrintManager::PrintMeasurementView(int tab) {
         endLine();
 
         const bool all = tab == kTabCalculator || tab == kTabVdvCalculator;
-        const int first = all ? 1 : state_.currentMeasurementIndex;
-        const int last = all ? group.Measurements.Count() : state_.currentMeasurementIndex;
+        const int first = all ? 1 : state_.workspace.currentMeasurementIndex();
+        const int last = all ? group.Measurements.Count() : state_.workspace.currentMeasurementIndex();
         for (int i = first; i <= last; ++i) {
             setFont(10, false);
             if (const auto* a8 = AsA8(&group.Measurements(i))) SetA8AxisChannels(state_.view.A8AxisChannel, *a8);
@@ -519,11 +519,11 @@ void PrintManager::PrintOctave(const OctaveSnapshot& snapshot, const OctaveSnaps
 
 bool PrintManager::PrintData() {
     const int kind = state_.view.CurrentViewKind;
-    const Group* group = state_.currentGroup;
-    const bool measurementView = kind == 20 && group && state_.currentMeasurementIndex >= 1 &&
-                                 state_.currentMeasurementIndex <= group->Measurements.Count();
+    const Group* group = state_.workspace.currentGroup();
+    const bool measurementView = kind == 20 && group && state_.workspace.currentMeasurementIndex() >= 1 &&
+                                 state_.workspace.currentMeasurementIndex() <= group->Measurements.Count();
     const Location* location = kind == 10 || kind == 1 ? CurrentLocation(state_) : nullptr;
-    const OctaveSnapshot* octave = kind == 2 || kind == 3 ? state_.currentOctave : nullptr;
+    const OctaveSnapshot* octave = kind == 2 || kind == 3 ? state_.workspace.currentOctave() : nullptr;
     const OctaveSnapshot* other = kind == 3 ? RememberedOctave(state_) : nullptr;
     if (!measurementView && !location && !octave) return false;
     if (kind == 3 && !other) return false;

@@ -5,20 +5,13 @@
 #include <cmath>
 
 #include "app/locale_numbers.h"
+#include "model/text_trim.h"
 
 namespace jx {
 namespace {
 
 constexpr double kFeetPerMetre = 3.280839895;
 constexpr double kStandardGravity = 9.807;
-
-std::string TrimLower(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return "";
-    std::string t = s.substr(b, s.find_last_not_of(" \t") - b + 1);
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-}
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     if (from.empty()) return;

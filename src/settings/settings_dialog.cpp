@@ -6,9 +6,11 @@
 #include <cctype>
 #include <utility>
 
+#include "app/string_ids.h"
 #include "app/string_table.h"
 #include "settings/criteria_units.h"
 #include "state/app_state.h"
+#include "model/text_trim.h"
 
 namespace jx {
 namespace {
@@ -17,14 +19,6 @@ const std::string kExposurePoints = "Exposure Points";
 const std::string kNote = "Note";
 const std::string kWholeBody = "Whole Body Vibration";
 const std::string kReference5 = "e*10 -5";
-
-std::string TrimLower(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string::npos) return "";
-    std::string t = s.substr(b, s.find_last_not_of(" \t") - b + 1);
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-}
 
 int IndexOfTrimmed(const std::vector<std::string>& items, const std::string& text) {
     const std::string wanted = TrimLower(text);
@@ -53,7 +47,7 @@ SettingsDialog::SettingsDialog(AppState& state, SettingsServices services)
 
 void SettingsDialog::Load() {
     const Preferences& p = state_.prefs;
-    const bool quadrixGroup = state_.currentGroup && state_.currentGroup->IsQuadrix;
+    const bool quadrixGroup = state_.workspace.currentGroup() && state_.workspace.currentGroup()->IsQuadrix;
 
     convertingUnits_ = true;
     selectedTab = General;
@@ -71,7 +65,7 @@ void SettingsDialog::Load() {
     usePortListed_ = p.UsePort >= 1 && p.UsePort <= 4;
     cbSerial.index = usePortListed_ ? p.UsePort - 1 : p.UsePort <= 0 ? 0 : -1;
 
-    const bool noFileOpen = state_.folders.Count() == 0;
+    const bool noFileOpen = state_.workspace.FolderCount() == 0;
     cbDisplayUnits.enabled = noFileOpen;
     cbdBReferenceValue.enabled = noFileOpen;
     cbGroupBy.enabled = true;
@@ -308,7 +302,7 @@ void SettingsDialog::CritValueEdited(int box, const std::string& text) {
 
 void SettingsDialog::BrowseLogoClicked() {
     FileDialogRequest r;
-    r.title = LoadEditionString(state_.edition, 2167);
+    r.title = LoadEditionString(state_.edition, string_id::kCompanyLogoFileTitle);
     r.filter = "Picture Files (*.wmf;*.bmp)|*.wmf;*.bmp";
     r.initialDir = services_.programFolder;
     const auto chosen = services_.prompts.OpenFileDialog(r);

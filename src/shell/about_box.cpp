@@ -3,6 +3,7 @@
 #include <cctype>
 #include <initializer_list>
 
+#include "app/string_ids.h"
 #include "app/edition_profile.h"
 #include "app/string_table.h"
 
@@ -81,15 +82,15 @@ AboutBox MakeAboutBox(const EditionContext& ctx, int major, int minor, int revis
     auto label = [&box](const std::string& name) -> AboutLabel& { return *box.Find(name); };
 
     // SetFormText: the caption and the one tagged label; every other label starts blank.
-    box.caption = LoadEditionString(ctx, 1067);
-    label("appLabel").text = LoadEditionString(ctx, 1030);
+    box.caption = LoadEditionString(ctx, string_id::kAboutCaption);
+    label("appLabel").text = LoadEditionString(ctx, string_id::kAboutProductName);
     label("versionLabel").text =
         "Version " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision);
     for (const char* name : {"appLabel", "versionLabel", "aboutSupportLabel"}) label(name).bold = true;
 
-    label("phoneLabel(0)").text = "Tel: " + LoadEditionString(ctx, 5006);
-    label("webLabel(0)").text = WithoutHttpScheme(LoadEditionString(ctx, 5002));
-    label("webLabel(1)").text = LoadEditionString(ctx, 5008);
+    label("phoneLabel(0)").text = "Tel: " + LoadEditionString(ctx, string_id::kSupportTelephone);
+    label("webLabel(0)").text = WithoutHttpScheme(LoadEditionString(ctx, string_id::kHomePageAddress));
+    label("webLabel(1)").text = LoadEditionString(ctx, string_id::kInfoMailAddress);
     box.logoImage.clear();
     if (e != Edition::Ravelle) box.windowIcon = profile("icon_image");
 

@@ -12,7 +12,7 @@ namespace {
 constexpr int kIncludeColumn = 7;
 
 void MarkUnsaved(AppState& state) {
-    if (state.currentFolder && state.currentFolder->File) state.currentFolder->File->DataSaved = false;
+    if (state.workspace.currentFolder() && state.workspace.currentFolder()->File) state.workspace.currentFolder()->File->DataSaved = false;
 }
 
 // The reading named by the first cell of the table's selected row; 0 when none.
@@ -26,10 +26,10 @@ int SelectedReading(AppState& state, const Location& location) {
 // Removes the current location from its folder and selects the folder's "Locations" node, or the
 // folder node when no location is left. Positions after it move up, so the folder's nodes are rebuilt.
 void RemoveCurrentLocation(AppState& state, Prompts& prompts, MainWindowLogic& window) {
-    Folder& folder = *state.currentFolder;
-    folder.Locations->Remove(state.currentGroupIndex);
+    Folder& folder = *state.workspace.currentFolder();
+    folder.Locations->Remove(state.workspace.currentGroupIndex());
     MarkUnsaved(state);
-    BuildTree(state, prompts, window, folder, true);
+    state.workspace.NotifyFolderChanged(folder, FolderChange::GroupsChanged);
     const TreeModel& tv = state.tree.tvTreeView;
     std::string parent = LocationsKey(folder.iTreeID);
     if (!tv.Exists(parent)) parent = FolderKey(folder.iTreeID);
@@ -115,7 +115,7 @@ void EditLocationNote(AppState& state, Prompts& prompts) {
 }
 
 void EditOctaveNote(AppState& state, Prompts& prompts, MainWindowLogic& window) {
-    OctaveSnapshot* octave = state.currentOctave;
+    OctaveSnapshot* octave = state.workspace.currentOctave();
     if (!octave) return;
     const auto answer = prompts.InputBox("Please enter the note text for '" + octave->Name + "'.", "Edit Note", octave->Note);
     if (answer && !answer->empty()) octave->Note = *answer;
@@ -124,19 +124,19 @@ void EditOctaveNote(AppState& state, Prompts& prompts, MainWindowLogic& window) 
 }
 
 void DeleteOctave(AppState& state, Prompts& prompts, MainWindowLogic& window) {
-    if (!state.currentOctave || !state.currentFolder) return;
+    if (!state.workspace.currentOctave() || !state.workspace.currentFolder()) return;
     if (prompts.MsgBox("Are you sure you wish to delete '" + CurrentNodeText(state) + "' ?", MsgOkCancel | MsgQuestion,
                        "Delete") != AnswerOk)
         return;
-    Folder& folder = *state.currentFolder;
-    const int k = state.currentGroupIndex;
+    Folder& folder = *state.workspace.currentFolder();
+    const int k = state.workspace.currentGroupIndex();
     if (k < 1 || k > folder.Octaves->Count()) return;
-    RemoveNodeAndLoneParent(state, state.currentNodeKey);
+    RemoveNodeAndLoneParent(state, state.workspace.currentNodeKey());
     folder.Octaves->Remove(k);
     // A comparison waiting for its second snapshot ends with its first one, and otherwise keeps
     // pointing at the same snapshot.
     ViewState& v = state.view;
-    if (v.CompareFolderIndex == state.currentFolderIndex) {
+    if (v.CompareFolderIndex == state.workspace.currentFolderIndex()) {
         if (v.CompareOctaveIndex == k) {
             state.tree.compareSnapshotPending = false;
             v.CompareOctaveIndex = 0;
@@ -144,18 +144,18 @@ void DeleteOctave(AppState& state, Prompts& prompts, MainWindowLogic& window) {
             --v.CompareOctaveIndex;
         }
     }
-    state.currentOctave = nullptr;
+    state.workspace.ForgetOctave();
     MarkUnsaved(state);
     // Later snapshots moved up one position: their nodes are named anew.
-    BuildTree(state, prompts, window, folder, true);
+    state.workspace.NotifyFolderChanged(folder, FolderChange::GroupsChanged);
     window.GoHome();
 }
 
 void CompareWithSnapshot(AppState& state, Prompts& prompts) {
-    if (!state.currentOctave) return;
-    state.view.CompareFolderIndex = state.currentFolderIndex;
-    state.view.CompareOctaveIndex = state.currentGroupIndex;
-    state.view.CompareNodeKey = state.currentNodeKey;
+    if (!state.workspace.currentOctave()) return;
+    state.view.CompareFolderIndex = state.workspace.currentFolderIndex();
+    state.view.CompareOctaveIndex = state.workspace.currentGroupIndex();
+    state.view.CompareNodeKey = state.workspace.currentNodeKey();
     state.view.CompareNodeText = CurrentNodeText(state);
     state.tree.compareSnapshotPending = true;
     prompts.MsgBox("Click OK, then select the snapshot you wish to compare with.", MsgOkOnly, "Compare Snapshots");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/string_ids.h"
 #include "app/edition_profile.h"
 #include "app/string_table.h"
 
@@ -51,7 +52,7 @@ bool PdfReaderInstalled(const HelpContext& ctx) { return ctx.shell.PdfReaderRegi
 void OpenManual(const HelpContext& ctx) {
     if (!PdfReaderInstalled(ctx) &&
         ctx.prompts.MsgBox("Install Adobe Reader?", MsgYesNo | MsgQuestion, "Adobe Reader not found") == AnswerYes) {
-        OpenTarget(ctx, LoadEditionString(ctx.edition, 5001));
+        OpenTarget(ctx, LoadEditionString(ctx.edition, string_id::kPdfReaderDownloadPage));
         return;
     }
     OpenTarget(ctx, ManualFile(ctx.edition, ctx.programFolder));

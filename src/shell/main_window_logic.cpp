@@ -23,7 +23,7 @@ void MainWindowLogic::RefreshMenuState() {
     view_.SetFileCommandsEnabled(nodes);
     const int16_t shownKind = state_.view.CurrentViewKind;
     state_.view.CurrentViewKind = 9;
-    const std::string& kind = state_.currentNodeKind;
+    const std::string& kind = state_.workspace.currentNodeKind();
     if (kind != "E" && kind != "R" && kind != "S") showPage(RightPanePage::Home);
     // A location or octave view still on screen keeps its kind, so its menu reads as it shows.
     else if ((page_ == RightPanePage::LocationTable || page_ == RightPanePage::Chart) && shownKind != 20)
@@ -33,9 +33,9 @@ void MainWindowLogic::RefreshMenuState() {
 }
 
 void MainWindowLogic::GoHome() {
-    state_.ClearSelection();
-    state_.currentOctave = nullptr;
-    state_.currentNodeKey.clear();
+    state_.workspace.ClearSelection();
+    state_.workspace.ForgetOctave();
+    state_.workspace.SetNodeKey("");
     state_.view.CurrentViewKind = 9;
     showPage(RightPanePage::Home);
     jx::ShowEditMenus(state_, *this);
@@ -88,8 +88,8 @@ void MainWindowLogic::ViewOptions(SettingsDialogRunner& runner, const SettingsSe
     SettingsDialog dialog(state_, settings);
     dialog.Load();
     runner.ShowModal(dialog);
-    if (state_.currentFolder && state_.currentGroup && state_.currentMeasurementIndex > 0 &&
-        state_.currentNodeKind == "E") {
+    if (state_.workspace.currentFolder() && state_.workspace.currentGroup() && state_.workspace.currentMeasurementIndex() > 0 &&
+        state_.workspace.currentNodeKind() == "E") {
         SetupMeasurementDisplay(state_, services_, 0, 0);
         view_.SizeControls();
     }

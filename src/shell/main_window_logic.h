@@ -8,6 +8,7 @@
 #include "analysis/measurement_view.h"
 #include "platform/main_window_services.h"
 #include "settings/settings_dialog.h"
+#include "tree/tree_updater.h"
 
 namespace jx {
 
@@ -34,7 +35,7 @@ public:
 class MainWindowLogic final : public MainWindowServices {
 public:
     MainWindowLogic(AppState& state, ViewServices& services, MainWindowView& view)
-        : state_(state), services_(services), view_(view) {}
+        : state_(state), services_(services), view_(view), tree_(state, services.prompts, *this) {}
 
     void RefreshMenuState() override;
     void GoHome() override;
@@ -64,6 +65,7 @@ private:
     bool fileCommands_ = false;
     std::string caption_;
     EditMenus menus_;
+    TreeUpdater tree_;
 };
 
 }  // namespace jx

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "app/string_ids.h"
 #include "app/locale_numbers.h"
 #include "app/string_table.h"
 
@@ -7,7 +8,7 @@ namespace jx {
 
 void BuildTables(AppState& state) {
     // The name tables are constant; only the edition's home page is looked up here.
-    state.edition.HomePageUrl = LoadEditionString(state.edition, 5002);
+    state.edition.HomePageUrl = LoadEditionString(state.edition, string_id::kHomePageAddress);
 }
 
 void Main(AppState& state, StartupHost& host) {

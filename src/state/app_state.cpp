@@ -6,8 +6,6 @@
 
 namespace jx {
 
-int NextTreeId(AppState& state) { return ++state.treeIdCounter; }
-
 std::string MakeFileId() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};

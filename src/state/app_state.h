@@ -10,9 +10,8 @@
 #include "state/download_state.h"
 #include "state/file_state.h"
 #include "state/paste_state.h"
-#include "model/folder.h"
-#include "model/one_based.h"
 #include "state/tree_state.h"
+#include "state/workspace.h"
 
 namespace jx {
 
@@ -25,17 +24,7 @@ struct AppState {
     ColumnListTable ColumnLists;
     ExposureLimitsTable ExposureLimits{};
 
-    OwnedList<Folder> folders;
-    int currentFolderIndex = 0;
-    Folder* currentFolder = nullptr;
-    int currentGroupIndex = 0;
-    Group* currentGroup = nullptr;
-    OctaveSnapshot* currentOctave = nullptr;
-    int currentMeasurementIndex = 0;
-    std::string currentNodeKey;
-    std::string currentNodeKind;
-    int currentMeasurementType = 0;
-    int treeIdCounter = 0;
+    Workspace workspace;
 
     // The settings dialog's remembered mode and data format.
     int SettingsMode = 1;
@@ -46,19 +35,8 @@ struct AppState {
     TreeState tree;
     FileState files;
     PasteState paste;
-
-    void ClearSelection() {
-        currentFolderIndex = 0;
-        currentGroupIndex = 0;
-        currentMeasurementIndex = 0;
-        currentFolder = nullptr;
-        currentGroup = nullptr;
-        currentNodeKind.clear();
-    }
 };
 
-// Unique tree ids; the first is 1.
-int NextTreeId(AppState& state);
 // "dd/mm/yy hh:mm:ss" of the current local time.
 std::string MakeFileId();
 

@@ -12,7 +12,7 @@ namespace {
 const std::array<const char*, 5> kGroupByWords = {"Date", "Location", "Tool", "Record", "Employee"};
 
 Group* NodeGroup(AppState& state) {
-    Folder* f = state.currentFolder;
+    Folder* f = state.workspace.currentFolder();
     const int g = state.tree.nodeGroupIndex;
     if (!f || g < 1 || g > f->Groups.Count()) return nullptr;
     return &f->Groups(g);
@@ -56,7 +56,7 @@ void RenameGroup(AppState& state, Prompts& prompts, int p) {
     Group* group = NodeGroup(state);
     // A group or record that is gone since the click changes nothing.
     if (!group || p < 1 || p > group->Measurements.Count()) return;
-    const std::string& by = state.currentFolder->GroupBy;
+    const std::string& by = state.workspace.currentFolder()->GroupBy;
     if (std::find(kGroupByWords.begin(), kGroupByWords.end(), by) == kGroupByWords.end()) {
         prompts.MsgBox("Invalid folder group in RenameGroup - Continuing", MsgOkOnly, "");
         return;
@@ -68,7 +68,7 @@ void RenameGroupValue(AppState& state, Prompts& prompts, int p) {
     Group* group = NodeGroup(state);
     if (!group || p < 1 || p > group->Measurements.Count()) return;
     MeasurementBase& m = group->Measurements(p);
-    const std::string& by = state.currentFolder->GroupBy;
+    const std::string& by = state.workspace.currentFolder()->GroupBy;
     if (by == "Location") m.Location = group->Name;
     else if (by == "Tool") m.Tool = group->Name;
     else if (by == "Record") m.UserRecord = group->Name;
@@ -118,26 +118,23 @@ std::unique_ptr<Folder> RegroupFolder(Folder& old, const std::string& groupBy) {
     return fresh;
 }
 
-void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window, int item) {
+void GroupFolderBy(AppState& state, MainWindowServices& window, int item) {
     if (item < 0 || item >= static_cast<int>(kGroupByWords.size())) return;
     if (state.tree.GroupByChecked == item) return;
-    const int position = FolderIndexFromNode(state, state.currentNodeKey);
+    const int position = FolderIndexFromNode(state.workspace, state.workspace.currentNodeKey());
     if (position < 1) return;
     state.tree.GroupByChecked = item;
-    std::unique_ptr<Folder> fresh = RegroupFolder(state.folders(position), kGroupByWords[static_cast<std::size_t>(item)]);
+    std::unique_ptr<Folder> fresh = RegroupFolder(state.workspace.folder(position), kGroupByWords[static_cast<std::size_t>(item)]);
 
     // The old folder's groups are gone: no selection may point into them.
-    state.currentGroupIndex = 0;
-    state.currentGroup = nullptr;
-    state.currentMeasurementIndex = 0;
+    state.workspace.ForgetGroup();
     state.tree.nodeGroupIndex = 0;
     Folder& folder = *fresh;
-    state.folders.Replace(position, std::move(fresh));
-    state.currentFolder = &folder;
-    state.currentFolderIndex = position;
+    state.workspace.ReplaceFolder(position, std::move(fresh));
+    state.workspace.SelectFolder(position);
 
     folder.File->DataSaved = false;
-    BuildTree(state, prompts, window, folder, true);
+    state.workspace.NotifyFolderChanged(folder, FolderChange::GroupsChanged);
     window.GoHome();
 }
 

@@ -56,23 +56,22 @@ std::string TypeNodeImage(int m) {
     }
 }
 
-int CreateTree(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& strFolderName,
-               const std::string& strGroupBy) {
+bool CreateTree(AppState& state, Prompts& prompts, MainWindowServices& window, const Folder& folder) {
     TreeModel& tv = state.tree.tvTreeView;
-    const int a = NextTreeId(state);
+    const int a = folder.iTreeID;
     try {
-        tv.Add("", FolderKey(a), strFolderName, "Instrument");
+        tv.Add("", FolderKey(a), folder.Name, "Instrument");
         tv.SetExpanded(FolderKey(a), true);
-        tv.Add(FolderKey(a), GroupingKey(a), strGroupBy + "s", strGroupBy);
+        tv.Add(FolderKey(a), GroupingKey(a), folder.GroupBy + "s", folder.GroupBy);
         tv.SetExpanded(GroupingKey(a), true);
         for (int m : {4, 1, 3, 2}) AddTypeNode(tv, a, m);
         tv.SetSorted(GroupingKey(a), true);
     } catch (const std::exception& e) {
         ReportTreeFailure(prompts, e);
-        return -1;
+        return false;
     }
     window.RefreshMenuState();
-    return a;
+    return true;
 }
 
 bool BuildTree(AppState& state, Prompts& prompts, MainWindowServices& window, Folder& objFolder,
@@ -125,7 +124,7 @@ bool BuildTree(AppState& state, Prompts& prompts, MainWindowServices& window, Fo
 }
 
 void ViewAllModes(AppState& state, bool bViewAllModes) {
-    Folder* folder = state.currentFolder;
+    Folder* folder = state.workspace.currentFolder();
     if (!folder) return;
     TreeModel& tv = state.tree.tvTreeView;
     const int id = folder->iTreeID;
@@ -145,12 +144,6 @@ void ViewAllModes(AppState& state, bool bViewAllModes) {
     folder->bViewAllModes = bViewAllModes;
 }
 
-int FolderFromNode(const AppState& state, int NodeKey) {
-    for (int i = 1; i <= state.folders.Count(); ++i)
-        if (state.folders(i).iTreeID == NodeKey) return i;
-    return 0;
-}
-
 int GetNodeFromKey(const TreeModel& objTV, const std::string& tKey) {
     const int position = objTV.Find(tKey);
     return position == 0 ? -1 : position;
@@ -158,21 +151,5 @@ int GetNodeFromKey(const TreeModel& objTV, const std::string& tKey) {
 
 bool RemoveChildNodes(TreeModel& objTV, const std::string& key) { return objTV.RemoveChildren(key); }
 
-int FolderIndexFromNode(const AppState& state, const std::string& nodeKey) {
-    const auto slash = nodeKey.find('/');
-    if (slash == std::string::npos) return -1;
-    const auto next = nodeKey.find('/', slash + 1);
-    const std::string element = nodeKey.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
-    int id = 0;
-    try {
-        std::size_t used = 0;
-        id = std::stoi(element, &used);
-        if (used != element.size()) return -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-    const int position = FolderFromNode(state, id);
-    return position == 0 ? -1 : position;
-}
 
 }  // namespace jx

@@ -30,10 +30,6 @@ int Element(const std::vector<std::string>& parts, std::size_t k) {
     }
 }
 
-void MakeCurrent(AppState& state, int position) {
-    state.currentFolderIndex = position;
-    state.currentFolder = &state.folders(position);
-}
 
 const std::array<const char*, 5> kGroupByItems = {"Date", "Location", "Tool", "Record", "Employee"};
 
@@ -43,23 +39,21 @@ void NodeClick(AppState& state, Prompts& prompts, MainWindowServices& window, co
     TreeModel& tv = state.tree.tvTreeView;
     if (tv.Exists(key)) tv.SetSelected(key, true);
     const std::vector<std::string> parts = Split(key);
-    state.currentNodeKey = key;
-    state.currentNodeKind = parts[0];
-    const std::string& kind = state.currentNodeKind;
+    state.workspace.SelectNode(key, parts[0]);
+    const std::string& kind = state.workspace.currentNodeKind();
 
     if (state.tree.compareSnapshotPending) {
         if (kind != "S") return;
-        const int position = FolderFromNode(state, Element(parts, 1));
+        const int position = FolderFromNode(state.workspace, Element(parts, 1));
         const int k = Element(parts, 2);
         if (position == 0) {
             prompts.MsgBox("System Error. Folder not associated with tree", MsgOkOnly, "");
             return;
         }
-        MakeCurrent(state, position);
-        auto& octaves = *state.currentFolder->Octaves;
+        state.workspace.SelectFolder(position);
+        auto& octaves = *state.workspace.currentFolder()->Octaves;
         if (k < 1 || k > octaves.Count()) return;
-        state.currentGroupIndex = k;
-        state.currentOctave = &octaves(k);
+        state.workspace.SelectOctave(k, octaves(k));
         state.tree.compareSnapshotPending = false;
         window.ShowNodeView(NodeView::SnapshotComparison);
         DoCaption(state, window);
@@ -73,29 +67,25 @@ void NodeClick(AppState& state, Prompts& prompts, MainWindowServices& window, co
         g = Element(parts, 3);
         state.tree.nodeGroupIndex = g;
     }
-    const int position = FolderFromNode(state, id);
+    const int position = FolderFromNode(state.workspace, id);
     if (position == 0) {
         prompts.MsgBox("System Error. Folder not associated with tree", MsgOkOnly, "");
         return;
     }
-    MakeCurrent(state, position);
-    Folder& folder = *state.currentFolder;
+    state.workspace.SelectFolder(position);
+    Folder& folder = *state.workspace.currentFolder();
 
     NodeView view = NodeView::None;
     if (kind == "E" && g >= 1 && g <= folder.Groups.Count()) {
-        state.currentGroupIndex = g;
-        state.currentGroup = &folder.Groups(g);
-        state.currentMeasurementType = m;
-        state.currentMeasurementIndex = 1;
+        state.workspace.SelectGroup(g, folder.Groups(g), m);
         view = NodeView::Measurement;
     } else if (kind == "R") {
-        state.currentGroupIndex = Element(parts, 2);
+        state.workspace.SelectLocation(Element(parts, 2));
         view = NodeView::Location;
     } else if (kind == "S") {
         const int k = Element(parts, 2);
         if (k >= 1 && k <= folder.Octaves->Count()) {
-            state.currentGroupIndex = k;
-            state.currentOctave = &(*folder.Octaves)(k);
+            state.workspace.SelectOctave(k, (*folder.Octaves)(k));
             view = NodeView::Octave;
         }
     }
@@ -106,8 +96,8 @@ void NodeClick(AppState& state, Prompts& prompts, MainWindowServices& window, co
 
 void ShowEditMenus(AppState& state, MainWindowServices& window) {
     EditMenus menus;
-    menus.kind = state.currentNodeKind;
-    if (const Folder* f = state.currentFolder) {
+    menus.kind = state.workspace.currentNodeKind();
+    if (const Folder* f = state.workspace.currentFolder()) {
         menus.newGroupCaption = "New " + f->GroupBy;
         menus.viewAllModesChecked = f->bViewAllModes;
         if (menus.kind == "H") state.tree.ViewAllModesChecked = f->bViewAllModes;
@@ -118,7 +108,7 @@ void ShowEditMenus(AppState& state, MainWindowServices& window) {
 TreePopup TreeMouseUp(AppState& state, TreeDragScroll& drag, bool rightButton) {
     drag.ScrollTimerEnabled = false;
     if (!rightButton) return TreePopup::None;
-    const std::string& kind = state.currentNodeKind;
+    const std::string& kind = state.workspace.currentNodeKind();
     if (kind == "T") return TreePopup::Type;
     if (kind == "I") {
         OpenFolderMenu(state);
@@ -133,14 +123,14 @@ TreePopup TreeMouseUp(AppState& state, TreeDragScroll& drag, bool rightButton) {
 }
 
 void OpenFolderMenu(AppState& state) {
-    if (!state.currentFolder) return;
+    if (!state.workspace.currentFolder()) return;
     state.tree.GroupByChecked = -1;
     for (std::size_t k = 0; k < kGroupByItems.size(); ++k)
-        if (state.currentFolder->GroupBy == kGroupByItems[k]) state.tree.GroupByChecked = static_cast<int>(k);
+        if (state.workspace.currentFolder()->GroupBy == kGroupByItems[k]) state.tree.GroupByChecked = static_cast<int>(k);
 }
 
 void OpenGroupingMenu(AppState& state) {
-    if (state.currentFolder) state.tree.ViewAllModesChecked = state.currentFolder->bViewAllModes;
+    if (state.workspace.currentFolder()) state.tree.ViewAllModesChecked = state.workspace.currentFolder()->bViewAllModes;
 }
 
 void ToggleViewAllModes(AppState& state) {
@@ -149,12 +139,12 @@ void ToggleViewAllModes(AppState& state) {
 }
 
 void RenameFolder(AppState& state, Prompts& prompts) {
-    const int position = FolderIndexFromNode(state, state.currentNodeKey);
+    const int position = FolderIndexFromNode(state.workspace, state.workspace.currentNodeKey());
     if (position < 1) {
         prompts.MsgBox("Error. Please click on a folder in the treeview on the left", MsgExclamation, "Error");
         return;
     }
-    Folder& folder = state.folders(position);
+    Folder& folder = state.workspace.folder(position);
     const auto answer = prompts.InputBox("Enter a new name for this folder.", "Rename folder name", folder.Name);
     if (!answer || answer->empty()) return;
     folder.Name = *answer;

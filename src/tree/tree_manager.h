@@ -28,9 +28,8 @@ std::string OctaveKey(int id, int k);               // S/id/k
 std::string TypeNodeText(int m);
 std::string TypeNodeImage(int m);
 
-// Nodes of a new, empty folder; returns its new tree id, -1 after a failure (message shown).
-int CreateTree(AppState& state, Prompts& prompts, MainWindowServices& window, const std::string& strFolderName,
-               const std::string& strGroupBy);
+// Nodes of a new, empty folder (its tree id, name and grouping); false after a failure (message shown).
+bool CreateTree(AppState& state, Prompts& prompts, MainWindowServices& window, const Folder& folder);
 // Makes (or in rebuild mode remakes, keeping expanded nodes expanded) the nodes of one folder.
 // False after a failure (message shown).
 bool BuildTree(AppState& state, Prompts& prompts, MainWindowServices& window, Folder& objFolder,
@@ -38,14 +37,10 @@ bool BuildTree(AppState& state, Prompts& prompts, MainWindowServices& window, Fo
 // Shows or hides the empty type nodes of the current folder and stores the choice in it.
 void ViewAllModes(AppState& state, bool bViewAllModes);
 
-// Position in folders of the folder with tree id `NodeKey`, 0 when none.
-int FolderFromNode(const AppState& state, int NodeKey);
 // Position of the node with key tKey, searching from the last node; -1 when none.
 int GetNodeFromKey(const TreeModel& objTV, const std::string& tKey);
 // Removes every child of the node with its subtree; false when there is no such node.
 bool RemoveChildNodes(TreeModel& objTV, const std::string& key);
-// Position in folders of the folder the node key belongs to, -1 when none.
-int FolderIndexFromNode(const AppState& state, const std::string& nodeKey);
 
 // The date of a group name in the user's date notation; -1, -1, -1 when it is none.
 MeterDate DateFromGroupName(Locale& locale, const std::string& name);
@@ -65,7 +60,7 @@ void RenameGroupValue(AppState& state, Prompts& prompts, int p);
 // sorted, records renumbered and sorted. The old folder is left without records.
 std::unique_ptr<Folder> RegroupFolder(Folder& old, const std::string& groupBy);
 // Folder menu > Group Folder By, item 0..4 (Date, Location, Tool, Record, Employee).
-void GroupFolderBy(AppState& state, Prompts& prompts, MainWindowServices& window, int item);
+void GroupFolderBy(AppState& state, MainWindowServices& window, int item);
 // Folder menu > Rename Folder.
 void RenameFolder(AppState& state, Prompts& prompts);
 // Grouping menu > View All Modes: toggles the check mark and applies it.

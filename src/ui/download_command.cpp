@@ -2,10 +2,11 @@
 
 #include <map>
 
+#include "app/string_ids.h"
 #include "state/app_state.h"
 #include "app/string_table.h"
 #include "download/acquire_from_instrument.h"
-#include "download/port_table.h"
+#include "platform/port_table.h"
 #include "ui/acquire_dialog.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
@@ -31,7 +32,7 @@ struct DownloadCommand::Parts {
           window(w),
           pump(&port),
           link{port, pump, pump, s.download},
-          progress(s.download, LoadEditionString(s.edition, 3001), LoadEditionString(s.edition, 1065)),
+          progress(s.download, LoadEditionString(s.edition, string_id::kDownloadProgressCaption), LoadEditionString(s.edition, string_id::kCancel)),
           progressWindow(progress, &w),
           runner(p, &w) {
         InstallCommEventHandler(port, p);
@@ -69,11 +70,11 @@ void DownloadCommand::Run() {
     Parts& p = *parts_;
     DownloadServices services{p.state, p.link, p.prompts, p.progress, p.runner, p.window, p.window.logic()};
     std::map<const Folder*, int> before;
-    for (const auto& f : p.state.folders) before[&f] = RecordCount(f);
-    AcquireFromInstrument(services);
-    if (!onDownloaded) return;
+    for (const auto& f : p.state.workspace.folders()) before[&f] = RecordCount(f);
+    const DownloadResult result = AcquireFromInstrument(services);
+    if (!onDownloaded || !result.downloaded()) return;
     std::vector<const Folder*> changed;
-    for (const auto& f : p.state.folders)
+    for (const auto& f : p.state.workspace.folders())
         if (const auto it = before.find(&f); it == before.end() || it->second < RecordCount(f)) changed.push_back(&f);
     if (!changed.empty()) onDownloaded(changed);
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "download/port_table.h"
+#include "platform/port_table.h"
 
 namespace jx {
 

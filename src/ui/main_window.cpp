@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "app/string_ids.h"
 #include "shell/home_page_layout.h"
 #include "shell/main_window_settings.h"
 #include "analysis/measurement_view.h"
@@ -119,17 +120,17 @@ void MainWindow::buildMenus() {
     mnuFileClose = mnuFile->addAction("&Close");
     mnuFileCloseAll = mnuFile->addAction("Close &All");
     mnuFile->addSeparator();
-    mnuFilePrint = mnuFile->addAction("1008");
+    mnuFilePrint = mnuFile->addAction(IdCaption(string_id::kFilePrint));
     mnuFile->addSeparator();
-    mnuFileExit = mnuFile->addAction("1009");
+    mnuFileExit = mnuFile->addAction(IdCaption(string_id::kFileExit));
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
 
     Prompts& prompts = services_.prompts;
     connect(mnuFileAcquire, &QAction::triggered, this, [this] { download_->Run(); });
-    connect(mnuFileNew, &QAction::triggered, this, [this, &prompts] { FileNew(state_, prompts, logic_); });
+    connect(mnuFileNew, &QAction::triggered, this, [this] { FileNew(state_); });
     // The caption follows the current folder, which opening and closing change.
     connect(mnuFileOpen, &QAction::triggered, this, [this, &prompts] {
-        OpenDataFile(state_, prompts, logic_);
+        OpenDataFile(state_, prompts);
         DoCaption(state_, logic_);
     });
     const std::pair<QAction*, int> saveClose[] = {
@@ -157,11 +158,11 @@ void MainWindow::buildMenus() {
     });
 
     mnuHelp = menuBar()->addMenu("&Help");
-    mnuHelpContents = mnuHelp->addAction("1014");
+    mnuHelpContents = mnuHelp->addAction(IdCaption(string_id::kHelpContents));
     mnuHelp->addSeparator();
-    mnuHelpConnect = mnuHelp->addAction("1016");
+    mnuHelpConnect = mnuHelp->addAction(IdCaption(string_id::kHelpHomepage));
     mnuHelp->addSeparator();
-    mnuHelpAbout = mnuHelp->addAction("1017");
+    mnuHelpAbout = mnuHelp->addAction(IdCaption(string_id::kHelpAbout));
     mnuHelpUpdateFirmware = mnuHelp->addAction("&Update Instrument...");
     connect(mnuViewOptions, &QAction::triggered, this, &MainWindow::ShowSettings);
     connect(mnuHelpContents, &QAction::triggered, this,
@@ -196,7 +197,7 @@ void MainWindow::buildEditMenus() {
         a->setCheckable(true);
         mnuGroupBy[static_cast<std::size_t>(k)] = a;
         connect(a, &QAction::triggered, this, [this, &prompts, k] {
-            GroupFolderBy(state_, prompts, logic_, k);
+            GroupFolderBy(state_, logic_, k);
             refreshGroupByChecks();
         });
     }
@@ -318,8 +319,8 @@ void MainWindow::connectView() {
         connect(grid, &GridWidget::mouseReleased, this, [this, tab](Qt::MouseButton b) {
             if (b == Qt::LeftButton && tab == kTabCalculator) state_.tree.dragInProgress = false;
             if (b != Qt::RightButton) return;
-            QMenu* menu = state_.currentNodeKind == "E"                            ? mnuPopupGroup
-                          : state_.currentNodeKind == "R" && tab == kTabCalculator ? mnuPopupLocation
+            QMenu* menu = state_.workspace.currentNodeKind() == "E"                            ? mnuPopupGroup
+                          : state_.workspace.currentNodeKind() == "R" && tab == kTabCalculator ? mnuPopupLocation
                                                                                     : nullptr;
             if (menu && !menu->isEmpty()) menu->popup(QCursor::pos());
         });

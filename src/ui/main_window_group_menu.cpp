@@ -68,8 +68,8 @@ void MainWindow::UpdateGroupMenu() {
 }
 
 void MainWindow::toolPictureClicked() {
-    const auto* g = state_.currentGroup;
-    const int i = state_.currentMeasurementIndex;
+    const auto* g = state_.workspace.currentGroup();
+    const int i = state_.workspace.currentMeasurementIndex();
     if (!g || i < 1 || i > g->Measurements.Count()) return;
     if (g->Measurements(i).Image.empty()) {
         AddPicture(state_, editing_);

@@ -31,7 +31,7 @@ void MainWindow::buildChartViews() {
         grid.Select(row, 0, rowSel, std::max(0, grid.Cols() - 1));
     });
     connect(gridLocation, &GridWidget::mouseReleased, this, [this](Qt::MouseButton b) {
-        if (b == Qt::RightButton && state_.currentNodeKind == "R") mnuPopupLocation->popup(QCursor::pos());
+        if (b == Qt::RightButton && state_.workspace.currentNodeKind() == "R") mnuPopupLocation->popup(QCursor::pos());
     });
     connect(Chart1, &ChartWidget::rightClicked, this, [this] {
         const int kind = state_.view.CurrentViewKind;

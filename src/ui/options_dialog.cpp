@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/string_ids.h"
 #include "ui/set_form_text.h"
 
 namespace jx {
@@ -89,7 +90,7 @@ QLineEdit* CritBox(QWidget* parent, int k) {
 OptionsDialog::OptionsDialog(SettingsDialog& model, const EditionContext& ctx, QWidget* parent)
     : QDialog(parent), model_(model) {
     setObjectName("OptionsDialog");
-    setProperty(kTagProperty, 1059);
+    setProperty(kTagProperty, string_id::kSettingsCaption);
     setWindowTitle("Settings");
     setModal(true);
     // A fixed dialog border: a title and a close box, nothing to resize.
@@ -110,7 +111,7 @@ OptionsDialog::OptionsDialog(SettingsDialog& model, const EditionContext& ctx, Q
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton("Cancel", this);
     cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setProperty(kTagProperty, 1065);
+    cmdCancel->setProperty(kTagProperty, string_id::kCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         model_.OK();
         accept();

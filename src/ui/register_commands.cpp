@@ -34,7 +34,7 @@ RegisterCommands::RegisterCommands(MainWindow& window, AppState& state, Prompts&
     mnuFileAddToRegister->setObjectName("mnuFileAddToRegister");
     window.mnuFile->insertAction(before, mnuFileAddToRegister);
     connect(window.mnuFile, &QMenu::aboutToShow, this,
-            [this] { mnuFileAddToRegister->setEnabled(state_.folders.Count() > 0); });
+            [this] { mnuFileAddToRegister->setEnabled(state_.workspace.FolderCount() > 0); });
     connect(mnuFileAddToRegister, &QAction::triggered, this, &RegisterCommands::AddOpenFiles);
 
     mnuViewRegister = new QAction("&Register", &window);
@@ -49,7 +49,7 @@ RegisterCommands::RegisterCommands(MainWindow& window, AppState& state, Prompts&
 
 void RegisterCommands::AddOpenFiles() {
     std::vector<const Folder*> folders;
-    for (const auto& f : state_.folders) folders.push_back(&f);
+    for (const auto& f : state_.workspace.folders()) folders.push_back(&f);
     if (!folders.empty()) AddToRegister(folders);
 }
 
@@ -106,14 +106,20 @@ void RegisterCommands::OpenMeasurement(const StoredMeasurement& m) {
     }
     auto openFolder = [&]() -> Folder* {
         Folder* found = nullptr;
-        for (auto& f : state_.folders)
+        for (auto& f : state_.workspace.folders())
             if (f.File && f.File->File_Name == m.filePath && f.Name == m.folderName) found = &f;
         return found;
     };
     Folder* folder = openFolder();
     if (!folder) {
-        if (!OpenLinearFile(state_, prompts_, window_.logic(), m.filePath) || !(folder = openFolder())) {
-            prompts_.MsgBox("The file " + m.filePath + " cannot be opened.", MsgExclamation, "Register");
+        const OpenResult opened = OpenLinearFile(state_, m.filePath);
+        if (!opened.opened()) {
+            ShowOpenFailure(prompts_, opened);
+            return;
+        }
+        if (!(folder = openFolder())) {
+            prompts_.MsgBox("The file " + m.filePath + " no longer holds the folder " + m.folderName + ".",
+                            MsgExclamation, "Register");
             return;
         }
     }

@@ -77,10 +77,10 @@ std::string ReportCommands::reportName() const {
     const int kind = state_.view.CurrentViewKind;
     if ((kind == 1 || kind == 10)) {
         if (const Location* location = CurrentLocation(state_)) return location->Name;
-    } else if ((kind == 2 || kind == 3) && state_.currentOctave) {
-        return state_.currentOctave->Name;
-    } else if (kind == 20 && state_.currentGroup) {
-        return state_.currentGroup->Name;
+    } else if ((kind == 2 || kind == 3) && state_.workspace.currentOctave()) {
+        return state_.workspace.currentOctave()->Name;
+    } else if (kind == 20 && state_.workspace.currentGroup()) {
+        return state_.workspace.currentGroup()->Name;
     }
     return "report";
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include "state/edition_context.h"
 
 class QWidget;
@@ -12,6 +14,9 @@ inline constexpr const char* kToolTipProperty = "tipId";     // tool tip number
 inline constexpr const char* kTabTagsProperty = "tabIds";    // QTabWidget / QTabBar: QStringList of tags
 inline constexpr const char* kTabTipsProperty = "tabTipIds"; // QTabWidget / QTabBar: QStringList of tool tip ids
 inline constexpr const char* kHeaderTagsProperty = "headerIds";  // list views: QStringList of column tags
+
+// A designed menu caption: the string id, which SetFormText replaces by its text.
+inline QString IdCaption(int id) { return QString::number(id); }
 
 // Fills a window's texts from the string table; each failure only skips its own control.
 void SetFormText(QWidget* window, bool useAppIcon, const EditionContext& ctx, const QIcon* appIcon);

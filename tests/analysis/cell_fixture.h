@@ -30,17 +30,17 @@ protected:
     void TearDown() override { prompts.VerifyAllAsked(); }
 
     Group& MakeGroup(bool a8, const std::string& name = "G") {
-        auto& folder = state.folders.Add();
+        auto& folder = state.workspace.AddFolder();
         folder.IsQuadrix = a8;
         auto& group = folder.Groups.Add();
         group.IsQuadrix = a8;
         group.Name = name;
-        state.currentFolder = &folder;
-        state.currentGroup = &group;
+        state.workspace.SelectFolder(state.workspace.PositionOf(&folder));
+        state.workspace.ShowGroup(&group);
         return group;
     }
     MeasurementData& AddLinear(int type, double x, double y, double z, int expHours = 8, int expMinutes = 0) {
-        if (!state.currentGroup) MakeGroup(false);
+        if (!state.workspace.currentGroup()) MakeGroup(false);
         auto r = std::make_unique<MeasurementData>();
         r->iMeasurementType = static_cast<int16_t>(type);
         r->Metric = 2;
@@ -48,21 +48,21 @@ protected:
         r->ValueX = x, r->ValueY = y, r->ValueZ = z;
         r->ExpTime.Hour = expHours;
         r->ExpTime.Minute = static_cast<int16_t>(expMinutes);
-        r->Number = state.currentGroup->Measurements.Count() + 1;
-        return state.currentGroup->Measurements.Add(std::move(r));
+        r->Number = state.workspace.currentGroup()->Measurements.Count() + 1;
+        return state.workspace.currentGroup()->Measurements.Add(std::move(r));
     }
     A8MeasurementData& AddA8(int type) {
-        if (!state.currentGroup) MakeGroup(true);
+        if (!state.workspace.currentGroup()) MakeGroup(true);
         auto r = std::make_unique<A8MeasurementData>();
         r->iMeasurementType = static_cast<int16_t>(type);
         r->Include = "Y";
         r->Axis = {0, 1, 2};
-        r->Number = state.currentGroup->Measurements.Count() + 1;
-        return state.currentGroup->Measurements.Add(std::move(r));
+        r->Number = state.workspace.currentGroup()->Measurements.Count() + 1;
+        return state.workspace.currentGroup()->Measurements.Add(std::move(r));
     }
     // The cell of a named field; the list mode defaults to the record's type.
     std::string Cell(const std::string& field, int record = 1, int destination = 0, int listMode = 0) {
-        const int mode = listMode ? listMode : state.currentGroup->Measurements(record).iMeasurementType;
+        const int mode = listMode ? listMode : state.workspace.currentGroup()->Measurements(record).iMeasurementType;
         const int number = state.catalogue.FieldNumber(mode, field);
         EXPECT_NE(number, 0) << field << " is not a field of mode " << mode;
         return FieldValueText(state, prompts, destination, number, record, mode);

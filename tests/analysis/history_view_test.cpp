@@ -35,7 +35,7 @@ protected:
         return r;
     }
     void ShowGroup() {
-        state.currentMeasurementIndex = 1;
+        state.workspace.SelectMeasurement(1);
         SetupMeasurementDisplay(state, services, 0, 0);
     }
     GridModel& Table() { return state.view.Display.gridHistory; }
@@ -204,8 +204,8 @@ TEST_F(HistoryView, LabelSpacingRoundsHalvesToEven) {
     struct Case { int samples, every; };
     for (const Case c : {Case{10, 1}, Case{11, 1}, Case{25, 2}, Case{35, 4}, Case{200, 20}, Case{210, 10},
                          Case{250, 12}, Case{501, 10}, Case{525, 10}, Case{575, 12}}) {
-        state.folders.Clear();
-        state.currentGroup = nullptr;
+        state.workspace.RemoveAllFolders();
+        state.workspace.ShowGroup(nullptr);
         AddHistory(kTypeSingleAxis, c.samples);
         ShowGroup();
         DrawHistoryChart(state, prompts);
@@ -235,8 +235,8 @@ TEST_F(HistoryView, TrendChartsIncludedRecordsOnly) {
 TEST_F(HistoryView, TrendSpacingFollowsTheWholeGroup) {
     struct Case { int records, label, tick; };
     for (const Case c : {Case{10, 1, 1}, Case{150, 15, 8}, Case{300, 15, 8}, Case{1000, 20, 10}}) {
-        state.folders.Clear();
-        state.currentGroup = nullptr;
+        state.workspace.RemoveAllFolders();
+        state.workspace.ShowGroup(nullptr);
         for (int i = 0; i < c.records; ++i) {
             auto& r = AddLinear(kTypeSingleAxis, 1, 0, 0);
             r.AEQAverage[0] = 1.5;

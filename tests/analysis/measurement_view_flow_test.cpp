@@ -39,7 +39,7 @@ protected:
         fs::create_directories(dir);
         path = (dir / "survey.cd5").string();
         WriteSurveyFile(path);
-        ASSERT_TRUE(OpenLinearFile(state, prompts, logic, path));
+        ASSERT_TRUE(OpenLinearFile(state, path).opened());
     }
     void TearDown() override {
         prompts.VerifyAllAsked();
@@ -97,7 +97,7 @@ TEST_F(MeasurementViewFlow, ClickingAGroupShowsItsCalculatorWithTotalsAndColours
     logic.TabChosen(0);
     state.view.CurrentViewKind = 20;  // a press on the grid
     GridSelectionChanged(state, services, 0, 4, 4);
-    EXPECT_EQ(state.currentMeasurementIndex, 3);
+    EXPECT_EQ(state.workspace.currentMeasurementIndex(), 3);
     EXPECT_NE(state.view.Display.rtfSummary.Text.find("Record: Record 3"), std::string::npos);
     EXPECT_EQ(state.view.Display.gridCalculator[2].TextMatrix(1, 0), "3");
 }
@@ -124,10 +124,10 @@ TEST_F(MeasurementViewFlow, MachineRecordShowsItsAlarmGrades) {
 
 TEST_F(MeasurementViewFlow, RegroupingRebuildsTheTreeAndKeepsTheViewUsable) {
     Click(GroupNode("Smith, J"));
-    Click("I/" + std::to_string(state.currentFolder->iTreeID));
+    Click("I/" + std::to_string(state.workspace.currentFolder()->iTreeID));
     EXPECT_EQ(logic.Menus().kind, "I");
-    GroupFolderBy(state, prompts, logic, 2);  // Tool
-    EXPECT_FALSE(state.folders(1).File->DataSaved);
+    GroupFolderBy(state, logic, 2);  // Tool
+    EXPECT_FALSE(state.workspace.folder(1).File->DataSaved);
     EXPECT_EQ(logic.Page(), RightPanePage::Home);  // the old groups are gone
     Click(GroupNode("Breaker"));
     EXPECT_EQ(Grid(0).Rows(), 3);  // one record and its totals
@@ -136,28 +136,28 @@ TEST_F(MeasurementViewFlow, RegroupingRebuildsTheTreeAndKeepsTheViewUsable) {
 
 TEST_F(MeasurementViewFlow, ClosingWithUnsavedDataAsksAndFollowsEachAnswer) {
     Click(GroupNode("Smith, J"));
-    state.currentFolder->File->DataSaved = false;
+    state.workspace.currentFolder()->File->DataSaved = false;
 
     prompts.ExpectMsgBox("Your data has not been saved. Do you want to save now?", AnswerCancel);
     EXPECT_FALSE(MainWindowMayClose(state, prompts, logic, files));
-    EXPECT_EQ(state.folders.Count(), 1);
+    EXPECT_EQ(state.workspace.FolderCount(), 1);
 
     prompts.ExpectMsgBox("Your data has not been saved", AnswerYes);
     EXPECT_TRUE(SaveOrClose(state, prompts, logic, files, actClose));
-    EXPECT_EQ(state.folders.Count(), 0);
+    EXPECT_EQ(state.workspace.FolderCount(), 0);
     EXPECT_EQ(logic.Page(), RightPanePage::Home);
     EXPECT_FALSE(view.fileCommands);
     EXPECT_EQ(view.caption, "Hexamon");
 
     // Written by the Yes: the file opens again; this time No closes without writing.
-    ASSERT_TRUE(OpenLinearFile(state, prompts, logic, path));
+    ASSERT_TRUE(OpenLinearFile(state, path).opened());
     Click(GroupNode("Jones, A"));
-    state.currentFolder->File->DataSaved = false;
+    state.workspace.currentFolder()->File->DataSaved = false;
     const auto written = fs::last_write_time(path);
     prompts.ExpectMsgBox("Your data has not been saved", AnswerNo);
     EXPECT_TRUE(MainWindowMayClose(state, prompts, logic, files));
     EXPECT_EQ(fs::last_write_time(path), written);
-    EXPECT_EQ(state.folders.Count(), 0);
+    EXPECT_EQ(state.workspace.FolderCount(), 0);
 }
 
 }  // namespace

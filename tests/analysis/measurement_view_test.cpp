@@ -24,7 +24,7 @@ public:
 class MeasurementViewTest : public CellFixture {
 protected:
     void Show(int tab = 0, int keep = 0) {
-        state.currentMeasurementIndex = state.currentMeasurementIndex ? state.currentMeasurementIndex : 1;
+        state.workspace.SelectMeasurement(state.workspace.currentMeasurementIndex() ? state.workspace.currentMeasurementIndex() : 1);
         SetupMeasurementDisplay(state, services, tab, keep);
     }
     GridModel& Grid(int tab) { return state.view.Display.gridCalculator[static_cast<std::size_t>(tab)]; }
@@ -72,7 +72,7 @@ TEST_F(MeasurementViewTest, WholeBodyThresholdsAndExcludedRecords) {
     EXPECT_EQ(Grid(0).CellBackColor(1, col), kOrange);
 
     // Every record excluded: nothing accumulates, so there is no totals row.
-    state.currentGroup->Measurements(1).Include = "N";
+    state.workspace.currentGroup()->Measurements(1).Include = "N";
     Show();
     EXPECT_EQ(Grid(0).Rows(), 2);
 }
@@ -81,19 +81,19 @@ TEST_F(MeasurementViewTest, SelectingTheTotalsRowSelectsTheLastRecord) {
     ThreeHavRecords();
     Show();
     GridSelectionChanged(state, services, 0, 4, 4);
-    EXPECT_EQ(state.currentMeasurementIndex, 3);
+    EXPECT_EQ(state.workspace.currentMeasurementIndex(), 3);
     // The Calculator grid kept its content; the summary follows the record.
     EXPECT_EQ(Grid(0).Rows(), 5);
     EXPECT_EQ(Grid(0).Row, 3);  // the last record's row is selected instead
     // While the logic moves the selection itself, reports are ignored.
     state.view.Display.SelectionSuppressed = true;
     GridSelectionChanged(state, services, 0, 1, 1);
-    EXPECT_EQ(state.currentMeasurementIndex, 3);
+    EXPECT_EQ(state.workspace.currentMeasurementIndex(), 3);
     state.view.Display.SelectionSuppressed = false;
     GridSelectionChanged(state, services, 0, 3, 1);
     EXPECT_EQ(SelectedRecordRange(state), std::make_pair(1, 3));
     RemoveSelectedRecords(state);
-    EXPECT_EQ(state.currentGroup->Measurements.Count(), 0);
+    EXPECT_EQ(state.workspace.currentGroup()->Measurements.Count(), 0);
 }
 
 TEST_F(MeasurementViewTest, RemovingRecordsRenumbersTheRest) {
@@ -102,7 +102,7 @@ TEST_F(MeasurementViewTest, RemovingRecordsRenumbersTheRest) {
     Show();
     GridSelectionChanged(state, services, 0, 2, 3);
     RemoveSelectedRecords(state);
-    auto& list = state.currentGroup->Measurements;
+    auto& list = state.workspace.currentGroup()->Measurements;
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list(1).Number, 1);
     EXPECT_EQ(list(2).Number, 2);
@@ -110,7 +110,7 @@ TEST_F(MeasurementViewTest, RemovingRecordsRenumbersTheRest) {
 
 TEST_F(MeasurementViewTest, TabVisibilityRules) {
     auto& r = AddLinear(2, 0.1, 0.1, 0.1);
-    state.currentFolder->Name = "Download 1";
+    state.workspace.currentFolder()->Name = "Download 1";
     Show();
     auto& tabs = state.view.Display.TabVisible;
     EXPECT_EQ(tabs, (std::array<bool, 7>{true, false, true, false, false, false, false}));
@@ -125,16 +125,16 @@ TEST_F(MeasurementViewTest, TabVisibilityRules) {
 
     // Oldest meters: no cumulative tab and no summary (not the previous record's).
     ASSERT_FALSE(state.view.Display.rtfSummary.Text.empty());
-    state.currentFolder->Name = "site kt4401";
-    state.currentMeasurementIndex = 2;
+    state.workspace.currentFolder()->Name = "site kt4401";
+    state.workspace.SelectMeasurement(2);
     Show();
     EXPECT_FALSE(tabs[2]);
     EXPECT_EQ(state.view.Display.rtfSummary.Text, "");
 
     // A single-axis model in machine mode has the Alarms tab; two single-axis records the trend.
-    state.currentFolder->Name = "Machines";
+    state.workspace.currentFolder()->Name = "Machines";
     for (int k = 1; k <= 2; ++k) {
-        auto& m = *AsLinear(&state.currentGroup->Measurements(k));
+        auto& m = *AsLinear(&state.workspace.currentGroup()->Measurements(k));
         m.iMeasurementType = 3, m.Instrument = "Solvane KT4410S", m.Mode = "Machine";
     }
     Show();
@@ -145,7 +145,7 @@ TEST_F(MeasurementViewTest, TabVisibilityRules) {
 TEST_F(MeasurementViewTest, MissingToolPictureIsReplacedByTheDefault) {
     auto& r = AddLinear(1, 3, 0, 0);
     state.prefs.ImagePath = "/pics";
-    state.currentFolder->File->DataSaved = true;
+    state.workspace.currentFolder()->File->DataSaved = true;
     r.Image = "drill.jpg";
     pictures.present.insert("/pics/drill.jpg");
     Show();
@@ -157,7 +157,7 @@ TEST_F(MeasurementViewTest, MissingToolPictureIsReplacedByTheDefault) {
     EXPECT_EQ(prompts.shown.back().title, "Image File not found");
     EXPECT_EQ(r.Image, "");
     EXPECT_EQ(state.view.Display.ToolPicturePath, "");
-    EXPECT_FALSE(state.currentFolder->File->DataSaved);
+    EXPECT_FALSE(state.workspace.currentFolder()->File->DataSaved);
     Show();  // asked once only
 }
 
@@ -185,7 +185,7 @@ TEST_F(MeasurementViewTest, ASummaryThatFailsKeepsThePreviousTextOnScreen) {
     const RichText& box = state.view.Display.rtfSummary;
     ASSERT_NE(box.Text.find("Record: Good"), std::string::npos);
     prompts.ExpectMsgBox("occured in Routine SetupMeasurementDisplay.\r\nCalculations abandoned");
-    state.currentMeasurementIndex = 2;
+    state.workspace.SelectMeasurement(2);
     Show();
     EXPECT_TRUE(box.Visible);
     EXPECT_NE(box.Text.find("Record: Good"), std::string::npos);
@@ -237,8 +237,8 @@ TEST_F(MeasurementViewTest, CumulativeGridsOfLinearAndA8Records) {
         EXPECT_EQ(g.ColWidth(0), 2500);
     }
 
-    state.folders.Clear();
-    state.currentGroup = nullptr;
+    state.workspace.RemoveAllFolders();
+    state.workspace.ShowGroup(nullptr);
     auto& a = AddA8(2);
     a.EnableVDV = 1, a.BandPass = 1, a.Axis = {2, 0, 1};
     a.AEq = {0.3, 0.1, 0.2};
@@ -340,9 +340,9 @@ TEST_F(MeasurementViewTest, ExposurePointColoursChangeAtTheirThresholds) {
         {2, 99, kLightGreen}, {2, 100, kOrange}, {2, 528, kOrange}, {2, 529, kRed},
     };
     for (const Case& c : cases) {
-        state.folders.Clear();
-        state.currentGroup = nullptr;
-        state.currentMeasurementIndex = 0;
+        state.workspace.RemoveAllFolders();
+        state.workspace.ShowGroup(nullptr);
+        state.workspace.SelectMeasurement(0);
         MakeGroup(false).iMeasurementType = static_cast<int16_t>(c.type);
         const double a = (c.type == 1 ? 2.5 : 0.5) * std::sqrt((c.points - 0.5) / 100.0);
         if (c.type == 1) AddLinear(1, a, 0, 0);
@@ -382,8 +382,8 @@ TEST_F(MeasurementViewTest, SummaryModeTextOfSingleAxisModelsAndA8Records) {
     Show();
     EXPECT_NE(box.Text.find("\tMode: Single               \tRecord: "), std::string::npos) << box.Text;
 
-    state.folders.Clear();
-    state.currentGroup = nullptr;
+    state.workspace.RemoveAllFolders();
+    state.workspace.ShowGroup(nullptr);
     auto& a = AddA8(1);
     a.ElapsedTime = 3600, a.SerialNumber = 42, a.VersionNumber = 105, a.FactoryCalDate = {5, 6, 25};
     a.AccelerometerStr = "Acc 1", a.RangeStr = "R 1", a.Units = 0, a.Metric = 3;
@@ -422,8 +422,8 @@ TEST_F(MeasurementViewTest, CumulativeGridOfSingleAxisRecords) {
     Show();
     EXPECT_EQ(g.TextMatrix(4, 0), "Pmax");
 
-    state.folders.Clear();
-    state.currentGroup = nullptr;
+    state.workspace.RemoveAllFolders();
+    state.workspace.ShowGroup(nullptr);
     AddA8(3).Instrument = "Solvane KT4410S";
     Show();
     EXPECT_EQ(g.Rows(), 1);
@@ -481,7 +481,7 @@ TEST_F(MeasurementViewTest, TotalsRowWritesThePointsLikeTheCellsAndTheClipboard)
         } else {
             for (double x : {10.0, 0.2}) AddLinear(1, x, 0, 0);
         }
-        state.currentMeasurementIndex = 1;
+        state.workspace.SelectMeasurement(1);
         Show();
         const GridModel& g = Grid(0);
         const int col = g.ColumnOf("Exposure Points");
@@ -498,7 +498,7 @@ TEST_F(MeasurementViewTest, TotalsRowWritesThePointsLikeTheCellsAndTheClipboard)
 TEST_F(MeasurementViewTest, BothCalculatorGridsShowTheSelectedRecord) {
     MakeGroup(false).iMeasurementType = 2;
     for (int k = 0; k < 3; ++k) AddLinear(2, 0.5, 0.5, 0.9).EnableVDV = 1;
-    state.currentMeasurementIndex = 2;
+    state.workspace.SelectMeasurement(2);
     Show(0);
     ASSERT_TRUE(state.view.Display.TabVisible[1]);
     for (int tab : {0, 1}) {
@@ -507,7 +507,7 @@ TEST_F(MeasurementViewTest, BothCalculatorGridsShowTheSelectedRecord) {
     }
     // A row chosen on the VDV Calculator: the Calculator, not refilled, keeps its selection.
     GridSelectionChanged(state, services, 1, 3, 3);
-    EXPECT_EQ(state.currentMeasurementIndex, 3);
+    EXPECT_EQ(state.workspace.currentMeasurementIndex(), 3);
     EXPECT_EQ(Grid(1).Row, 3);
     EXPECT_EQ(Grid(0).Row, 2);
 }

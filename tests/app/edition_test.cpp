@@ -75,8 +75,8 @@ TEST(LocaleNumbers, InvariantLeadingNumber) {
 
 TEST(AppStateIds, TreeIdsAndFileId) {
     AppState s;
-    EXPECT_EQ(NextTreeId(s), 1);
-    EXPECT_EQ(NextTreeId(s), 2);
+    EXPECT_EQ(s.workspace.NextTreeId(), 1);
+    EXPECT_EQ(s.workspace.NextTreeId(), 2);
     const std::string id = MakeFileId();
     ASSERT_EQ(id.size(), 17u);
     EXPECT_EQ(id[2], '/');

@@ -7,6 +7,8 @@ Rules:
   qt         a Qt header (<Q...>) outside the Qt folders
   system     a header in <...> that is neither C++ standard library, pugixml nor Qt,
              outside the platform adapters
+  unused     a direction the table allows that no include takes: the table is the includes that
+             exist, so a new direction is a visible decision
 
 Usage: check_includes.py [--doc docs/architecture.md] [--src src]
 Exit status 0 when every include keeps the rules, 1 when one breaks them, 2 on a table it cannot read.
@@ -134,6 +136,7 @@ def check(doc_path, src_root):
     src_root = os.path.abspath(src_root)
     problems = []
     used = set()
+    taken = {folder: set() for folder in table}
 
     def report(where, rel, rule, message):
         if (rel, rule) in KNOWN_EXCEPTIONS:
@@ -165,6 +168,8 @@ def check(doc_path, src_root):
                         report(where, rel, "direction",
                                f'"{target}": {folder}/ may not include {target_folder}/ '
                                f"(may include: {', '.join(sorted(table[folder] - {folder})) or 'nothing'})")
+                    else:
+                        taken[folder].add(target_folder)
                 elif is_qt(target):
                     if folder not in QT_FOLDERS:
                         report(where, rel, "qt",
@@ -176,6 +181,9 @@ def check(doc_path, src_root):
                         report(where, rel, "system",
                                f"<{target}>: not a C++ standard header; OS headers only in the platform adapters "
                                f"({', '.join(ADAPTER_PATTERNS)})")
+    for folder, allowed in table.items():
+        for idle in sorted(allowed - taken[folder] - {folder}):
+            problems.append((doc_path, "unused", f"{folder}/ may include {idle}/, but no file of src/{folder}/ does"))
     unused = [e for e in KNOWN_EXCEPTIONS if e not in used]
     return problems, unused
 

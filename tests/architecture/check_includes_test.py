@@ -20,9 +20,9 @@ TABLE = """\
 | model | (nothing) |
 | platform | model |
 | tree | platform, model |
-| files | tree, platform, model |
-| qt_platform | files, tree, platform, model |
-| ui | qt_platform, files, tree, platform, model |
+| files | tree |
+| qt_platform | files |
+| ui | qt_platform |
 
 Text after the table.
 """
@@ -89,6 +89,11 @@ class CheckIncludesTest(unittest.TestCase):
         for extra, where, rule in cases:
             with self.subTest(where=where):
                 self.assertFails(extra, where, rule)
+
+    def test_a_direction_no_include_takes_fails(self):
+        rc, out = self.run_check(table=TABLE.replace("| files | tree |", "| files | tree, platform |"))
+        self.assertEqual(rc, 1, out)
+        self.assertIn("[unused] files/ may include platform/, but no file of src/files/ does", out)
 
     def test_every_break_is_listed(self):
         rc, out = self.run_check({"model/bad.h": '#include "ui/w.h"\n#include <QString>\n#include <dlfcn.h>\n'})

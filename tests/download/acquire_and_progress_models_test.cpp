@@ -126,8 +126,8 @@ TEST_F(AcquireModelTest, OkNeedsATickAndRemembersTheChoices) {
     AcquireModel next(state);
     EXPECT_FALSE(next.chkMergeFolders);
     EXPECT_FALSE(next.chkMergeFoldersEnabled);
-    Folder folder;
-    state.currentFolder = &folder;
+    state.workspace.AddFolder();
+    state.workspace.SelectFolder(1);
     EXPECT_TRUE(AcquireModel(state).chkMergeFoldersEnabled);
 }
 

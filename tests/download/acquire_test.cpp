@@ -11,7 +11,7 @@ TEST_F(AcquireTest, NoMeterAnywhere) {
     port.AddEmptyPort(2);
     prompts.ExpectMsgBox(
         "Hexamon failed to connect to your instrument.  Please ensure your download cable is connected and try again.");
-    Acquire();
+    EXPECT_EQ(Acquire().outcome, DownloadOutcome::NoMeter);
     EXPECT_EQ(prompts.shown[0].style, MsgExclamation);
     EXPECT_FALSE(progress.loaded());
     EXPECT_EQ(host.entryPointsEnabled, (std::vector<bool>{false, true}));
@@ -51,10 +51,12 @@ TEST_F(AcquireTest, NoSecondConversationWhileOneRuns) {
     m.logs.assign(1, sim::SimLog(sim::Family::A8));
     Attach(m);
     int nested = 0;
+    DownloadOutcome second = DownloadOutcome::Downloaded;
     clock.onTurn = [&] {
-        if (nested++ == 0) Acquire();  // a menu click while we wait
+        if (nested++ == 0) second = Acquire().outcome;  // a menu click while we wait
     };
-    Acquire();
+    EXPECT_EQ(Acquire().outcome, DownloadOutcome::Downloaded);
+    EXPECT_EQ(second, DownloadOutcome::Busy);
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_EQ(host.entryPointsEnabled, (std::vector<bool>{false, true}));
 }

@@ -44,7 +44,7 @@ struct DownloadSession {
     DownloadSession& operator=(const DownloadSession&) = delete;
 
     sim::MeterEngine& Attach(sim::SimMeter meter, int16_t at = 1) { return port.AttachMeter(at, std::move(meter)); }
-    void Acquire() { AcquireFromInstrument(services); }
+    DownloadResult Acquire() { return AcquireFromInstrument(services); }
 
     AppState state;
     FakeClock clock;

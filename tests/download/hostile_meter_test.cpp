@@ -79,7 +79,7 @@ TEST(HostileMeter, RepliesLongerThanAskedForFailTheDownload) {
             s.Acquire();
             s.prompts.VerifyAllAsked();
             EXPECT_EQ(s.dialog.shown, 0) << f.name << " " << c.misbehave;
-            EXPECT_EQ(s.state.folders.Count(), 0) << f.name << " " << c.misbehave;
+            EXPECT_EQ(s.state.workspace.FolderCount(), 0) << f.name << " " << c.misbehave;
             EXPECT_FALSE(s.port.PortOpen());
         }
     }
@@ -97,7 +97,7 @@ TEST(HostileMeter, ClaimedLengthsAreBounded) {
             s.Acquire();
             s.prompts.VerifyAllAsked();
             EXPECT_EQ(LogDataRequests(engine), 0) << f.name << " " << claim;
-            EXPECT_EQ(s.state.folders.Count(), 0);
+            EXPECT_EQ(s.state.workspace.FolderCount(), 0);
         }
         // At or below the body's offset, down to INT_MIN: an empty body, filed as such.
         for (const int64_t claim : {int64_t{INT_MIN}, int64_t{-1}, int64_t{0}, int64_t{f.bodyOffset}}) {
@@ -107,8 +107,8 @@ TEST(HostileMeter, ClaimedLengthsAreBounded) {
             s.Acquire();
             s.prompts.VerifyAllAsked();
             EXPECT_EQ(LogDataRequests(engine), 0) << f.name << " " << claim;
-            ASSERT_EQ(s.state.folders.Count(), 1) << f.name << " " << claim;
-            auto& group = s.state.folders(1).Groups(1);
+            ASSERT_EQ(s.state.workspace.FolderCount(), 1) << f.name << " " << claim;
+            auto& group = s.state.workspace.folder(1).Groups(1);
             ASSERT_EQ(group.Measurements.Count(), 1);
             if (const auto* a8 = AsA8(&group.Measurements(1))) {
                 EXPECT_EQ(a8->TimeHistory.Count(), 0);

@@ -41,14 +41,14 @@ class QuadrixTest : public DownloadTest {};
 TEST_F(QuadrixTest, ExampleMeterArrivesFieldByField) {
     auto& engine = Attach(Example("a8_meter.txt"));
     Acquire();
-    ASSERT_EQ(state.folders.Count(), 1);
-    const Folder& f = state.folders(1);
+    ASSERT_EQ(state.workspace.FolderCount(), 1);
+    const Folder& f = state.workspace.folder(1);
     EXPECT_TRUE(f.IsQuadrix);
     EXPECT_TRUE(f.File->IsQuadrix);
     EXPECT_FALSE(f.File->DataSaved);
     EXPECT_EQ(f.Name.rfind("Quadrix ", 0), 0u);
     EXPECT_EQ(f.GroupBy, "Date");
-    EXPECT_EQ(state.currentFolder, &f);
+    EXPECT_EQ(state.workspace.currentFolder(), &f);
     EXPECT_EQ(state.download.DeviceProduct, "*143");
 
     // The list as the user saw it.
@@ -209,8 +209,8 @@ TEST_F(QuadrixTest, BodyLengthsAndTheFooterCheck) {
         meter.logs.push_back(log);
         s.Attach(meter);
         s.Acquire();
-        ASSERT_EQ(s.state.folders.Count(), 1) << c.reportedLength;
-        const auto& r = Rec(s.state.folders(1).Groups(1), 1);
+        ASSERT_EQ(s.state.workspace.FolderCount(), 1) << c.reportedLength;
+        const auto& r = Rec(s.state.workspace.folder(1).Groups(1), 1);
         EXPECT_EQ(r.TimeHistory.Count(), c.objects) << c.samples << " " << c.reportedLength;
         EXPECT_EQ(r.HistoryLength, c.historyLength) << c.samples << " " << c.reportedLength;
         if (c.reportedLength == 152 + 100) {
@@ -229,7 +229,7 @@ TEST_F(QuadrixTest, WrongFooterLengthAbortsWithTwoMessages) {
     prompts.ExpectMsgBox("Reported file length is - 652\r\nTimeinterval Enabled = 0");
     prompts.ExpectMsgBox("Error Downloading Data:\r\n- ");
     Acquire();
-    EXPECT_EQ(state.folders.Count(), 0);
+    EXPECT_EQ(state.workspace.FolderCount(), 0);
     EXPECT_EQ(dialog.shown, 0);
     EXPECT_EQ(prompts.shown[0].style, MsgOkOnly);
     EXPECT_EQ(prompts.shown[2].style, MsgExclamation);
@@ -242,8 +242,8 @@ TEST_F(QuadrixTest, ZephModelIsHandArmWhateverTheHeaderSays) {
     meter.logs.push_back(log);
     Attach(meter);
     Acquire();
-    ASSERT_EQ(state.folders.Count(), 1);
-    const Folder& f = state.folders(1);
+    ASSERT_EQ(state.workspace.FolderCount(), 1);
+    const Folder& f = state.workspace.folder(1);
     EXPECT_EQ(f.Name.rfind("Zeph\xC2\xB2 ", 0), 0u);
     const auto& r = Rec(f.Groups(1), 1);
     EXPECT_EQ(r.Instrument, "Zeph\xC2\xB2");
@@ -258,8 +258,8 @@ TEST_F(QuadrixTest, CombineLogsAndUniqueNames) {
     meter.logs = {A8Log("15/03/24 08:00:00", 1), A8Log("15/03/24 09:00:00", 1), A8Log("15/03/24 10:00:00", 1)};
     Attach(meter);
     Acquire();
-    ASSERT_EQ(state.folders(1).Groups.Count(), 1);
-    const Group& g = state.folders(1).Groups(1);
+    ASSERT_EQ(state.workspace.folder(1).Groups.Count(), 1);
+    const Group& g = state.workspace.folder(1).Groups(1);
     EXPECT_EQ(g.Name, "15/03/24");
     ASSERT_EQ(g.Measurements.Count(), 3);
     EXPECT_EQ(Rec(g, 1).Number, 1);
@@ -274,9 +274,9 @@ TEST_F(QuadrixTest, CombineLogsAndUniqueNames) {
         EXPECT_TRUE(d.OK(prompts));
     };
     Acquire();
-    ASSERT_EQ(state.folders.Count(), 2);
+    ASSERT_EQ(state.workspace.FolderCount(), 2);
     std::vector<std::string> names;
-    for (const auto& gr : state.folders(2).Groups) names.push_back(gr.Name);
+    for (const auto& gr : state.workspace.folder(2).Groups) names.push_back(gr.Name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Tool", "Tool (1)", "Tool (2)"}));
     EXPECT_FALSE(state.download.bCombineLogs);
@@ -286,19 +286,19 @@ TEST_F(QuadrixTest, MergeFoldersOnlyIntoAnAOf8FolderOrAnEmptyOne) {
     auto meter = A8Meter();
     meter.logs = {A8Log("15/03/24 08:00:00", 1)};
     Attach(meter);
-    auto& linear = state.folders.Add();
+    auto& linear = state.workspace.AddFolder();
     linear.Name = "Linear";
     linear.Groups.Add().Name = "x";
-    state.currentFolder = &linear;
+    state.workspace.SelectFolder(state.workspace.PositionOf(&linear));
     Acquire();
-    ASSERT_EQ(state.folders.Count(), 2);
-    EXPECT_EQ(state.currentFolder, &state.folders(2));
-    EXPECT_EQ(state.currentFolderIndex, 2);
+    ASSERT_EQ(state.workspace.FolderCount(), 2);
+    EXPECT_EQ(state.workspace.currentFolder(), &state.workspace.folder(2));
+    EXPECT_EQ(state.workspace.currentFolderIndex(), 2);
 
     // Now the current folder is the A(8) one: the next download goes into it.
     Acquire();
-    ASSERT_EQ(state.folders.Count(), 2);
-    EXPECT_EQ(state.folders(2).Groups(1).Measurements.Count(), 2);
+    ASSERT_EQ(state.workspace.FolderCount(), 2);
+    EXPECT_EQ(state.workspace.folder(2).Groups(1).Measurements.Count(), 2);
 }
 
 TEST_F(QuadrixTest, DownloadMergedIntoANewFolderSavesAsAnAOf8File) {
@@ -306,21 +306,21 @@ TEST_F(QuadrixTest, DownloadMergedIntoANewFolderSavesAsAnAOf8File) {
     meter.logs = {A8Log("15/03/24 08:00:00", 1)};
     Attach(meter);
     state.prefs.GroupBy = "Date";
-    FileNew(state, prompts, window);  // an empty folder with a linear file object
-    ASSERT_EQ(state.folders.Count(), 1);
-    auto& made = state.folders(1);
+    FileNew(state);  // an empty folder with a linear file object
+    ASSERT_EQ(state.workspace.FolderCount(), 1);
+    auto& made = state.workspace.folder(1);
     ASSERT_FALSE(made.File->IsQuadrix);
-    state.currentFolder = &made;
-    state.currentFolderIndex = 1;
+    state.workspace.SelectFolder(state.workspace.PositionOf(&made));
+    state.workspace.SelectFolder(1);
     Acquire();
-    ASSERT_EQ(state.folders.Count(), 1);
+    ASSERT_EQ(state.workspace.FolderCount(), 1);
     ASSERT_TRUE(made.IsQuadrix);
     EXPECT_TRUE(made.File->IsQuadrix);
 
     const auto path = std::filesystem::temp_directory_path() / "jx_merged_new_folder.cd8";
     made.File->File_Name = path.string();
     PosixFileSystem files;
-    EXPECT_TRUE(SaveLinearFile(state, prompts, files, 1));
+    EXPECT_TRUE(SaveLinearFile(state, prompts, files, 1).saved());
     EXPECT_TRUE(made.File->DataSaved);
     std::filesystem::remove(path);
 }
@@ -333,16 +333,16 @@ TEST_F(QuadrixTest, MergeFoldersIsEnabledByTheFolderCurrentWhenTheDialogAppears)
     // While the logs are read the user opens a folder.
     clock.onTurn = [&] {
         if (opened) return;
-        FileNew(state, prompts, window);
-        opened = &state.folders(1);
-        state.currentFolder = opened;
-        state.currentFolderIndex = 1;
+        FileNew(state);
+        opened = &state.workspace.folder(1);
+        state.workspace.SelectFolder(state.workspace.PositionOf(opened));
+        state.workspace.SelectFolder(1);
     };
-    ASSERT_EQ(state.currentFolder, nullptr);
+    ASSERT_EQ(state.workspace.currentFolder(), nullptr);
     Acquire();
     ASSERT_TRUE(dialog.seen);
     EXPECT_TRUE(dialog.seen->chkMergeFoldersEnabled);
-    EXPECT_EQ(state.folders.Count(), 1) << "merged into the folder the user opened";
+    EXPECT_EQ(state.workspace.FolderCount(), 1) << "merged into the folder the user opened";
 }
 
 TEST_F(QuadrixTest, FailuresEndTheDownloadWithTheirMessage) {
@@ -350,11 +350,12 @@ TEST_F(QuadrixTest, FailuresEndTheDownloadWithTheirMessage) {
         std::string misbehave;
         int logs;
         std::string message;
+        DownloadOutcome outcome;
     };
     const Case cases[] = {
-        {"stop 1 300", 1, "Error Downloading Data:\r\n- TIMED OUT"},
-        {"close 1 300", 1, "Error Downloading Data:\r\n- 8020: The line was closed"},
-        {"", 0, "No log files exist on this instrument"},
+        {"stop 1 300", 1, "Error Downloading Data:\r\n- TIMED OUT", DownloadOutcome::Failed},
+        {"close 1 300", 1, "Error Downloading Data:\r\n- 8020: The line was closed", DownloadOutcome::Failed},
+        {"", 0, "No log files exist on this instrument", DownloadOutcome::NoLogs},
     };
     for (const auto& c : cases) {
         test::DownloadSession s;
@@ -369,12 +370,14 @@ TEST_F(QuadrixTest, FailuresEndTheDownloadWithTheirMessage) {
         }
         s.Attach(meter);
         s.prompts.ExpectMsgBox(c.message);
-        s.Acquire();
+        const DownloadResult result = s.Acquire();
+        EXPECT_EQ(result.outcome, c.outcome) << c.message;
+        EXPECT_EQ(result.message, c.message);
         EXPECT_EQ(s.prompts.shown.size(), 1u);
         if (!s.prompts.shown.empty()) {
             EXPECT_EQ(s.prompts.shown[0].prompt, c.message);
         }
-        EXPECT_EQ(s.state.folders.Count(), 0);
+        EXPECT_EQ(s.state.workspace.FolderCount(), 0);
         EXPECT_FALSE(s.port.PortOpen());
         EXPECT_LT(s.clock.now, 20000);
         s.prompts.VerifyAllAsked();
@@ -389,8 +392,8 @@ TEST_F(QuadrixTest, CancelInEitherWindowAborts) {
     Attach(meter);
     dialog.onShow = [](AcquireModel& d) { d.Cancel(); };
     prompts.ExpectMsgBox("Download function aborted");
-    Acquire();
-    EXPECT_EQ(state.folders.Count(), 0);
+    EXPECT_EQ(Acquire().outcome, DownloadOutcome::Cancelled);
+    EXPECT_EQ(state.workspace.FolderCount(), 0);
 
     // The progress window's Cancel while the second log is read.
     dialog.onShow = nullptr;
@@ -399,9 +402,9 @@ TEST_F(QuadrixTest, CancelInEitherWindowAborts) {
         if (++turns == 20 && progress.loaded()) progress.CancelClicked();
     };
     prompts.ExpectMsgBox("Download function aborted");
-    Acquire();
+    EXPECT_EQ(Acquire().outcome, DownloadOutcome::Cancelled);
     EXPECT_EQ(dialog.shown, 1);
-    EXPECT_EQ(state.folders.Count(), 0);
+    EXPECT_EQ(state.workspace.FolderCount(), 0);
 }
 
 TEST_F(QuadrixTest, ProgressBarFollowsTheBody) {

@@ -5,7 +5,7 @@
 #include "download/byte_conversions.h"
 #include "download/comm_events.h"
 #include "download/instrument_models.h"
-#include "download/port_table.h"
+#include "platform/port_table.h"
 #include "engine/sim_serial_port.h"
 #include "support/fake_clock.h"
 #include "support/memory_settings_store.h"

@@ -42,8 +42,8 @@ TEST_F(SolvaneTest, HandArmExampleArrivesFieldByField) {
     Attach(Example("linear_hav.txt"));
     Acquire();
     EXPECT_EQ(state.download.DeviceProduct, "");
-    ASSERT_EQ(state.folders.Count(), 1);
-    const Folder& f = state.folders(1);
+    ASSERT_EQ(state.workspace.FolderCount(), 1);
+    const Folder& f = state.workspace.folder(1);
     EXPECT_FALSE(f.IsQuadrix);
     EXPECT_FALSE(f.File->IsQuadrix);
     EXPECT_EQ(f.Name.rfind("Solvane ", 0), 0u);
@@ -111,7 +111,7 @@ TEST_F(SolvaneTest, SingleAxisExample) {
     const AcquireModel& d = *dialog.seen;
     EXPECT_EQ(d.solvaneLabel, "Single - KT4410S");
     EXPECT_EQ(d.menuVisible, (std::array<bool, 5>{true, false, false, true, false}));
-    const Folder& f = state.folders(1);
+    const Folder& f = state.workspace.folder(1);
     ASSERT_EQ(f.Groups.Count(), 1);
     const Group& g = f.Groups(1);
     EXPECT_EQ(g.iMeasurementType, 3);
@@ -152,7 +152,7 @@ TEST_F(SolvaneTest, ResultLengthsAndModels) {
     int dataRequests = 0;
     for (const auto& frame : engine.frames()) dataRequests += frame[1] == 0x04;
     EXPECT_EQ(dataRequests, 3);
-    const Group& g = state.folders(1).Groups(1);
+    const Group& g = state.workspace.folder(1).Groups(1);
     ASSERT_EQ(g.Measurements.Count(), 3);
     std::map<std::string, const MeasurementData*> byInstrument;
     for (int i = 1; i <= 3; ++i) byInstrument[Rec(g, i).Instrument + "|" + std::to_string(Rec(g, i).StartTime.Hour)] = &Rec(g, i);
@@ -175,7 +175,7 @@ TEST_F(SolvaneTest, GroupingByToolUsesTheLogNames) {
                   LinearLog(1, "03/01/24 08:00:00")};
     Attach(meter);
     Acquire();
-    const Folder& f = state.folders(1);
+    const Folder& f = state.workspace.folder(1);
     EXPECT_EQ(f.Groups.Count(), 2);
     ASSERT_TRUE(GroupNamed(f, "GRINDER"));
     EXPECT_EQ(GroupNamed(f, "GRINDER")->Measurements.Count(), 2);
@@ -187,13 +187,13 @@ TEST_F(SolvaneTest, MergesOnlyIntoALinearOrEmptyFolder) {
     auto meter = LinearMeter(1);
     meter.logs = {LinearLog(1, "01/01/24 08:00:00")};
     Attach(meter);
-    auto& empty = state.folders.Add();
+    auto& empty = state.workspace.AddFolder();
     empty.IsQuadrix = true;
-    empty.iTreeID = static_cast<int16_t>(NextTreeId(state));
+    empty.iTreeID = static_cast<int16_t>(state.workspace.NextTreeId());
     ASSERT_TRUE(BuildTree(state, prompts, window, empty, false));
-    state.currentFolder = &empty;
+    state.workspace.SelectFolder(state.workspace.PositionOf(&empty));
     Acquire();
-    ASSERT_EQ(state.folders.Count(), 1);
+    ASSERT_EQ(state.workspace.FolderCount(), 1);
     EXPECT_FALSE(empty.IsQuadrix);
     EXPECT_EQ(empty.Groups.Count(), 1);
 }

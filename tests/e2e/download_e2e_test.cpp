@@ -145,8 +145,8 @@ const Folder& DownloadInProcess(test::DownloadSession& session, const std::strin
     EXPECT_TRUE(meter) << error;
     session.Attach(*meter);
     session.Acquire();
-    EXPECT_EQ(session.state.folders.Count(), 1);
-    return session.state.folders(1);
+    EXPECT_EQ(session.state.workspace.FolderCount(), 1);
+    return session.state.workspace.folder(1);
 }
 
 TEST(DownloadEndToEnd, EveryFieldOfTheA8MeterArrivesInTheFile) {

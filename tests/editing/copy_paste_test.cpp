@@ -134,11 +134,11 @@ TEST_F(CopyPaste, APasteAfterTheSourceChangedAsksForANewCopy) {
         void (*change)(EditingFixture&, Folder& src);
     };
     const Case cases[] = {
-        {"source folder closed", [](EditingFixture& t, Folder&) { t.state.folders.Remove(1); }},
+        {"source folder closed", [](EditingFixture& t, Folder&) { t.state.workspace.RemoveFolder(1); }},
         {"source folder re-grouped",
          [](EditingFixture& t, Folder& src) {
              t.Click(FolderKey(src.iTreeID));
-             GroupFolderBy(t.state, t.prompts, t.window, 2);
+             GroupFolderBy(t.state, t.window, 2);
          }},
         {"rows deleted from the source group",
          [](EditingFixture& t, Folder& src) {
@@ -155,7 +155,7 @@ TEST_F(CopyPaste, APasteAfterTheSourceChangedAsksForANewCopy) {
          }},
     };
     for (const auto& c : cases) {
-        state.folders.Clear();
+        state.workspace.RemoveAllFolders();
         state.tree.tvTreeView.Clear();
         Folder& src = AddFolder("S", "Employee", {{"Adams", 1, {"Adams", "Adams"}}, {"Brown", 1, {"Brown"}}});
         AddFolder("T", "Employee", {{"Clark", 1, {"Clark"}}});
@@ -163,7 +163,7 @@ TEST_F(CopyPaste, APasteAfterTheSourceChangedAsksForANewCopy) {
         SelectRows(1, 2);
         CopyMeasurement(state);
         c.change(*this, src);
-        Folder& target = state.folders(state.folders.Count());
+        Folder& target = state.workspace.folder(state.workspace.FolderCount());
         Click(Key(target, 1));
         prompts.ExpectMsgBox(kCopyFirst);
         PasteMeasurement(state, services);
@@ -189,8 +189,8 @@ TEST_F(CopyPaste, ANewGroupAfterCopyIsAPlaceToPasteInto) {
 TEST_F(CopyPaste, A8RowsIntoANewFolderWithOneEmptyGroupMakeItAnA8FolderSavedAsCd8) {
     Folder& a8 = AddFolder("Quarry", "Employee", {{"Adams", 1, {"Adams", "Adams"}}}, true);
     a8.Groups(1).Units = 2;
-    FileNew(state, prompts, window);
-    Folder& fresh = state.folders(2);
+    FileNew(state);
+    Folder& fresh = state.workspace.folder(2);
     Click(TypeKey(fresh.iTreeID, 1));
     ASSERT_EQ(fresh.GroupBy, "Date");  // the preference's grouping
     prompts.ExpectInput("01/03/19");
@@ -213,15 +213,15 @@ TEST_F(CopyPaste, A8RowsIntoANewFolderWithOneEmptyGroupMakeItAnA8FolderSavedAsCd
     const std::string path = ::testing::TempDir() + "jx-paste-new.cd8";
     fresh.File->File_Name = path;
     PosixFileSystem files;
-    ASSERT_TRUE(SaveLinearFile(state, prompts, files, 2));
+    ASSERT_TRUE(SaveLinearFile(state, prompts, files, 2).saved());
     AppState reread;
-    ASSERT_TRUE(OpenLinearFile(reread, prompts, window, path));
-    ASSERT_EQ(reread.folders.Count(), 1);
-    EXPECT_TRUE(reread.folders(1).IsQuadrix);
-    ASSERT_EQ(reread.folders(1).Groups(1).Measurements.Count(), 2);
-    EXPECT_TRUE(reread.folders(1).Groups(1).Measurements(1).IsA8());
-    EXPECT_EQ(reread.folders(1).Groups(1).Measurements(1).Employee, "Adams");
-    EXPECT_EQ(reread.folders(1).Groups(1).Measurements(1).StartDate, (MeterDate{1, 3, 19}));
+    ASSERT_TRUE(OpenLinearFile(reread, path).opened());
+    ASSERT_EQ(reread.workspace.FolderCount(), 1);
+    EXPECT_TRUE(reread.workspace.folder(1).IsQuadrix);
+    ASSERT_EQ(reread.workspace.folder(1).Groups(1).Measurements.Count(), 2);
+    EXPECT_TRUE(reread.workspace.folder(1).Groups(1).Measurements(1).IsA8());
+    EXPECT_EQ(reread.workspace.folder(1).Groups(1).Measurements(1).Employee, "Adams");
+    EXPECT_EQ(reread.workspace.folder(1).Groups(1).Measurements(1).StartDate, (MeterDate{1, 3, 19}));
     std::remove(path.c_str());
 }
 
@@ -238,7 +238,7 @@ TEST_F(CopyPaste, DroppedHandArmRowsOnAHandArmGroupTakeItsEmployee) {
     EXPECT_EQ(src.Groups(1).Measurements.Count(), 3);
     EXPECT_FALSE(state.tree.dragInProgress);
     EXPECT_TRUE(state.tree.tvTreeView.DropHighlight.empty());
-    EXPECT_EQ(state.currentGroup, &dst.Groups(1));
+    EXPECT_EQ(state.workspace.currentGroup(), &dst.Groups(1));
     EXPECT_EQ(state.tree.tvTreeView.SelectedKey(), Key(dst, 1));
     EXPECT_FALSE(dst.File->DataSaved);
     EXPECT_FALSE(dst.bViewAllModes);
@@ -255,7 +255,7 @@ TEST_F(CopyPaste, DroppedHandArmRowsOnAWholeBodyGroupGoToTheEmployeesHandArmGrou
     EXPECT_TRUE(DropMeasurements(state, services, Key(dst, 3)));
     EXPECT_EQ(dst.Groups(2).Measurements.Count(), 3);
     EXPECT_EQ(dst.Groups(3).Measurements.Count(), 1);
-    EXPECT_EQ(state.currentGroup, &dst.Groups(2));
+    EXPECT_EQ(state.workspace.currentGroup(), &dst.Groups(2));
 
     // No hand-arm group of that employee: a new group named like the source group.
     Folder& other = AddFolder("U", "Employee", {{"Wbv", 2, {"Wbv"}}});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tree/tree_updater.h"
 #include "editing/editing_services.h"
 #include "state/app_state.h"
 #include "support/fake_locale.h"
@@ -45,6 +46,7 @@ struct EditingFixture : ::testing::Test {
     AppState state;
     ScriptedPrompts prompts;
     RecordingWindow window;
+    TreeUpdater tree{state, prompts, window};
     FakeLocale locale;
     ScriptedEditDialogs dialogs;
     // Every picture loads unless its name says otherwise.
@@ -60,8 +62,8 @@ struct EditingFixture : ::testing::Test {
         f->GroupBy = groupBy;
         f->IsQuadrix = a8;
         f->File->IsQuadrix = a8;
-        f->File->FileId = "fixture " + std::to_string(state.folders.Count() + 1);
-        f->iTreeID = static_cast<int16_t>(NextTreeId(state));
+        f->File->FileId = "fixture " + std::to_string(state.workspace.FolderCount() + 1);
+        f->iTreeID = static_cast<int16_t>(state.workspace.NextTreeId());
         for (const auto& plan : groups) {
             Group& g = f->Groups.Add();
             g.Name = plan.name;
@@ -76,7 +78,7 @@ struct EditingFixture : ::testing::Test {
                 g.Measurements.Add(std::move(r));
             }
         }
-        Folder& added = state.folders.Add(std::move(f));
+        Folder& added = state.workspace.AddFolder(std::move(f));
         EXPECT_TRUE(BuildTree(state, prompts, window, added, false));
         return added;
     }
@@ -87,7 +89,7 @@ struct EditingFixture : ::testing::Test {
         auto& grid = state.view.Display.gridCalculator[0];
         grid.Row = first;
         grid.RowSel = last;
-        state.currentMeasurementIndex = first;
+        state.workspace.SelectMeasurement(first);
     }
     void TearDown() override {
         prompts.VerifyAllAsked();

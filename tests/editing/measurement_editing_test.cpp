@@ -64,7 +64,7 @@ TEST_F(Editing, DeletingEverySelectedRowDeletesTheGroupAndSelectsTheNeighbour) {
     EXPECT_EQ(f.Groups(1).Name, "Brown");
     EXPECT_FALSE(f.File->DataSaved);
     // The group now at the deleted group's position is shown.
-    EXPECT_EQ(state.currentGroup, &f.Groups(1));
+    EXPECT_EQ(state.workspace.currentGroup(), &f.Groups(1));
     EXPECT_EQ(state.tree.tvTreeView.SelectedKey(), Key(f, 1));
 
     SelectRows(1, 1);
@@ -73,7 +73,7 @@ TEST_F(Editing, DeletingEverySelectedRowDeletesTheGroupAndSelectsTheNeighbour) {
     EXPECT_TRUE(f.Groups.empty());
     EXPECT_EQ(window.homes, 1);
     EXPECT_EQ(state.view.CurrentViewKind, 9);
-    EXPECT_EQ(state.currentGroup, nullptr);
+    EXPECT_EQ(state.workspace.currentGroup(), nullptr);
 }
 
 TEST_F(Editing, DeletingSomeRowsRenumbersTheRestAndCancelDeletesNothing) {
@@ -106,7 +106,7 @@ TEST_F(Editing, DeleteGroupAsksWithTheEmployeeTitleInEveryGrouping) {
     DeleteGroupCommand(state, services);
     ASSERT_EQ(f.Groups.Count(), 1);
     // The last group went: the one before it is selected.
-    EXPECT_EQ(state.currentGroup, &f.Groups(1));
+    EXPECT_EQ(state.workspace.currentGroup(), &f.Groups(1));
 }
 
 TEST_F(Editing, FromTheToolPictureTheGroupCommandsActOnTheShownGroupOnly) {
@@ -129,7 +129,7 @@ TEST_F(Editing, FromTheToolPictureTheGroupCommandsActOnTheShownGroupOnly) {
     EXPECT_EQ(b.Groups.Count(), 2);
 
     // Once its folder is closed, there is no shown group: nothing happens.
-    state.currentGroup = nullptr;
+    state.workspace.ShowGroup(nullptr);
     DeleteGroupCommand(state, services);
     NewGroup(state, services);
     DeleteMeasurement(state, services);
@@ -142,7 +142,7 @@ TEST_F(Editing, AfterAClickOnAnotherFoldersNodeAnEditMarksTheShownGroupsFile) {
     Folder& b = AddFolder("B", "Employee", {{"Brown", 1, {"Brown"}}});
     Click(Key(a, 1));
     Click(FolderKey(b.iTreeID));
-    ASSERT_EQ(state.currentFolder, &b);
+    ASSERT_EQ(state.workspace.currentFolder(), &b);
     IncludeExclude(state, services);
     EXPECT_EQ(a.Groups(1).Measurements(1).Include, "N");
     EXPECT_FALSE(a.File->DataSaved);
@@ -205,7 +205,7 @@ TEST_F(Editing, NewGroupInADateFolderAsksForADate) {
     EXPECT_EQ(f.Groups(2).Name, "05/03/19");
 
     // A type node of a folder that is no longer open.
-    state.currentNodeKey = TypeKey(99, 1);
+    state.workspace.SetNodeKey(TypeKey(99, 1));
     prompts.ExpectMsgBox("Error. Please click on a folder in the treeview on the left");
     NewGroup(state, services);
 }
@@ -252,19 +252,19 @@ TEST_F(Editing, EditingTheEmployeeMovesTheRecordAndAnEmptiedGroupDisappears) {
     EXPECT_EQ(m.Tool, "Saw");
     EXPECT_EQ(m.UserRecord, "Rec 7");
     EXPECT_EQ(m.StartDate, (MeterDate{3, 4, 19}));
-    EXPECT_EQ(state.currentGroup, &f.Groups(2));
+    EXPECT_EQ(state.workspace.currentGroup(), &f.Groups(2));
     EXPECT_EQ(state.tree.tvTreeView.SelectedKey(), Key(f, 2));
     EXPECT_FALSE(f.Groups(2).IsQuadrix);
     EXPECT_FALSE(f.File->DataSaved);
 
     // Into an existing group: Adams's second record goes to Zeta.
     Click(Key(f, 1));
-    state.currentMeasurementIndex = 2;
+    state.workspace.SelectMeasurement(2);
     dialogs.ExpectLogDetails(LogDetails{"Record", "Zeta", "Drill", "Location", {2, 2, 19}});
     EditLogInformation(state, services);
     EXPECT_EQ(f.Groups(1).Measurements.Count(), 1);
     ASSERT_EQ(f.Groups(2).Measurements.Count(), 2);
-    EXPECT_EQ(state.currentMeasurementIndex, 2);
+    EXPECT_EQ(state.workspace.currentMeasurementIndex(), 2);
     EXPECT_EQ(f.Groups(2).Measurements(2).Number, 2);
 }
 

@@ -56,11 +56,11 @@ TEST(PasteFlow, TwoRowsCopiedIntoANewGroupOfAnotherFolderAreSavedWithTheirNewEmp
     LoadPreferences({store, "Hexamon", "/tmp"}, RunningVersionText(), state.prefs, state.catalogue, state.ColumnLists,
                     state.ExposureLimits);
 
-    ASSERT_TRUE(OpenLinearFile(state, prompts, logic, from.string()));
-    ASSERT_TRUE(OpenLinearFile(state, prompts, logic, to.string()));
-    ASSERT_EQ(state.folders.Count(), 2);
-    Folder& source = state.folders(1);
-    Folder& target = state.folders(2);
+    ASSERT_TRUE(OpenLinearFile(state, from.string()).opened());
+    ASSERT_TRUE(OpenLinearFile(state, to.string()).opened());
+    ASSERT_EQ(state.workspace.FolderCount(), 2);
+    Folder& source = state.workspace.folder(1);
+    Folder& target = state.workspace.folder(2);
     ASSERT_EQ(target.GroupBy, "Employee");
     const int g = GroupNamed(source, "Smith, J");
     ASSERT_GT(g, 0);
@@ -90,8 +90,8 @@ TEST(PasteFlow, TwoRowsCopiedIntoANewGroupOfAnotherFolderAreSavedWithTheirNewEmp
     EXPECT_TRUE(target.File->DataSaved);
 
     AppState reread;
-    ASSERT_TRUE(OpenLinearFile(reread, prompts, logic, to.string()));
-    const Folder& again = reread.folders(1);
+    ASSERT_TRUE(OpenLinearFile(reread, to.string()).opened());
+    const Folder& again = reread.workspace.folder(1);
     const int t = GroupNamed(again, "Taylor, K");
     ASSERT_GT(t, 0);
     const auto& copies = again.Groups(t).Measurements;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tree/tree_updater.h"
 #include "files/data_file_io.h"
 #include "app/caption.h"
 #include "files/file_manager.h"
@@ -25,6 +26,7 @@ struct FileCommands : ::testing::Test {
     AppState state;
     ScriptedPrompts prompts;
     RecordingWindow window;
+    TreeUpdater tree{state, prompts, window};
     PosixFileSystem files;
     fs::path dir;
 
@@ -65,56 +67,97 @@ struct FileCommands : ::testing::Test {
 
 TEST_F(FileCommands, OpenAddsEveryFolderAndMakesTheLastCurrent) {
     const std::string path = WriteSample("site.cd5", 2);
-    EXPECT_TRUE(OpenLinearFile(state, prompts, window, path));
-    ASSERT_EQ(state.folders.Count(), 2);
-    EXPECT_EQ(state.currentFolderIndex, 2);
-    EXPECT_EQ(state.currentFolder, &state.folders(2));
-    EXPECT_EQ(state.folders(1).File, state.folders(2).File);
-    const DataFile& file = *state.folders(1).File;
+    EXPECT_TRUE(OpenLinearFile(state, path).opened());
+    ASSERT_EQ(state.workspace.FolderCount(), 2);
+    EXPECT_EQ(state.workspace.currentFolderIndex(), 2);
+    EXPECT_EQ(state.workspace.currentFolder(), &state.workspace.folder(2));
+    EXPECT_EQ(state.workspace.folder(1).File, state.workspace.folder(2).File);
+    const DataFile& file = *state.workspace.folder(1).File;
     EXPECT_EQ(file.File_Name, path);
     EXPECT_TRUE(file.DataSaved);
     EXPECT_FALSE(file.IsQuadrix);
     EXPECT_FALSE(file.FileId.empty());
-    EXPECT_NE(state.folders(1).iTreeID, state.folders(2).iTreeID);
-    EXPECT_TRUE(state.tree.tvTreeView.Exists(FolderKey(state.folders(2).iTreeID)));
+    EXPECT_NE(state.workspace.folder(1).iTreeID, state.workspace.folder(2).iTreeID);
+    EXPECT_TRUE(state.tree.tvTreeView.Exists(FolderKey(state.workspace.folder(2).iTreeID)));
 
     const std::string a8 = WriteSample("site.cd8", 1);
-    EXPECT_TRUE(OpenLinearFile(state, prompts, window, a8));
-    EXPECT_TRUE(state.folders(3).File->IsQuadrix);
-    EXPECT_NE(state.folders(3).File->FileId, file.FileId) << "two files read in one second keep apart";
+    EXPECT_TRUE(OpenLinearFile(state, a8).opened());
+    EXPECT_TRUE(state.workspace.folder(3).File->IsQuadrix);
+    EXPECT_NE(state.workspace.folder(3).File->FileId, file.FileId) << "two files read in one second keep apart";
 
-    EXPECT_FALSE(OpenLinearFile(state, prompts, window, Path("notes.txt")));
-    EXPECT_FALSE(OpenLinearFile(state, prompts, window, Path("missing.cd5")));
-    EXPECT_EQ(state.folders.Count(), 3);
+    EXPECT_EQ(state.workspace.FolderCount(), 3);
+}
+
+TEST_F(FileCommands, AFileThatDoesNotOpenSaysWhy) {
+    const std::string whole = ReadFileBytes(WriteSample("whole.cd5", 2));
+    const std::string cut = Path("cut.cd5");
+    // Cut inside the second folder: the first stays open.
+    std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() * 3 / 4);
+    // Line 6 of the sample is a count no integer holds.
+    std::string sample = ReadFileBytes(std::string(JENTRIX_TEST_DATA) + "/sample.cd5");
+    const std::size_t line6 = [&] {
+        std::size_t p = 0;
+        for (int k = 1; k < 6; ++k) p = sample.find('\n', p) + 1;
+        return p;
+    }();
+    sample.replace(line6, sample.find('\r', line6) - line6, "99999999999");
+    const std::string overflow = Path("overflow.cd5");
+    std::ofstream(overflow, std::ios::binary) << sample;
+    struct Case {
+        std::string path;
+        OpenOutcome outcome;
+        std::string says;
+        int opened;
+    };
+    const Case cases[] = {
+        {Path("notes.txt"), OpenOutcome::NotADataFile, "notes.txt is not a data file: its name must end in .cd3, .cd5 or .cd8.", 0},
+        {Path("missing.cd5"), OpenOutcome::Unreadable, "No such file or directory", 0},
+        {cut, OpenOutcome::Incomplete, "cut.cd5 is not a complete data file (line ", 1},
+        {overflow, OpenOutcome::Incomplete, "overflow.cd5 is not a complete data file (line 6: overflow).", 0},
+    };
+    for (const auto& c : cases) {
+        AppState fresh;
+        const OpenResult result = OpenLinearFile(fresh, c.path);
+        EXPECT_EQ(result.outcome, c.outcome) << c.path;
+        EXPECT_NE(result.message.find(c.says), std::string::npos) << result.message;
+        EXPECT_EQ(fresh.workspace.FolderCount(), c.opened) << c.path;
+    }
+    EXPECT_NE(OpenLinearFile(state, cut).message.find("The folders before the fault are open."), std::string::npos);
+
+    // File > Open shows it.
+    prompts.ExpectOpen(FileDialogResult{Path("missing.cd5"), 1});
+    prompts.ExpectMsgBox("Cannot read " + Path("missing.cd5"));
+    OpenDataFile(state, prompts);
+    EXPECT_EQ(prompts.shown.back().style, MsgExclamation);
 }
 
 TEST_F(FileCommands, OpenDialogTexts) {
     prompts.ExpectOpen(std::nullopt);
-    OpenDataFile(state, prompts, window);
+    OpenDataFile(state, prompts);
     ASSERT_EQ(prompts.fileRequests.size(), 1u);
     EXPECT_EQ(prompts.fileRequests[0].title, "Open Datafile");
     EXPECT_EQ(prompts.fileRequests[0].filter,
               "Ravelle Linear Vibration Data Files (*.cd3,*.cd5, *.cd8)|*.cd3;*.cd5; *.cd8");
     EXPECT_EQ(prompts.fileRequests[0].initialDir, dir.string());
-    EXPECT_TRUE(state.folders.empty());
+    EXPECT_TRUE(state.workspace.folders().empty());
 }
 
 TEST_F(FileCommands, NewFoldersShareOneFile) {
-    FileNew(state, prompts, window);
-    FileNew(state, prompts, window);
-    ASSERT_EQ(state.folders.Count(), 2);
-    EXPECT_EQ(state.folders(1).Name, "New 1");
-    EXPECT_EQ(state.folders(2).Name, "New 2");
-    EXPECT_TRUE(state.folders(2).bViewAllModes);
-    EXPECT_EQ(state.folders(2).GroupBy, "Employee");
-    EXPECT_EQ(state.currentFolder, nullptr) << "a new folder is not made current";
-    EXPECT_EQ(state.tree.tvTreeView.NodeByKey(FolderKey(state.folders(2).iTreeID)).Text, "New 2");
+    FileNew(state);
+    FileNew(state);
+    ASSERT_EQ(state.workspace.FolderCount(), 2);
+    EXPECT_EQ(state.workspace.folder(1).Name, "New 1");
+    EXPECT_EQ(state.workspace.folder(2).Name, "New 2");
+    EXPECT_TRUE(state.workspace.folder(2).bViewAllModes);
+    EXPECT_EQ(state.workspace.folder(2).GroupBy, "Employee");
+    EXPECT_EQ(state.workspace.currentFolder(), nullptr) << "a new folder is not made current";
+    EXPECT_EQ(state.tree.tvTreeView.NodeByKey(FolderKey(state.workspace.folder(2).iTreeID)).Text, "New 2");
 
     prompts.ExpectMsgBox("Please select a folder to save");
     EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actSave));
     EXPECT_EQ(prompts.shown.back().style, MsgInformation);
 
-    NodeClick(state, prompts, window, FolderKey(state.folders(2).iTreeID));
+    NodeClick(state, prompts, window, FolderKey(state.workspace.folder(2).iTreeID));
     SaveAnswer(Path("new.cd5"));
     EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actSave));
     EXPECT_EQ(prompts.fileRequests.back().title, "Save Datafile");
@@ -122,74 +165,74 @@ TEST_F(FileCommands, NewFoldersShareOneFile) {
     const auto r = ReadBack(Path("new.cd5"));
     ASSERT_EQ(r.folders.size(), 2u);
     EXPECT_EQ(r.folders[0]->Name, "New 1");
-    EXPECT_TRUE(state.folders(1).File->DataSaved) << "both folders were written";
-    EXPECT_EQ(state.folders(1).File->File_Name, Path("new.cd5"));
+    EXPECT_TRUE(state.workspace.folder(1).File->DataSaved) << "both folders were written";
+    EXPECT_EQ(state.workspace.folder(1).File->File_Name, Path("new.cd5"));
     EXPECT_EQ(window.captions.back(), "Hexamon - " + Path("new.cd5"));
 }
 
 TEST_F(FileCommands, CloseAnsweredNoClosesWithoutWriting) {
-    FileNew(state, prompts, window);
-    FileNew(state, prompts, window);
-    NodeClick(state, prompts, window, FolderKey(state.folders(1).iTreeID));
+    FileNew(state);
+    FileNew(state);
+    NodeClick(state, prompts, window, FolderKey(state.workspace.folder(1).iTreeID));
     prompts.ExpectMsgBox("Your data has not been saved. Do you want to save now?", AnswerNo);
     EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actClose));
     EXPECT_EQ(prompts.shown.back().title, "Close File");
     EXPECT_EQ(prompts.shown.back().style, MsgYesNoCancel | MsgQuestion);
-    ASSERT_EQ(state.folders.Count(), 1);
-    EXPECT_EQ(state.folders(1).Name, "New 2");
-    EXPECT_EQ(state.currentFolder, &state.folders(1));
-    EXPECT_EQ(state.currentNodeKind, "");
+    ASSERT_EQ(state.workspace.FolderCount(), 1);
+    EXPECT_EQ(state.workspace.folder(1).Name, "New 2");
+    EXPECT_EQ(state.workspace.currentFolder(), &state.workspace.folder(1));
+    EXPECT_EQ(state.workspace.currentNodeKind(), "");
     EXPECT_FALSE(state.tree.tvTreeView.Exists("I/1"));
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
 TEST_F(FileCommands, CloseAnsweredYesAsksForANameAndCancelKeepsTheFolder) {
-    FileNew(state, prompts, window);
-    NodeClick(state, prompts, window, FolderKey(state.folders(1).iTreeID));
+    FileNew(state);
+    NodeClick(state, prompts, window, FolderKey(state.workspace.folder(1).iTreeID));
     prompts.ExpectMsgBox("Your data has not been saved", AnswerYes);
     prompts.ExpectSave(std::nullopt);
     EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actClose));
-    EXPECT_EQ(state.folders.Count(), 1);
+    EXPECT_EQ(state.workspace.FolderCount(), 1);
     prompts.ExpectMsgBox("Your data has not been saved", AnswerCancel);
     EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actClose));
-    EXPECT_EQ(state.folders.Count(), 1);
+    EXPECT_EQ(state.workspace.FolderCount(), 1);
 }
 
 TEST_F(FileCommands, CloseAllWritesASharedFileOnce) {
     const std::string path = WriteSample("three.cd5", 3);
-    ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
-    for (auto& f : state.folders) f.Name += " edited";
-    state.folders(1).File->DataSaved = false;
-    FileNew(state, prompts, window);
+    ASSERT_TRUE(OpenLinearFile(state, path).opened());
+    for (auto& f : state.workspace.folders()) f.Name += " edited";
+    state.workspace.folder(1).File->DataSaved = false;
+    FileNew(state);
     prompts.ExpectMsgBox("Your data has not been saved", AnswerYes);
     prompts.ExpectMsgBox("Your data has not been saved", AnswerNo);  // the New folder
     EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actCloseAll));
     EXPECT_EQ(prompts.shown[0].title, "Close All Files");
-    EXPECT_TRUE(state.folders.empty());
+    EXPECT_TRUE(state.workspace.folders().empty());
     EXPECT_EQ(state.tree.tvTreeView.Count(), 0);
-    EXPECT_EQ(state.currentFolder, nullptr);
+    EXPECT_EQ(state.workspace.currentFolder(), nullptr);
     const auto r = ReadBack(path);
     ASSERT_EQ(r.folders.size(), 3u);
     EXPECT_EQ(r.folders[2]->Name, "F3 edited");
 }
 
 TEST_F(FileCommands, ExitWithUnsavedDataAndCancelKeepsEverything) {
-    FileNew(state, prompts, window);
+    FileNew(state);
     prompts.ExpectMsgBox("Your data has not been saved", AnswerCancel);
     EXPECT_FALSE(MainWindowMayClose(state, prompts, window, files));
-    EXPECT_EQ(state.folders.Count(), 1);
-    state.folders(1).File->DataSaved = true;
+    EXPECT_EQ(state.workspace.FolderCount(), 1);
+    state.workspace.folder(1).File->DataSaved = true;
     EXPECT_TRUE(MainWindowMayClose(state, prompts, window, files));
 }
 
 TEST_F(FileCommands, SaveAsRenamesTheFileOfAllItsFolders) {
     const std::string path = WriteSample("a.cd5", 2);
-    ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
+    ASSERT_TRUE(OpenLinearFile(state, path).opened());
     SaveAnswer(Path("b.cd5"));
     EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actSaveAs));
-    EXPECT_EQ(state.folders(1).File->File_Name, Path("b.cd5"));
+    EXPECT_EQ(state.workspace.folder(1).File->File_Name, Path("b.cd5"));
     EXPECT_EQ(ReadBack(Path("b.cd5")).folders.size(), 2u);
-    state.folders(1).Name = "changed";
+    state.workspace.folder(1).Name = "changed";
     EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actSave)) << "saved under the new name, no question";
     EXPECT_EQ(ReadBack(Path("b.cd5")).folders[0]->Name, "changed");
     EXPECT_EQ(ReadBack(path).folders[0]->Name, "F1");
@@ -205,10 +248,10 @@ TEST_F(FileCommands, ASavedNameGetsTheExtensionItIsReadBackBy) {
         AppState fresh;
         fresh.edition = state.edition;
         fresh.prefs = state.prefs;
-        ASSERT_TRUE(OpenLinearFile(fresh, prompts, window, WriteSample(c.sample, 1)));
+        ASSERT_TRUE(OpenLinearFile(fresh, WriteSample(c.sample, 1)).opened());
         SaveAnswer(Path(c.typed));
         EXPECT_TRUE(SaveOrClose(fresh, prompts, window, files, actSaveAs)) << c.typed;
-        EXPECT_EQ(fresh.folders(1).File->File_Name, Path(c.stored)) << c.typed;
+        EXPECT_EQ(fresh.workspace.folder(1).File->File_Name, Path(c.stored)) << c.typed;
         EXPECT_EQ(ReadBack(Path(c.stored)).folders.size(), 1u) << c.stored;
     }
 }
@@ -216,9 +259,9 @@ TEST_F(FileCommands, ASavedNameGetsTheExtensionItIsReadBackBy) {
 TEST_F(FileCommands, AFailedSaveKeepsTheEarlierFile) {
     const std::string path = WriteSample("keep.cd5", 1);
     const std::string before = ReadFileBytes(path);
-    ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
-    state.folders(1).Name = "changed";
-    state.folders(1).File->DataSaved = false;
+    ASSERT_TRUE(OpenLinearFile(state, path).opened());
+    state.workspace.folder(1).Name = "changed";
+    state.workspace.folder(1).File->DataSaved = false;
     // The folder cannot take the new file beside the target, and the file cannot be overwritten.
     fs::permissions(path, fs::perms::owner_read);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -227,7 +270,7 @@ TEST_F(FileCommands, AFailedSaveKeepsTheEarlierFile) {
         prompts.ExpectMsgBox("Permission denied: 13");
         EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actSave));
         EXPECT_EQ(prompts.shown.back().style, MsgCritical);
-        EXPECT_FALSE(state.folders(1).File->DataSaved);
+        EXPECT_FALSE(state.workspace.folder(1).File->DataSaved);
     }
     fs::permissions(dir, fs::perms::owner_all);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
@@ -235,10 +278,10 @@ TEST_F(FileCommands, AFailedSaveKeepsTheEarlierFile) {
     // A target that is a folder fails the rename; nothing of the save stays behind.
     fs::create_directory(Path("dir.cd5"));
     fs::create_directory(Path("dir.cd5") + "/x");
-    state.folders(1).File->File_Name = Path("dir.cd5");
+    state.workspace.folder(1).File->File_Name = Path("dir.cd5");
     prompts.ExpectMsgBox(": ");
     EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actSave));
-    EXPECT_FALSE(state.folders(1).File->DataSaved);
+    EXPECT_FALSE(state.workspace.folder(1).File->DataSaved);
     int entries = 0;
     for (const auto& e : fs::directory_iterator(dir)) entries += e.exists();
     EXPECT_EQ(entries, 2) << "only keep.cd5 and dir.cd5";
@@ -247,45 +290,54 @@ TEST_F(FileCommands, AFailedSaveKeepsTheEarlierFile) {
 TEST_F(FileCommands, ASaveStepThatFailsIsShownAndLeavesTheFileUnsaved) {
     const std::string path = WriteSample("steps.cd5", 1);
     const std::string before = ReadFileBytes(path);
-    ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
-    state.folders(1).Name = "changed";
+    ASSERT_TRUE(OpenLinearFile(state, path).opened());
+    state.workspace.folder(1).Name = "changed";
     for (const test::FsStep step : {test::FsStep::Write, test::FsStep::Sync, test::FsStep::Rename}) {
-        state.folders(1).File->DataSaved = false;
+        state.workspace.folder(1).File->DataSaved = false;
         test::FailingFileSystem failing(step, EIO);
         prompts.ExpectMsgBox("Input/output error: 5");
         EXPECT_FALSE(SaveOrClose(state, prompts, window, failing, actSave));
         EXPECT_EQ(prompts.shown.back().style, MsgCritical);
-        EXPECT_FALSE(state.folders(1).File->DataSaved);
+        EXPECT_FALSE(state.workspace.folder(1).File->DataSaved);
         EXPECT_EQ(ReadFileBytes(path), before);
     }
+    test::FailingFileSystem failing(test::FsStep::Write, EIO);
+    prompts.ExpectMsgBox("Input/output error: 5");
+    const SaveResult failed = SaveLinearFile(state, prompts, failing, 1);
+    EXPECT_EQ(failed.outcome, SaveOutcome::Failed);
+    EXPECT_EQ(failed.message, "Input/output error: 5");
     EXPECT_TRUE(SaveOrClose(state, prompts, window, files, actSave));
-    EXPECT_TRUE(state.folders(1).File->DataSaved);
+    EXPECT_TRUE(state.workspace.folder(1).File->DataSaved);
     EXPECT_EQ(ReadBack(path).folders.at(0)->Name, "changed");
 }
 
 TEST_F(FileCommands, SaveRefusesFoldersThatOneFileCannotHold) {
     const std::string path = WriteSample("two.cd5", 2);
-    ASSERT_TRUE(OpenLinearFile(state, prompts, window, path));
+    ASSERT_TRUE(OpenLinearFile(state, path).opened());
     const std::string before = ReadFileBytes(path);
-    state.folders(2).GroupBy = "Tool";
-    NodeClick(state, prompts, window, FolderKey(state.folders(1).iTreeID));
+    state.workspace.folder(2).GroupBy = "Tool";
+    NodeClick(state, prompts, window, FolderKey(state.workspace.folder(1).iTreeID));
     prompts.ExpectMsgBox("All other folders in the file must be grouped in the same way as this folder (Employee)");
     EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actSave));
     EXPECT_EQ(prompts.shown.back().title, "Save error");
     EXPECT_EQ(prompts.shown.back().style, MsgExclamation);
-    state.folders(2).GroupBy = "Employee";
+    state.workspace.folder(2).GroupBy = "Employee";
 
     // An A(8) record pasted into a folder of the linear file.
-    state.folders(2).Groups(1).Measurements.Add(std::make_unique<A8MeasurementData>());
+    state.workspace.folder(2).Groups(1).Measurements.Add(std::make_unique<A8MeasurementData>());
     prompts.ExpectMsgBox("A(8) measurements, which a linear data file cannot hold");
     EXPECT_FALSE(SaveOrClose(state, prompts, window, files, actSave));
     EXPECT_EQ(prompts.shown.back().title, "Save error");
+    prompts.ExpectMsgBox("A(8) measurements, which a linear data file cannot hold");
+    const SaveResult refused = SaveLinearFile(state, prompts, files, 2);
+    EXPECT_EQ(refused.outcome, SaveOutcome::Refused);
+    EXPECT_EQ(refused.message, prompts.shown.back().prompt);
     EXPECT_EQ(ReadFileBytes(path), before);
 }
 
 TEST_F(FileCommands, CaptionNamesTheCurrentFile) {
     EXPECT_EQ(DoCaption(state, window), "Hexamon - Untitled");
-    ASSERT_TRUE(OpenLinearFile(state, prompts, window, WriteSample("c.cd5", 1)));
+    ASSERT_TRUE(OpenLinearFile(state, WriteSample("c.cd5", 1)).opened());
     EXPECT_EQ(DoCaption(state, window), "Hexamon - " + Path("c.cd5"));
     EXPECT_EQ(window.captions.back(), "Hexamon - " + Path("c.cd5"));
 }

@@ -83,7 +83,7 @@ protected:
         m.product = product;
         return Attach(m);
     }
-    void Run() { UpdateInstrument(fw, runner); }
+    FirmwareResult Run() { return UpdateInstrument(fw, runner); }
 
     // The frames the meter got after identification.
     static std::vector<std::string> FirmwareFrames(const sim::MeterEngine& e) {
@@ -112,7 +112,9 @@ TEST_F(FirmwareTest, LinearMeterTakesTwoBlocksAndTheClosingCrc) {
     for (int i = 0; i < 272; ++i) image += static_cast<char>(i * 7);
     writer.image = image;
     writer.number = static_cast<int32_t>(0xCAFEF00Du);
-    Run();
+    const FirmwareResult result = Run();
+    EXPECT_EQ(result.outcome, FirmwareOutcome::Updated);
+    EXPECT_EQ(result.message, kUpdateComplete);
 
     ASSERT_EQ(runner.shown, 1);
     EXPECT_EQ(runner.afterLoad.mainMessageLabel, "Your instrument has firmware version 123");
@@ -263,7 +265,9 @@ TEST_F(FirmwareTest, MeterSilentInTheMiddleStopsTheBlocksAndClosesThePort) {
     sim::MeterEngine& meter = AttachLinear(123, "firmware-stop 2");
     writer.image = std::string(400, 'z');
     prompts.ExpectMsgBox("The instrument did not take block 2 of 3 (ERROR - TIMED OUT).");
-    Run();
+    const FirmwareResult result = Run();
+    EXPECT_EQ(result.outcome, FirmwareOutcome::Failed);
+    EXPECT_EQ(result.message, kUpdateFailedTouched);
     EXPECT_EQ(runner.result, UpdateResult::Failed);
     EXPECT_EQ(runner.final.firmwareUpdateLabel, kUpdateFailedTouched);
     EXPECT_NE(runner.final.firmwareUpdateLabel, kUpdateComplete);
@@ -394,7 +398,7 @@ TEST_F(FirmwareTest, ServerThatIsNotHttpsIsNotAsked) {
     AttachLinear();
     fw.server = "http://fw.example.com";
     runner.press = false;
-    Run();
+    EXPECT_EQ(Run().outcome, FirmwareOutcome::Checked);
     EXPECT_TRUE(http.requests.empty());
     EXPECT_NE(runner.afterLoad.updateNotificationLabel.find("not an https address"), std::string::npos);
 }
@@ -408,7 +412,7 @@ TEST_F(FirmwareTest, MenuEntryWithoutAMeterShowsTheDownloadsMessage) {
     clock.onTurn = [&] {
         if (texts.empty() || texts.back() != progress.progressLabel()) texts.push_back(progress.progressLabel());
     };
-    Run();
+    EXPECT_EQ(Run().outcome, FirmwareOutcome::NoMeter);
     EXPECT_EQ(runner.shown, 0);
     EXPECT_TRUE(http.requests.empty());
     EXPECT_EQ(texts, std::vector<std::string>{"Identifying Instrument. (COM2)"}) << "the scan names the port it tries";
@@ -428,7 +432,7 @@ TEST(FirmwareSettings, ServerAndAuthoritiesFromTheSettingsSection) {
 TEST_F(FirmwareTest, NoSecondConversationWhileOneRuns) {
     AttachLinear();
     state.download.bConversationActive = true;
-    Run();
+    EXPECT_EQ(Run().outcome, FirmwareOutcome::Busy);
     EXPECT_EQ(runner.shown, 0);
 }
 

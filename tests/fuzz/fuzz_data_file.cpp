@@ -59,8 +59,8 @@ void ViewEverything(std::vector<std::unique_ptr<Folder>> folders) {
     jx::test::RecordingView view;
     MainWindowLogic logic{state, services, view};
     for (auto& folder : folders) {
-        folder->iTreeID = static_cast<int16_t>(NextTreeId(state));
-        Folder& added = state.folders.Add(std::move(folder));
+        folder->iTreeID = static_cast<int16_t>(state.workspace.NextTreeId());
+        Folder& added = state.workspace.AddFolder(std::move(folder));
         BuildTree(state, prompts, logic, added, false);
     }
     std::vector<std::string> keys;

@@ -142,6 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     test::RecordingWindow window;
     DownloadServices services{state, link, prompts, progress, dialog, host, window};
     AcquireFromInstrument(services);
-    for (const auto& folder : state.folders) fuzz::SaveAndReopen(folder);
+    for (const auto& folder : state.workspace.folders()) fuzz::SaveAndReopen(folder);
     return 0;
 }

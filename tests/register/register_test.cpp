@@ -168,9 +168,9 @@ TEST_P(RegisterTest, AWorkerDayTotalsAsTheCalculatorTotalsAGroup) {
     Import({File("other.cd5", {{.employee = "Cy", .record = "C1"}, {.record = "D1", .day = 3}})});
 
     auto folder = SurveyFolder(records);
-    Folder& f = state_.folders.Add(std::move(folder));
-    state_.currentFolder = &f;
-    state_.currentGroup = &f.Groups(1);
+    Folder& f = state_.workspace.AddFolder(std::move(folder));
+    state_.workspace.SelectFolder(state_.workspace.PositionOf(&f));
+    state_.workspace.ShowGroup(&f.Groups(1));
     ScriptedPrompts prompts;
     const MeasurementTable calculator = MeasurementViewTable(state_, prompts, 0);
     ASSERT_TRUE(calculator.totals);

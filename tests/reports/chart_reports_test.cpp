@@ -21,9 +21,9 @@ namespace {
 class ChartReportFixture : public CellFixture {
 protected:
     ChartReportFixture() {
-        auto& folder = state.folders.Add();
-        state.currentFolder = &folder;
-        state.currentFolderIndex = 1;
+        auto& folder = state.workspace.AddFolder();
+        state.workspace.SelectFolder(state.workspace.PositionOf(&folder));
+        state.workspace.SelectFolder(1);
         // The view's chart, as ShowOctave or ShowLocationChart leave it.
         ChartModel& chart = state.view.Chart1;
         chart.type = ChartModel::Type::Bar;
@@ -45,7 +45,7 @@ protected:
         for (float* band : {&o->Oct16, &o->Oct31, &o->Oct63, &o->Oct125, &o->Oct250, &o->Oct500, &o->Oct1k,
                             &o->Oct2k, &o->Oct4k, &o->Oct8k})
             *band = (v += 1);
-        return state.currentFolder->Octaves->Add(std::move(o));
+        return state.workspace.currentFolder()->Octaves->Add(std::move(o));
     }
     bool PrintKind(int kind) {
         state.view.CurrentViewKind = static_cast<int16_t>(kind);
@@ -76,7 +76,7 @@ protected:
 TEST_F(ChartReportFixture, OctaveSnapshotPageOnPortraitPaper) {
     OctaveSnapshot& o = AddOctave("Pump inlet", "VEL", 0.75f);
     o.Note = "after the bearing change";
-    state.currentOctave = &o;
+    state.workspace.SetCurrentOctave(&o);
     printer.width = 21.0;
     printer.height = 29.7;
     ASSERT_TRUE(PrintKind(2));
@@ -136,7 +136,7 @@ TEST_F(ChartReportFixture, ComparisonPageNamesTheOtherSnapshotAndStaysOnLandscap
     other.Note = "before";
     OctaveSnapshot& current = AddOctave("Inlet", "ACC", 0.75f);
     current.Note = "after";
-    state.currentOctave = &current;
+    state.workspace.SetCurrentOctave(&current);
     state.view.CompareFolderIndex = 1;
     state.view.CompareOctaveIndex = 1;
     ASSERT_TRUE(PrintKind(3));
@@ -169,15 +169,15 @@ TEST_F(ChartReportFixture, ComparisonPageNamesTheOtherSnapshotAndStaysOnLandscap
 }
 
 TEST_F(ChartReportFixture, LocationChartPage) {
-    auto& location = state.currentFolder->Locations->Add();
+    auto& location = state.workspace.currentFolder()->Locations->Add();
     location.Name = "Compressor";
     location.Note = "north wall";
     auto& d = location.LocationDatas.Add();
     d.xType = "DIS";
     d.Filter = "10-1k";
     d.Detector = "RMS";
-    state.currentNodeKind = "R";
-    state.currentGroupIndex = 1;
+    state.workspace.SetNodeKind("R");
+    state.workspace.SetNodePosition(1);
     printer.width = 21.0;
     printer.height = 29.7;
     ASSERT_TRUE(PrintKind(1));
@@ -215,7 +215,7 @@ TEST_F(ChartReportFixture, HistoryTableRowsAndTheChartPages) {
     auto& rec = AddLinear(1, 1, 1, 1);
     for (int i = 1; i <= 3; ++i) rec.TimeHistory.Add().AEqAverageX = static_cast<float>(i);
     rec.HistoryLength = 3;
-    state.currentMeasurementIndex = 1;
+    state.workspace.SelectMeasurement(1);
     state.view.CurrentViewKind = 20;
     MeasurementViewModel& view = state.view.Display;
 

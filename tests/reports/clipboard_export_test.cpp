@@ -34,7 +34,7 @@ TEST_F(CellFixture, CalculatorTextWithTotals) {
               "\t2.69\t118\t");
 
     // In imperial units the A(8) figures convert, the points total does not.
-    for (int i = 1; i <= 2; ++i) state.currentGroup->Measurements(i).Units = 1;
+    for (int i = 1; i <= 2; ++i) state.workspace.currentGroup()->Measurements(i).Units = 1;
     EXPECT_EQ(MeasurementViewClipboardText(state, prompts, 0),
               "12/03/24\r\nNo\tAi(8)\tExposure Points\t\r\n\r\n1\t8.20\t101\r\n2\t3.28\t17\r\n\t8.83\t118\t");
 }
@@ -77,7 +77,7 @@ TEST_F(CellFixture, CalculatorTextOfAnEmptyGroupAndBadRequests) {
     EXPECT_THROW(MeasurementViewClipboardText(state, prompts, 2), std::invalid_argument);
     g.iMeasurementType = 0;
     EXPECT_THROW(MeasurementViewClipboardText(state, prompts, 0), std::invalid_argument);
-    state.currentGroup = nullptr;
+    state.workspace.ShowGroup(nullptr);
     EXPECT_THROW(MeasurementViewClipboardText(state, prompts, 0), std::logic_error);
 }
 
@@ -153,7 +153,7 @@ TEST_F(CellFixture, HistoryTextOfFiveSamples) {
         s.AEqAverageY = 4.0f * static_cast<float>(i);
         s.AmaxZ = 9;
     }
-    state.currentMeasurementIndex = 1;
+    state.workspace.SelectMeasurement(1);
     std::string text;
     DisplayTimeHistoryClipboard(state, text);
     // The first line one interval after the start; the vector sum of the equivalent levels; midnight wraps.
@@ -186,7 +186,7 @@ TEST_F(CellFixture, GridTextsAndTheCopyCommands) {
 
     MakeGroup(false, "Tool");
     AddLinear(3, 1, 0, 0);
-    state.currentMeasurementIndex = 1;
+    state.workspace.SelectMeasurement(1);
     SetClipboardList(state, 3, "1");
     state.view.CurrentViewKind = 20;
     state.view.Display.gridAlarms = alarms;
@@ -224,9 +224,9 @@ TEST_F(CellFixture, GridTextsAndTheCopyCommands) {
         ASSERT_TRUE(clipboard.chart.has_value()) << kind;
         EXPECT_EQ(clipboard.chart->footnote, "Type: VEL");
     }
-    Location& shown = state.currentFolder->Locations->Add(std::make_unique<Location>(MakeLocation()));
-    state.currentNodeKind = "R";
-    state.currentGroupIndex = 1;
+    Location& shown = state.workspace.currentFolder()->Locations->Add(std::make_unique<Location>(MakeLocation()));
+    state.workspace.SetNodeKind("R");
+    state.workspace.SetNodePosition(1);
     state.view.CurrentViewKind = 10;
     CopyCurrentView(state, prompts, clipboard);
     EXPECT_EQ(clipboard.text, LocationTableClipboardText(state, shown));
@@ -235,7 +235,7 @@ TEST_F(CellFixture, GridTextsAndTheCopyCommands) {
     CopyCurrentView(state, prompts, clipboard);
     EXPECT_EQ(clipboard.text, "kept");
     state.view.CurrentViewKind = 20;
-    state.currentNodeKind = "E";
+    state.workspace.SetNodeKind("E");
 
     // A failure is shown with the critical icon.
     prompts.ExpectMsgBox("no current location");

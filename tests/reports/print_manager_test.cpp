@@ -31,7 +31,7 @@ protected:
     bool Print(int tab) {
         state.view.CurrentViewKind = 20;
         state.view.Display.SelectedTab = tab;
-        if (state.currentMeasurementIndex == 0) state.currentMeasurementIndex = 1;
+        if (state.workspace.currentMeasurementIndex() == 0) state.workspace.SelectMeasurement(1);
         return PrintManager(state, prompts, printer).PrintData();
     }
     // The texts of a page in the regular or bold 10-pt report font at x, top to bottom.
@@ -195,12 +195,12 @@ TEST_F(PrintFixture, FirstPageHoldsTheCapacityLaterPagesOneMore) {
 TEST_F(PrintFixture, TitlesByTabAndType) {
     MakeGroup(false, "G");
     AddLinear(5, 1, 0, 0);
-    state.currentMeasurementIndex = 1;
+    state.workspace.SelectMeasurement(1);
     PrintManager pm(state, prompts, printer);
     EXPECT_EQ(pm.MeasurementViewTitle(0), "Calculator - ");
-    state.currentGroup->Measurements(1).iMeasurementType = 2;
+    state.workspace.currentGroup()->Measurements(1).iMeasurementType = 2;
     EXPECT_EQ(pm.MeasurementViewTitle(1), "VDV Calculator - WBV Data");
-    state.currentGroup->Measurements(1).iMeasurementType = 3;
+    state.workspace.currentGroup()->Measurements(1).iMeasurementType = 3;
     EXPECT_EQ(pm.MeasurementViewTitle(6), "Alarms - Single");
 }
 
@@ -229,7 +229,7 @@ TEST_F(PrintFixture, CancelPrintsNothingAndAFailureIsReported) {
 TEST_F(PrintFixture, LogInformationBlockWithToolPicture) {
     MakeGroup(false, "G");
     AddLinear(1, 1, 0, 0).Image = "drill.jpg";
-    state.currentMeasurementIndex = 1;
+    state.workspace.SelectMeasurement(1);
     state.view.Display.rtfSummary.Text = "  Log Information: \n\n\tMode: HAV\tRecord: 7\tx\t\n\tRange: High\n tail";
     state.view.Display.ToolPicturePath = "/img/drill.jpg";
     printer.pictures["/img/drill.jpg"] = {400, 300};
@@ -305,7 +305,7 @@ TEST_F(PrintFixture, LocationTablePages) {
 TEST_F(PrintFixture, AlarmsReportWithMarkersAndLegend) {
     MakeGroup(false, "Fans");
     AddLinear(3, 1, 0, 0);
-    state.currentMeasurementIndex = 1;
+    state.workspace.SelectMeasurement(1);
     SetPrintList(3, {"No"});
     auto& view = state.view.Display;
     view.gridCumulative[kTabCumulative].SetCols(2);

@@ -34,12 +34,13 @@ protected:
     }
     // A folder with one group, the current one.
     void SelectGroup(bool quadrix) {
-        Folder& f = state.folders.Add();
+        Folder& f = state.workspace.AddFolder();
         Group& g = f.Groups.Add();
         g.IsQuadrix = quadrix;
-        state.currentFolder = &f;
-        state.currentGroup = &g;
-        state.currentFolderIndex = state.currentGroupIndex = 1;
+        state.workspace.SelectFolder(state.workspace.PositionOf(&f));
+        state.workspace.ShowGroup(&g);
+        state.workspace.SelectFolder(1);
+        state.workspace.SetNodePosition(1);
     }
     static int IndexOf(const ListControl& l, const std::string& name) {
         const auto it = std::find(l.items.begin(), l.items.end(), name);

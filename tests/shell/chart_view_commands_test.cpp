@@ -54,10 +54,10 @@ protected:
         MemorySettingsStore store;
         LoadPreferences({store, "Hexamon", "/tmp"}, RunningVersionText(), state.prefs, state.catalogue,
                         state.ColumnLists, state.ExposureLimits);
-        Folder& f = state.folders.Add();
+        Folder& f = state.workspace.AddFolder();
         f.Name = "Survey";
         f.GroupBy = "Date";
-        f.iTreeID = static_cast<int16_t>(NextTreeId(state));
+        f.iTreeID = static_cast<int16_t>(state.workspace.NextTreeId());
         f.File->DataSaved = true;
         Location& l = f.Locations->Add();
         l.Name = "Press hall";
@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(BuildTree(state, prompts, logic, f, false));
     }
     void TearDown() override { prompts.VerifyAllAsked(); }
-    Folder& TheFolder() { return state.folders(1); }
+    Folder& TheFolder() { return state.workspace.folder(1); }
     Location& TheLocation(int j = 1) { return (*TheFolder().Locations)(j); }
     int Id() { return TheFolder().iTreeID; }
     void Click(const std::string& key) { NodeClick(state, prompts, logic, key); }
@@ -208,13 +208,13 @@ TEST_F(ChartViews, DeleteLocationAsksAndSelectsTheParent) {
     prompts.ExpectMsgBox("Are you sure you wish to delete 'Press hall'?", AnswerOk);
     DeleteLocation(state, prompts, logic);
     EXPECT_EQ(TheFolder().Locations->Count(), 1);
-    EXPECT_EQ(state.currentNodeKey, LocationsKey(Id()));
+    EXPECT_EQ(state.workspace.currentNodeKey(), LocationsKey(Id()));
     EXPECT_EQ(logic.Page(), RightPanePage::Home);
     prompts.ExpectMsgBox("This location contains no measurements.", AnswerNo);
     Click(LocationKey(Id(), 1));
     prompts.ExpectMsgBox("Are you sure you wish to delete 'Yard'?", AnswerOk);
     DeleteLocation(state, prompts, logic);
-    EXPECT_EQ(state.currentNodeKey, FolderKey(Id()));  // no location is left
+    EXPECT_EQ(state.workspace.currentNodeKey(), FolderKey(Id()));  // no location is left
     EXPECT_EQ(prompts.shown.back().title, "Delete Location?");
 }
 
@@ -340,7 +340,7 @@ TEST_F(ChartViews, DeletingASnapshotGoesHome) {
     EXPECT_FALSE(state.tree.tvTreeView.Exists(OctaveKey(Id(), 3)));
     EXPECT_EQ(state.view.CurrentViewKind, 9);
     EXPECT_EQ(logic.Page(), RightPanePage::Home);
-    EXPECT_EQ(state.currentOctave, nullptr);
+    EXPECT_EQ(state.workspace.currentOctave(), nullptr);
 }
 
 TEST_F(ChartViews, DeletingTheSnapshotAwaitingComparisonEndsTheComparison) {

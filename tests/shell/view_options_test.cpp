@@ -50,7 +50,7 @@ protected:
         fs::create_directories(dir);
         const std::string path = (dir / "survey.cd5").string();
         WriteSurveyFile(path);
-        ASSERT_TRUE(OpenLinearFile(state, prompts, logic, path));
+        ASSERT_TRUE(OpenLinearFile(state, path).opened());
     }
     void TearDown() override {
         prompts.VerifyAllAsked();

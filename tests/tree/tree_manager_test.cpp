@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "tree/tree_updater.h"
 #include "files/file_manager.h"
 #include "support/fake_locale.h"
 #include "support/recording_window.h"
@@ -43,19 +44,20 @@ struct TreeFixture : ::testing::Test {
     AppState state;
     ScriptedPrompts prompts;
     RecordingWindow window;
+    TreeUpdater tree{state, prompts, window};
 
     // A folder grouped by Employee: Smith (HAV, 2 records), Smith (WBV), Jones (HAV).
     Folder& AddFolder(const std::string& name = "Download") {
         auto f = std::make_unique<Folder>();
         f->Name = name;
         f->GroupBy = "Employee";
-        f->iTreeID = static_cast<int16_t>(NextTreeId(state));
+        f->iTreeID = static_cast<int16_t>(state.workspace.NextTreeId());
         auto& smith = AddGroup(*f, "Smith", 1);
         smith.Measurements.Add(Record("Smith", 1, 15, 9, "Drill"));
         smith.Measurements.Add(Record("Smith", 1, 1, 10, "Saw"));
         AddGroup(*f, "Smith", 2).Measurements.Add(Record("Smith", 2, 15, 11, "Drill"));
         AddGroup(*f, "Jones", 1).Measurements.Add(Record("Jones", 1, 15, 12, "Drill"));
-        Folder& added = state.folders.Add(std::move(f));
+        Folder& added = state.workspace.AddFolder(std::move(f));
         EXPECT_TRUE(BuildTree(state, prompts, window, added, false));
         return added;
     }
@@ -168,8 +170,12 @@ TEST(TreeManager, RenumberMeasurementsReportsTheMinusOne) {
 }
 
 TEST_F(TreeFixture, CreateTreeMakesAnEmptyFolderWithSortedTypeNodes) {
-    const int id = CreateTree(state, prompts, window, "New 1", "Tool");
-    EXPECT_EQ(id, 1);
+    Folder folder;
+    folder.iTreeID = static_cast<int16_t>(state.workspace.NextTreeId());
+    folder.Name = "New 1";
+    folder.GroupBy = "Tool";
+    EXPECT_TRUE(CreateTree(state, prompts, window, folder));
+    EXPECT_EQ(folder.iTreeID, 1);
     EXPECT_EQ(tv().NodeByKey("I/1").Text, "New 1");
     EXPECT_TRUE(tv().NodeByKey("I/1").Expanded);
     EXPECT_EQ(tv().NodeByKey("H/1").Text, "Tools");
@@ -199,11 +205,11 @@ TEST_F(TreeFixture, BuildTreeShowsGroupsUnderTheirTypeNodes) {
 TEST_F(TreeFixture, LookupsBetweenNodesAndFolders) {
     AddFolder("A");
     Folder& b = AddFolder("B");
-    EXPECT_EQ(FolderFromNode(state, b.iTreeID), 2);
-    EXPECT_EQ(FolderFromNode(state, 99), 0);
-    EXPECT_EQ(FolderIndexFromNode(state, GroupKey(b.iTreeID, 1, 2)), 2);
-    EXPECT_EQ(FolderIndexFromNode(state, "I"), -1);
-    EXPECT_EQ(FolderIndexFromNode(state, "I/99"), -1);
+    EXPECT_EQ(FolderFromNode(state.workspace, b.iTreeID), 2);
+    EXPECT_EQ(FolderFromNode(state.workspace, 99), 0);
+    EXPECT_EQ(FolderIndexFromNode(state.workspace, GroupKey(b.iTreeID, 1, 2)), 2);
+    EXPECT_EQ(FolderIndexFromNode(state.workspace, "I"), -1);
+    EXPECT_EQ(FolderIndexFromNode(state.workspace, "I/99"), -1);
     EXPECT_EQ(GetNodeFromKey(tv(), FolderKey(b.iTreeID)), tv().Find(FolderKey(b.iTreeID)));
     EXPECT_EQ(GetNodeFromKey(tv(), "X/1"), -1);
     EXPECT_TRUE(RemoveChildNodes(tv(), FolderKey(b.iTreeID)));
@@ -222,17 +228,17 @@ TEST_F(TreeFixture, GroupingByDateMergesOneDayAndTypeAndKeepsTheTreeOpen) {
     tv().SetExpanded(TypeKey(id, 1), false);
     tv().SetExpanded(TypeKey(id, 2), true);
     NodeClick(state, prompts, window, GroupKey(id, 1, 1));
-    ASSERT_NE(state.currentGroup, nullptr);
+    ASSERT_NE(state.workspace.currentGroup(), nullptr);
     NodeClick(state, prompts, window, FolderKey(id));
     OpenFolderMenu(state);
     EXPECT_EQ(state.tree.GroupByChecked, 4);
-    GroupFolderBy(state, prompts, window, 4);  // already Employee: nothing happens
-    EXPECT_EQ(state.folders(1).GroupBy, "Employee");
+    GroupFolderBy(state, window, 4);  // already Employee: nothing happens
+    EXPECT_EQ(state.workspace.folder(1).GroupBy, "Employee");
 
-    GroupFolderBy(state, prompts, window, 0);
-    Folder& f = state.folders(1);
+    GroupFolderBy(state, window, 0);
+    Folder& f = state.workspace.folder(1);
     EXPECT_EQ(f.GroupBy, "Date");
-    EXPECT_EQ(state.currentFolder, &f);
+    EXPECT_EQ(state.workspace.currentFolder(), &f);
     EXPECT_EQ(f.File, file);
     EXPECT_EQ(f.Octaves, octaves);
     EXPECT_FALSE(file->DataSaved);
@@ -245,8 +251,8 @@ TEST_F(TreeFixture, GroupingByDateMergesOneDayAndTypeAndKeepsTheTreeOpen) {
     EXPECT_EQ(tv().NodeByKey(GroupingKey(id)).Text, "Dates");
     EXPECT_TRUE(tv().NodeByKey(TypeKey(id, 2)).Expanded);
     EXPECT_FALSE(tv().NodeByKey(TypeKey(id, 1)).Expanded);
-    EXPECT_EQ(state.currentGroup, nullptr) << "the old groups are gone";
-    EXPECT_EQ(state.currentGroupIndex, 0);
+    EXPECT_EQ(state.workspace.currentGroup(), nullptr) << "the old groups are gone";
+    EXPECT_EQ(state.workspace.currentGroupIndex(), 0);
     EXPECT_EQ(window.homes, 1);
     // Commands on the old group position do nothing.
     RenameGroup(state, prompts, 1);
@@ -281,28 +287,28 @@ TEST_F(TreeFixture, NodeClickSetsTheSelection) {
     const int id = b.iTreeID;
 
     NodeClick(state, prompts, window, GroupKey(id, 2, 2));
-    EXPECT_EQ(state.currentFolderIndex, 2);
-    EXPECT_EQ(state.currentGroup, &b.Groups(2));
-    EXPECT_EQ(state.currentGroupIndex, 2);
-    EXPECT_EQ(state.currentMeasurementType, 2);
-    EXPECT_EQ(state.currentMeasurementIndex, 1);
+    EXPECT_EQ(state.workspace.currentFolderIndex(), 2);
+    EXPECT_EQ(state.workspace.currentGroup(), &b.Groups(2));
+    EXPECT_EQ(state.workspace.currentGroupIndex(), 2);
+    EXPECT_EQ(state.workspace.currentMeasurementType(), 2);
+    EXPECT_EQ(state.workspace.currentMeasurementIndex(), 1);
     EXPECT_EQ(state.tree.nodeGroupIndex, 2);
-    EXPECT_EQ(state.currentNodeKind, "E");
+    EXPECT_EQ(state.workspace.currentNodeKind(), "E");
     EXPECT_EQ(tv().SelectedKey(), GroupKey(id, 2, 2));
     EXPECT_EQ(window.views.back(), NodeView::Measurement);
     EXPECT_EQ(window.editMenus.back().kind, "E");
     EXPECT_EQ(window.captions.back(), state.edition.AppTitle + " - Untitled");
 
     NodeClick(state, prompts, window, OctaveKey(id, 1));
-    EXPECT_EQ(state.currentOctave, &(*b.Octaves)(1));
+    EXPECT_EQ(state.workspace.currentOctave(), &(*b.Octaves)(1));
     EXPECT_EQ(window.views.back(), NodeView::Octave);
     NodeClick(state, prompts, window, LocationKey(id, 1));
-    EXPECT_EQ(state.currentGroupIndex, 1);
+    EXPECT_EQ(state.workspace.currentGroupIndex(), 1);
     EXPECT_EQ(window.views.back(), NodeView::Location);
 
     const auto viewsBefore = window.views.size();
     NodeClick(state, prompts, window, TypeKey(a.iTreeID, 1));
-    EXPECT_EQ(state.currentFolder, &a);
+    EXPECT_EQ(state.workspace.currentFolder(), &a);
     EXPECT_EQ(window.views.size(), viewsBefore) << "a type node asks for no view";
     EXPECT_EQ(window.editMenus.back().newGroupCaption, "New Employee");
     TreeDragScroll drag;
@@ -323,10 +329,10 @@ TEST_F(TreeFixture, SnapshotComparisonWaitsForAnOctaveNode) {
     state.tree.compareSnapshotPending = true;
     NodeClick(state, prompts, window, GroupKey(f.iTreeID, 1, 1));
     EXPECT_TRUE(window.views.empty());
-    EXPECT_EQ(state.currentGroup, nullptr);
+    EXPECT_EQ(state.workspace.currentGroup(), nullptr);
     NodeClick(state, prompts, window, OctaveKey(f.iTreeID, 2));
     EXPECT_FALSE(state.tree.compareSnapshotPending);
-    EXPECT_EQ(state.currentOctave, &(*f.Octaves)(2));
+    EXPECT_EQ(state.workspace.currentOctave(), &(*f.Octaves)(2));
     EXPECT_EQ(window.views, std::vector<NodeView>{NodeView::SnapshotComparison});
 }
 
@@ -346,7 +352,7 @@ TEST_F(TreeFixture, RenameFolder) {
     EXPECT_EQ(tv().NodeByKey(FolderKey(f.iTreeID)).Text, "Site 4");
     EXPECT_FALSE(f.File->DataSaved);
 
-    state.currentNodeKey = "I/50";
+    state.workspace.SetNodeKey("I/50");
     prompts.ExpectMsgBox("Error. Please click on a folder in the treeview on the left");
     RenameFolder(state, prompts);
     EXPECT_EQ(prompts.shown.back().title, "Error");

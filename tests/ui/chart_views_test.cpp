@@ -326,7 +326,7 @@ private slots:
     }
 
 private:
-    int FolderId() const { return state.folders(1).iTreeID; }
+    int FolderId() const { return state.workspace.folder(1).iTreeID; }
     std::string GroupNode() const {
         for (const TreeNode* n : state.tree.tvTreeView.InTreeOrder())
             if (n->Key.rfind("E/", 0) == 0) return n->Key;

@@ -43,7 +43,7 @@ private slots:
         // The same survey twice: two folders with like groups.
         window->mnuFileOpen->trigger();
         window->mnuFileOpen->trigger();
-        QCOMPARE(state.folders.Count(), 2);
+        QCOMPARE(state.workspace.FolderCount(), 2);
     }
     void cleanup() { jx::test::VerifyNoUnexpectedPrompts(prompts); }
 
@@ -159,7 +159,7 @@ private slots:
         state.prefs.ImagePath = folder.toStdString();
         const std::string survey = prompts.path;
         prompts.path = (folder + "/saw.png").toStdString();
-        MeasurementBase& m = state.currentGroup->Measurements(state.currentMeasurementIndex);
+        MeasurementBase& m = state.workspace.currentGroup()->Measurements(state.workspace.currentMeasurementIndex());
         QVERIFY(m.Image.empty());
         QTest::mouseClick(pic, Qt::LeftButton);
         prompts.path = survey;
@@ -176,7 +176,7 @@ private slots:
     void editExposureTimeFromTheMenuOpensTheDialog() {
         MainWindow& w = *window;
         Click(GroupKey(1, "Smith, J"));
-        auto* rec = AsLinear(&state.currentGroup->Measurements(1));
+        auto* rec = AsLinear(&state.workspace.currentGroup()->Measurements(1));
         QVERIFY(rec);
         const MeterTime before = rec->ExpTime;
         QTimer::singleShot(0, this, [] {
@@ -188,14 +188,14 @@ private slots:
         w.mnuPopupGroupEditExposure->trigger();
         QCOMPARE(rec->ExpTime.Hour, 3);
         QCOMPARE(rec->ExpTime.Minute, int16_t(45));
-        QVERIFY(!state.currentFolder->File->DataSaved);
+        QVERIFY(!state.workspace.currentFolder()->File->DataSaved);
         rec->ExpTime = before;
     }
 
     void droppingTwoRowsOnAGroupNodeCopiesThem() {
         MainWindow& w = *window;
         const std::string target = GroupKey(2, "Smith, J");
-        const int before = state.folders(2).Groups(KeyGroup(target)).Measurements.Count();
+        const int before = state.workspace.folder(2).Groups(KeyGroup(target)).Measurements.Count();
         Click(GroupKey(1, "Smith, J"));
         GridWidget* grid = w.measurementView->gridCalculator[0];
         // The user presses on row 1 and moves down over row 2 with the button held: both are selected
@@ -227,8 +227,8 @@ private slots:
         QDropEvent drop(at, Qt::CopyAction, &rows, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(tree->viewport(), &drop);
 
-        QCOMPARE(state.folders(2).Groups(KeyGroup(target)).Measurements.Count(), before + 2);
-        QCOMPARE(state.currentFolder, &state.folders(2));
+        QCOMPARE(state.workspace.folder(2).Groups(KeyGroup(target)).Measurements.Count(), before + 2);
+        QCOMPARE(state.workspace.currentFolder(), &state.workspace.folder(2));
         QVERIFY(state.tree.tvTreeView.DropHighlight.empty());
         QVERIFY(!state.tree.dragInProgress);
         QVERIFY(tree->itemOf(target));
@@ -263,13 +263,13 @@ private slots:
         QApplication::sendEvent(tree->viewport(), &again);
         QApplication::sendEvent(tree->viewport(), &move);
         QVERIFY(!state.tree.tvTreeView.DropHighlight.empty());
-        const int records = state.currentGroup->Measurements.Count();
+        const int records = state.workspace.currentGroup()->Measurements.Count();
         emit w.measurementView->gridCalculator[0]->rowDragFinished(false);
         QVERIFY(!state.tree.dragInProgress);
         QVERIFY(state.tree.tvTreeView.DropHighlight.empty());
         QCOMPARE(item->background(0), QBrush());
         QVERIFY(!tree->treeScrollTimer->isActive());
-        QCOMPARE(state.currentGroup->Measurements.Count(), records);
+        QCOMPARE(state.workspace.currentGroup()->Measurements.Count(), records);
     }
 
     void draggingNearTheTreesBottomEdgeRunsTheScrollTimer() {
@@ -295,7 +295,7 @@ private slots:
 
 private:
     std::string GroupKey(int folder, const std::string& name) {
-        const std::string prefix = "E/" + std::to_string(state.folders(folder).iTreeID) + "/";
+        const std::string prefix = "E/" + std::to_string(state.workspace.folder(folder).iTreeID) + "/";
         for (const TreeNode* n : state.tree.tvTreeView.InTreeOrder())
             if (n->Key.rfind(prefix, 0) == 0 && n->Text == name) return n->Key;
         return "";

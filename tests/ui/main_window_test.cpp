@@ -100,11 +100,11 @@ private slots:
         QSignalSpy done(opening, &FileOpenTask::finished);
         opening->Start();
         // Nothing of the file is in the program yet: the read runs beside the window.
-        QCOMPARE(other.state.folders.Count(), 0);
+        QCOMPARE(other.state.workspace.FolderCount(), 0);
         QVERIFY(w.statusBar()->currentMessage().startsWith("Opening "));
         QVERIFY(w.findChild<QProgressBar*>("openProgress"));
         QVERIFY(done.wait(10000));
-        QCOMPARE(other.state.folders.Count(), 1);
+        QCOMPARE(other.state.workspace.FolderCount(), 1);
         QCOMPARE(w.tvTreeView->nodeCount(), other.state.tree.tvTreeView.Count());
         QVERIFY(w.windowTitle().endsWith("survey.cd5"));
         QVERIFY(w.statusBar()->currentMessage().isEmpty());
@@ -164,9 +164,9 @@ private slots:
         QVERIFY(tabs->isTabVisible(1));
         tabs->setCurrentIndex(1);
         GridWidget* grid = w.measurementView->gridCalculator[1];
-        QCOMPARE(state.currentMeasurementIndex, 1);
+        QCOMPARE(state.workspace.currentMeasurementIndex(), 1);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
-        QTRY_COMPARE(state.currentMeasurementIndex, 2);
+        QTRY_COMPARE(state.workspace.currentMeasurementIndex(), 2);
         QVERIFY(w.measurementView->rtfSummary->toPlainText().contains("Record 2"));
     }
 
@@ -176,7 +176,7 @@ private slots:
         GridWidget* grid = w.measurementView->gridCalculator[0];
         auto centre = [&](int row) { return grid->visualRect(grid->model()->index(row, 5)).center(); };
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre(1));
-        QTRY_COMPARE(state.currentMeasurementIndex, 2);
+        QTRY_COMPARE(state.workspace.currentMeasurementIndex(), 2);
         QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(0));
         for (int row : {1, 2}) {
             QMouseEvent move(QEvent::MouseMove, centre(row), grid->viewport()->mapToGlobal(centre(row)), Qt::NoButton,
@@ -186,7 +186,7 @@ private slots:
         }
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(2));
         QApplication::processEvents();
-        QCOMPARE(state.currentMeasurementIndex, 1);
+        QCOMPARE(state.workspace.currentMeasurementIndex(), 1);
         const auto [first, last] = SelectedRecordRange(state);
         QCOMPARE(first, 1);
         QCOMPARE(last, 3);
@@ -219,7 +219,7 @@ private slots:
     void treeMenusFollowTheClickedNodeKind() {
         MainWindow& w = *window;
         Click(KeyOfKind("I"));
-        const Folder& folder = *state.currentFolder;
+        const Folder& folder = *state.workspace.currentFolder();
         QCOMPARE(w.VisibleEditMenu(), w.mnuPopupTreeTop);
         emit w.mnuPopupTreeTop->aboutToShow();
         const char* const words[5] = {"Date", "Location", "Tool", "Record", "Employee"};
@@ -238,10 +238,10 @@ private slots:
         QCOMPARE(w.mnuViewAllModes->isChecked(), folder.bViewAllModes);
         const bool before = folder.bViewAllModes;
         w.mnuViewAllModes->trigger();
-        QCOMPARE(state.currentFolder->bViewAllModes, !before);
+        QCOMPARE(state.workspace.currentFolder()->bViewAllModes, !before);
         QCOMPARE(w.mnuViewAllModes->isChecked(), !before);
         w.mnuViewAllModes->trigger();
-        QCOMPARE(state.currentFolder->bViewAllModes, before);
+        QCOMPARE(state.workspace.currentFolder()->bViewAllModes, before);
     }
 
     void homeButtonReturnsToTheHomePage() {

@@ -76,7 +76,7 @@ struct OpenWindow {
         if (!item) return false;
         tree->scrollToItem(item);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-        return state.currentNodeKey == key;
+        return state.workspace.currentNodeKey() == key;
     }
     jx::test::MemorySettingsStore store;
     RecordingPrompts prompts;

@@ -54,7 +54,7 @@ private slots:
     void addingTheOpenFileTwiceCountsItOnce() {
         MainWindow& w = *window;
         w.mnuFileOpen->trigger();
-        QVERIFY(state.folders.Count() == 1);
+        QVERIFY(state.workspace.FolderCount() == 1);
         prompts.ExpectMsgBox("3 new, 0 updated, 0 unchanged, 0 files failed", "Add to Register");
         w.registerCommands->mnuFileAddToRegister->trigger();
         prompts.ExpectMsgBox("0 new, 0 updated, 3 unchanged, 0 files failed", "Add to Register");
@@ -95,7 +95,7 @@ private slots:
     void aDaysMeasurementOpensItsFileAtItsGroup() {
         MainWindow& w = *window;
         w.mnuFileCloseAll->trigger();
-        QCOMPARE(state.folders.Count(), 0);
+        QCOMPARE(state.workspace.FolderCount(), 0);
         RegisterWindow* r = w.registerCommands->ShowRegister();
         r->ShowDayMeasurements(0);
         auto* dialog = r->findChild<QDialog*>("RegisterDayMeasurements");
@@ -104,10 +104,10 @@ private slots:
         QCOMPARE(table->rowCount(), 2);
         QCOMPARE(Cell(table, 0, "Points"), QString("151"));
         emit table->cellDoubleClicked(0, 0);
-        QCOMPARE(state.folders.Count(), 1);
-        QVERIFY(state.currentGroup);
-        QCOMPARE(QString::fromStdString(state.currentGroup->Name), QString("Hand-arm"));
-        QCOMPARE(state.currentNodeKind, std::string("E"));
+        QCOMPARE(state.workspace.FolderCount(), 1);
+        QVERIFY(state.workspace.currentGroup());
+        QCOMPARE(QString::fromStdString(state.workspace.currentGroup()->Name), QString("Hand-arm"));
+        QCOMPARE(state.workspace.currentNodeKind(), std::string("E"));
         dialog->close();
     }
 

@@ -38,7 +38,7 @@ struct ShownMainWindow {
         QVERIFY2(item, key.c_str());
         tree->scrollToItem(item);
         QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(item).center());
-        QCOMPARE(state.currentNodeKey, key);
+        QCOMPARE(state.workspace.currentNodeKey(), key);
     }
 
     QTemporaryDir dir;

@@ -1,4 +1,4 @@
-#include "download/port_table.h"
+#include "platform/port_table.h"
 
 #include <algorithm>
 
