@@ -90,6 +90,8 @@ public:
             Execute("SET plan_cache_mode = force_custom_plan", {});
         } else {
             Execute("PRAGMA journal_mode=WAL", {});
+            // A register of a million rows keeps its indexes' pages in memory (64 MB at most).
+            Execute("PRAGMA cache_size=-65536", {});
             Execute("PRAGMA foreign_keys=ON", {});
         }
     }
