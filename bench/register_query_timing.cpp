@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         std::size_t days = 0, records = 0;
         for (int i = 0; i < 7; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            auto rows = jx::LoadMeasurements(*db, filter);
+            auto rows = jx::LoadFigureRows(*db, filter);
             days = jx::WorkerDays(rows, rules).size();
             records = rows.size();
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

@@ -211,7 +211,7 @@ int CmdRegister(const Args& args) {
             QtPrinter printer(QString::fromStdString(out));
             return PrintWorkerReport(session.state, session.prompts, printer, filter, records, rules) ? 0 : 2;
         }
-        auto records = LoadMeasurements(*db, filter);
+        auto records = LoadFigureRows(*db, filter);
         if (sub == "tools") {
             PrintTable(ToolsTable(ToolTable(records, rules), format), json);
             return 0;

@@ -34,18 +34,49 @@ ExposureLevel LevelOf(const WorkerDay& d, const ExposureLimitsTable& l) {
 
 std::string EmployeeLabel(const std::string& employee) { return employee.empty() ? kNoEmployee : employee; }
 
-std::vector<StoredMeasurement> LoadMeasurements(Database& db, const RegisterFilter& f) {
-    std::string sql = "SELECT " + StoredColumns() + " FROM register_measurements WHERE 1 = 1";
-    std::vector<DbValue> values;
+namespace {
+
+std::string FilterClause(const RegisterFilter& f, std::vector<DbValue>& values) {
+    std::string sql = " WHERE 1 = 1";
     if (!f.from.empty()) sql += " AND day >= ?", values.push_back(f.from);
     if (!f.to.empty()) sql += " AND day <= ?", values.push_back(f.to);
     if (f.exactEmployee) sql += " AND employee = ?", values.push_back(f.employee);
     else if (!f.employee.empty())
         sql += " AND LOWER(employee) LIKE LOWER(?) ESCAPE '\\'", values.push_back(LikePattern(f.employee));
     if (!f.tool.empty()) sql += " AND LOWER(tool) LIKE LOWER(?) ESCAPE '\\'", values.push_back(LikePattern(f.tool));
-    sql += " ORDER BY employee, day, start_at, ident";
+    return sql;
+}
+
+}  // namespace
+
+std::vector<StoredMeasurement> LoadMeasurements(Database& db, const RegisterFilter& f) {
+    std::vector<DbValue> values;
+    const std::string sql = "SELECT " + StoredColumns() + " FROM register_measurements" + FilterClause(f, values) +
+                            " ORDER BY employee, day, start_at, ident";
     std::vector<StoredMeasurement> out;
     for (const DbRow& r : db.Query(sql, values)) out.push_back(ReadStored(r));
+    return out;
+}
+
+std::vector<StoredMeasurement> LoadFigureRows(Database& db, const RegisterFilter& f) {
+    std::vector<DbValue> values;
+    const std::string sql =
+        "SELECT employee, day, tool, mtype, a8, include_flag, enable_vector_sum, enable_vdv, exposure_s, measured_s, "
+        "rms_x, rms_y, rms_z, vdv_x, vdv_y, vdv_z, vector_sum, dominant_axis, vdv_dominant_axis "
+        "FROM register_measurements" +
+        FilterClause(f, values) + " ORDER BY employee, day";
+    std::vector<StoredMeasurement> out;
+    const auto rows = db.Query(sql, values);
+    out.reserve(rows.size());
+    for (const DbRow& r : rows) {
+        StoredMeasurement m;
+        m.employee = DbText(r[0]), m.day = DbText(r[1]), m.tool = DbText(r[2]), m.type = DbInt(r[3]);
+        m.a8 = DbInt(r[4]) != 0, m.include = DbText(r[5]), m.enableVectorSum = DbInt(r[6]);
+        m.enableVdv = DbInt(r[7]), m.exposureSeconds = DbInt(r[8]), m.measuredSeconds = DbInt(r[9]);
+        for (std::size_t k = 0; k < 3; ++k) m.rms[k] = DbDouble(r[10 + k]), m.vdv[k] = DbDouble(r[13 + k]);
+        m.vectorSum = DbDouble(r[16]), m.dominantAxis = DbDouble(r[17]), m.vdvDominantAxis = DbDouble(r[18]);
+        out.push_back(std::move(m));
+    }
     return out;
 }
 

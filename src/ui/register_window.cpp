@@ -177,26 +177,27 @@ RegisterFilter RegisterWindow::filter() const {
 
 FigureRules RegisterWindow::rules() const { return {state_.ExposureLimits, state_.prefs.WBV_ExpPoints != 0}; }
 
-void RegisterWindow::Refresh() {
+std::unique_ptr<Database> RegisterWindow::OpenRegister() const {
     const AddressParse parsed =
         ParseRegisterAddress(state_.prefs.RegisterDatabase, DefaultRegisterPath(JENTRIX_PRODUCT_NAME));
+    if (!parsed.address) throw DatabaseError(DbFailure::Other, parsed.error);
+    auto db = OpenQtDatabase(*parsed.address);
+    const SchemaResult schema = EnsureRegisterSchema(*db);
+    if (!schema.ok) throw DatabaseError(DbFailure::Other, schema.message);
+    return db;
+}
+
+void RegisterWindow::Refresh() {
     records_.clear();
     days_.clear();
     QString message;
-    if (!parsed.address) {
-        message = QString::fromStdString(parsed.error);
-    } else {
-        try {
-            auto db = OpenQtDatabase(*parsed.address);
-            const SchemaResult schema = EnsureRegisterSchema(*db);
-            if (!schema.ok) throw DatabaseError(DbFailure::Other, schema.message);
-            records_ = LoadMeasurements(*db, filter());
-            message = QString("%1: %2 measurements in the range")
-                          .arg(QString::fromStdString(db->Location()))
-                          .arg(records_.size());
-        } catch (const DatabaseError& e) {
-            message = QString("The register cannot be read: %1").arg(e.what());
-        }
+    try {
+        auto db = OpenRegister();
+        records_ = LoadFigureRows(*db, filter());
+        message =
+            QString("%1: %2 measurements in the range").arg(QString::fromStdString(db->Location())).arg(records_.size());
+    } catch (const DatabaseError& e) {
+        message = QString("The register cannot be read: %1").arg(e.what());
     }
     status->setText(message);
     days_ = WorkerDays(records_, rules());
@@ -268,8 +269,17 @@ void RegisterWindow::ShowDayMeasurements(int row) {
     if (row < 0 || row >= static_cast<int>(days_.size())) return;
     const WorkerDay& day = days_[static_cast<std::size_t>(row)];
     auto chosen = std::make_shared<std::vector<StoredMeasurement>>();
-    for (const auto& m : records_)
-        if (EmployeeLabel(m.employee) == day.employee && m.day == day.day) chosen->push_back(m);
+    RegisterFilter f = filter();
+    f.from = f.to = day.day;
+    f.employee = day.employee == kNoEmployee ? std::string() : day.employee;
+    f.exactEmployee = true;
+    try {
+        auto db = OpenRegister();
+        *chosen = LoadMeasurements(*db, f);
+    } catch (const DatabaseError& e) {
+        status->setText(QString("The register cannot be read: %1").arg(e.what()));
+        return;
+    }
     const NumberFormat format{state_.edition.DecimalSeparator, state_.edition.ThousandsSeparator, false};
     auto* dialog = new QDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -3,6 +3,7 @@
 // with a date range and text filters; copy, print and PDF of the tab in front.
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "controls/chart_model.h"
@@ -50,6 +51,8 @@ public:
 
 private:
     RegisterFilter filter() const;
+    // The register of the settings, its schema made current; throws DatabaseError with the reason.
+    std::unique_ptr<Database> OpenRegister() const;
     FigureRules rules() const;
     void showHistory();
     void exportPdf();

@@ -78,7 +78,7 @@ protected:
     ImportSummary Import(const std::vector<std::string>& paths) { return ImportDataFiles(*db_, paths, "tester"); }
     int64_t Count() { return DbInt(db_->Query("SELECT COUNT(*) FROM register_measurements", {}).at(0).at(0)); }
     std::vector<WorkerDay> Days(RegisterFilter filter = {}) {
-        auto records = LoadMeasurements(*db_, filter);
+        auto records = LoadFigureRows(*db_, filter);
         return WorkerDays(records, rules_);
     }
 
@@ -207,7 +207,7 @@ TEST_P(RegisterTest, ToolFiguresAndExceedances) {
                        .z = 0.2, .expHours = 8, .vdv = 5});
     Import({File("tools.cd5", records)});
 
-    const auto tools = ToolTable(LoadMeasurements(*db_, {}), rules_);
+    const auto tools = ToolTable(LoadFigureRows(*db_, {}), rules_);
     ASSERT_EQ(tools.size(), 2u);  // the excluded grinder record is no figure
     EXPECT_EQ(tools[0].tool, "Drill");
     EXPECT_EQ(tools[0].records, 4);
