@@ -43,6 +43,18 @@ got=$(count "$db")
 [ "$got" = "$expected" ] || fail "SQLite holds $got measurements, not $expected"
 echo "2 SQLite importers: $got measurements"
 
+# The figures' commands on that register: a worker's days, the day's measurements, the report.
+days=$("$cli" register days --register "$db" --employee "Worker 7" --from 01/01/2025 --to 2025-12-31 --json) ||
+  fail "register days failed"
+day=$(echo "$days" | /usr/bin/python3 -c 'import json,sys; d=json.load(sys.stdin); w=[r for r in d if r["Employee"]=="Worker 7"]; print(w[0]["Date"]) if w and all("Worker 7" in r["Employee"] for r in d) else sys.exit(1)') ||
+  fail "register days: $days"
+rows=$("$cli" register measurements --register "$db" --employee "Worker 7" --date "$day" | wc -l)
+[ "$rows" -ge 2 ] || fail "register measurements of Worker 7 on $day gave $rows lines"
+"$cli" register report --register "$db" --employee "Worker 7" --out "$work/worker7.pdf" || fail "register report failed"
+pdftotext "$work/worker7.pdf" - | grep -q "Daily exposure of Worker 7" || fail "the report does not name its worker"
+"$cli" register days --register "$db" --from 31/02/2025 >/dev/null 2>&1 && fail "a date that does not exist was taken"
+echo "days, measurements and the report of one worker"
+
 # The server stops while an import runs: the import fails with the reason, what it committed
 # stays, and a rerun completes it.
 "$make" "$work/big" 1500 20 1000 || fail "cannot write the big survey set"
