@@ -13,6 +13,7 @@
 
 #include "shown_main_window.h"
 #include "support/survey_files.h"
+#include "ui/download_command.h"
 #include "ui/register_commands.h"
 #include "ui/register_window.h"
 
@@ -60,6 +61,16 @@ private slots:
         prompts.ExpectMsgBox("0 new, 0 updated, 3 unchanged, 0 files failed", "Add to Register");
         w.registerCommands->mnuFileAddToRegister->trigger();
         QVERIFY(QFile::exists(data_.path() + "/Jentrix/register.sqlite"));
+
+        // A finished download goes in without a box when the user asked for it, and not otherwise.
+        std::vector<const Folder*> downloaded = {&state.workspace.folder(1)};
+        w.UpdateStatusText(QString("ready"));
+        w.download().onDownloaded(downloaded);
+        QCOMPARE(w.StatusText(), QString("ready"));
+        state.prefs.AddDownloadsToRegister = true;
+        w.download().onDownloaded(downloaded);
+        QCOMPARE(w.StatusText(), QString("Register: 0 new, 0 updated, 3 unchanged, 0 files failed"));
+        state.prefs.AddDownloadsToRegister = false;
     }
 
     void theTabsShowTheDaysToolsAndExceedances() {
