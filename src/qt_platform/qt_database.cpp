@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <atomic>
+#include <optional>
 
 namespace jx {
 namespace {
@@ -84,11 +85,7 @@ public:
             Fail(address.postgres ? DbFailure::Unreachable : DbFailure::Other,
                  "cannot open the register " + Location() + ": " + e.text().toStdString());
         }
-        if (address.postgres) {
-            // Statements are prepared once per connection, often while the register is still
-            // empty: a plan cached then (a scan of the whole table) would be kept as it grows.
-            Execute("SET plan_cache_mode = force_custom_plan", {});
-        } else {
+        if (!address.postgres) {
             Execute("PRAGMA journal_mode=WAL", {});
             // A register of a million rows keeps its indexes' pages in memory (64 MB at most).
             Execute("PRAGMA cache_size=-65536", {});
@@ -124,8 +121,12 @@ public:
     }
     void Rollback() override {
         // A broken connection has no transaction left to end: nothing to report.
-        if (address_.postgres) Connection().rollback();
-        else QSqlQuery(Connection()).exec("ROLLBACK");
+        if (address_.postgres) {
+            Connection().rollback();
+            plannedGeneric_.reset();  // a SET in the transaction is undone with it
+        } else {
+            QSqlQuery(Connection()).exec("ROLLBACK");
+        }
     }
 
     std::vector<DbRow> Query(const std::string& sql, const std::vector<DbValue>& values) override {
@@ -157,6 +158,17 @@ private:
         if (!q.exec(QString::fromLatin1(sql))) Throw(q.lastError());
     }
 
+    // Statements are prepared once per connection, often while the register is still empty. A
+    // lookup's plan cached then (a scan of the whole table) would be kept as the table grows, so
+    // lookups are planned afresh each time; an insert's plan does not depend on the table, and
+    // planning thousands of values afresh costs more than it brings.
+    void PlanFor(const QString& sql) {
+        const bool generic = sql.startsWith("INSERT");
+        if (plannedGeneric_ && *plannedGeneric_ == generic) return;
+        Direct(generic ? "SET plan_cache_mode = force_generic_plan" : "SET plan_cache_mode = force_custom_plan");
+        plannedGeneric_ = generic;
+    }
+
     [[noreturn]] void Fail(DbFailure f, const std::string& message) const { throw DatabaseError(f, message); }
 
     QSqlQuery& Run(const std::string& sql, const std::vector<DbValue>& values) {
@@ -178,6 +190,7 @@ private:
             if (!q.prepare(text)) Throw(q.lastError());
             it = cache_.insert(text, q);
         }
+        if (address_.postgres) PlanFor(text);
         QSqlQuery& q = it.value();
         for (std::size_t i = 0; i < values.size(); ++i) q.bindValue(static_cast<int>(i), ToVariant(values[i]));
         if (!q.exec()) {
@@ -201,6 +214,7 @@ private:
     QString name_;
     QHash<QString, QSqlQuery> cache_;
     QSqlQuery plain_;
+    std::optional<bool> plannedGeneric_;
 };
 
 }  // namespace
