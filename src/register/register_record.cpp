@@ -53,10 +53,8 @@ std::string StoredMeasurement::RowHash() const {
     std::vector<DbValue> values;
     AppendStoredValues(*this, values);
     std::string joined;
-    const int skip[] = {33, 34, 35};  // file hash, imported at, imported by
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (static_cast<int>(i) == skip[0] || static_cast<int>(i) == skip[1] || static_cast<int>(i) == skip[2])
-            continue;
+    // The last three columns (the file's hash, when and by whom) are no change of the measurement.
+    for (std::size_t i = 0; i + 3 < values.size(); ++i) {
         if (const auto* d = std::get_if<double>(&values[i])) {
             char buf[40];
             std::snprintf(buf, sizeof buf, "%.17g", *d);
