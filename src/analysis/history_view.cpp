@@ -343,4 +343,36 @@ HistoryScroll HistoryTableScrolled(AppState& state, Prompts& prompts, int value)
 
 int HistoryScrollMaximum(const MeasurementViewModel& view) { return view.HistorySampleCount + 9; }
 
+std::vector<std::string> HistoryTextHeadings(const MeasurementBase& record, int choice) {
+    if (record.iMeasurementType == 3) return {"Time", "X"};
+    if (record.iMeasurementType == kTypeHAV && choice == 0) return {"Time", "X", "Y", "Z", "Vector Sum"};
+    return {"Time", "X", "Y", "Z"};
+}
+
+HistoryTextRow HistoryTextSample(const MeasurementBase& record, int choice, int n) {
+    HistoryTextRow row;
+    std::array<double, 3> v{};
+    double sum = 0;
+    long interval = 0;
+    if (const auto* a8 = AsA8(&record)) {
+        const A8HistorySample& s = a8->TimeHistory(n);
+        v = choice == 0 ? s.AEq : choice == 1 ? s.Peak : s.CrestFactor;
+        sum = s.VectorSum;
+        interval = a8->Interval;
+    } else {
+        const auto* lin = AsLinear(&record);
+        const HistorySample& s = lin->TimeHistory(n);
+        if (choice == 0) v = {s.AEqAverageX, s.AEqAverageY, s.AEqAverageZ};
+        else if (choice == 1) v = {s.AmaxX, s.AmaxY, s.AmaxZ};
+        sum = std::sqrt(double{s.AEqAverageX} * s.AEqAverageX + double{s.AEqAverageY} * s.AEqAverageY +
+                        double{s.AEqAverageZ} * s.AEqAverageZ);
+        interval = lin->HistoryInterval;
+    }
+    const long start = record.StartTime.Hour * 3600L + record.StartTime.Minute * 60L + record.StartTime.Second;
+    row.secondsOfDay = ((start + interval * (n - 1)) % 86400 + 86400) % 86400;
+    if (record.iMeasurementType == 3) row.values = {v[0], 0, 0, 0};
+    else row.values = {v[0], v[1], v[2], sum};
+    return row;
+}
+
 }  // namespace jx

@@ -1,7 +1,9 @@
 #pragma once
 // The time history of the selected record as a paged table (tab 3) and a chart (tab 4), and the
 // trend of the group's included records (tab 5).
+#include <array>
 #include <string>
+#include <vector>
 
 #include "analysis/measurement_view.h"
 #include "state/measurement_view_model.h"
@@ -47,6 +49,18 @@ HistoryScroll HistoryTableScrolled(AppState& state, Prompts& prompts, int value)
 HistoryScroll HistoryTablePlacement(const MeasurementViewModel& view, int value);
 // The largest scroll value: one step per sample, plus the rows above the table.
 int HistoryScrollMaximum(const MeasurementViewModel& view);
+
+// The columns of the history text of a record for a "Display" choice (0 level, 1 maximum or peak,
+// 2 crest factor): "Time", "X" and, but for a single-axis record, "Y", "Z" and for a hand-arm record
+// at choice 0 "Vector Sum".
+std::vector<std::string> HistoryTextHeadings(const MeasurementBase& record, int choice);
+// Sample n (1-based) of that text: its time of day and one value per heading after "Time", in the
+// record's own units (a linear sample has no crest factor: 0).
+struct HistoryTextRow {
+    long secondsOfDay = 0;
+    std::array<double, 4> values{};
+};
+HistoryTextRow HistoryTextSample(const MeasurementBase& record, int choice, int n);
 
 // Time label of sample n (1-based) of a record: start time plus (n − 1) intervals, hh:mm:ss.
 std::string SampleTimeLabel(const MeasurementBase& record, int n);

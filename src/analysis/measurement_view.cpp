@@ -59,13 +59,9 @@ std::optional<long> WholeNumber(const AppState& state, const std::string& text) 
 void ColourPoints(const AppState& state, GridModel& grid, int recordRows, bool totalsRow) {
     const int col = grid.ColumnOf(kPointsHeading);
     if (col < 0) return;
-    const bool hav = GroupMeasurementType(state) == kTypeHAV;
     const int last = recordRows + (totalsRow ? 1 : 0);
-    for (int r = 1; r <= last && r < grid.Rows(); ++r) {
-        const auto points = WholeNumber(state, grid.TextMatrix(r, col));
-        if (!points) continue;
-        grid.SetCellBackColor(r, col, PointsColour(*points, hav));
-    }
+    for (int r = 1; r <= last && r < grid.Rows(); ++r)
+        if (const auto colour = PointsCellColour(state, grid.TextMatrix(r, col))) grid.SetCellBackColor(r, col, *colour);
 }
 
 void FillGrid(AppState& state, ViewServices& s, int tab, int listMode, bool allRecords) {
@@ -299,6 +295,12 @@ void GridColumnsResized(AppState& state, int tab, const std::vector<int>& widths
         fields.at(static_cast<std::size_t>(columns[c] - 1)).width = widths[c];
         if (static_cast<int>(c) < grid.Cols()) grid.SetColWidth(static_cast<int>(c), widths[c]);
     }
+}
+
+std::optional<Rgb> PointsCellColour(const AppState& state, const std::string& text) {
+    const auto points = WholeNumber(state, text);
+    if (!points) return std::nullopt;
+    return PointsColour(*points, GroupMeasurementType(state) == kTypeHAV);
 }
 
 std::string GridColumnToolTip(const AppState& state, int tab, int col) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/rgb.h"
 #include "platform/picture_probe.h"
 #include "platform/prompts.h"
 #include "state/preferences.h"
@@ -30,6 +31,10 @@ void RemoveSelectedRecords(AppState& state);
 std::optional<std::string> ShowToolPictureFullSize(const AppState& state);
 // Folder of the tool pictures, ending in a separator. An ImagePath beginning with "\" lies under DataPath.
 std::string ImageFolder(const Preferences& prefs);
+
+// The background of an "Exposure Points" cell of the current group showing `text`: green below
+// 100, orange below 400 (529 for whole-body), red above; nothing when the text is no number.
+std::optional<Rgb> PointsCellColour(const AppState& state, const std::string& text);
 
 // A grid of tab 0 or 1 reports that the user moved its selection (current row and the far row).
 void GridSelectionChanged(AppState& state, ViewServices& services, int tab, int row, int rowSel);

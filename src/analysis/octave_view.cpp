@@ -58,6 +58,12 @@ std::string OctaveBandLine(const AppState& state, const OctaveSnapshot& octave, 
     return line;
 }
 
+std::vector<std::pair<std::string, double>> OctaveBandLevels(const OctaveSnapshot& octave) {
+    std::vector<std::pair<std::string, double>> bands;
+    for (const Band& b : kBands) bands.emplace_back(b.label, ShortestDouble(octave.*b.level));
+    return bands;
+}
+
 OctaveSnapshot* RememberedOctave(AppState& state) {
     const int f = state.view.CompareFolderIndex;
     if (f < 1 || f > state.workspace.FolderCount()) return nullptr;

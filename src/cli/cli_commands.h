@@ -16,6 +16,8 @@ int CmdConvert(const Args& args);
 int CmdShow(const Args& args);
 // The printed report of a measurement view tab or of a location table, as a PDF file.
 int CmdReport(const Args& args);
+// A view's table, a folder or a whole data file as an .xlsx workbook or a .csv file.
+int CmdExport(const Args& args);
 // Identifies the meter on --port, downloads its logs and saves them to --out.
 int CmdDownload(const Args& args);
 // Identifies the meter on --port, checks for newer firmware and, unless --check, flashes it.

@@ -15,6 +15,7 @@ Commands:
   list        the folders and groups of a data file
   show        the clipboard text of one tab of a group's measurement view, or of a location table
   report      the printed report of one tab, location or octave snapshot, as a PDF file
+  export      one tab, location, snapshot, folder or the whole file as a spreadsheet (.xlsx, .csv)
   convert     rewrites a data file, regrouped or in another layout
   download    downloads a meter's logs into a data file
   firmware    checks for and installs newer firmware in a meter
@@ -73,7 +74,8 @@ Tabs and line breaks inside names are written as spaces.
                  "groups": [{"group": 1, "name": "...", "type": 1, "typeName": "Hand-Arm Vibration",
                              "records": 3}, ...]}, ...]}
 )HELP"},
-        {"show", R"HELP(usage: jentrix-cli show FILE --folder F (--group G [--tab 0|1|2|3|6] [--record R] | --location L) [--json]
+        {"show", R"HELP(usage: jentrix-cli show FILE --folder F (--group G [--tab 0|1|2|3|6] [--record R] | --location L |
+                        --octave O [--compare O2]) [--json]
 
 Prints exactly what the copy of one tab of a group's measurement view, or of a location table,
 puts on the clipboard, with the Clipboard column lists of the settings. Lines end in CR LF; numbers
@@ -93,12 +95,38 @@ sample from the second), tab 6 its Alarms grid (grade colours as "OK", "Alert", 
   --tab N       0 Calculator, 1 VDV Calculator, 2 Cumulative Data, 3 History (Table), 6 Alarms
   --record R    the record of tabs 2, 3 and 6, from 1 (default 1)
   --location L  the location's position in the folder, from 1, instead of a group
+  --octave O    the chart copy of octave snapshot O (its band levels and footnote); --compare O2
+                that of its comparison with snapshot O2
   --json        tabs 0 and 1 only: prints the same as one JSON object instead:
                 {"file": FILE, "folder": F, "group": G, "tab": 0, "groupName": "...",
                  "columns": ["No", ...], "records": [{"No": "1", ...}, ...],
                  "totals": {"Ai(8)": "...", ...} or null}
                 "totals" holds only the columns that have a total.
 A cell that cannot be shown is empty, with its message on standard error.
+)HELP"},
+        {"export", R"HELP(usage: jentrix-cli export FILE --out OUT.xlsx|OUT.csv
+                          [--folder F [--group G [--tab 0|1|2|3|6] [--record R]] | --location L |
+                           --octave O [--compare O2]] [--csv-locale]
+
+Writes what show prints (or the snapshot the octave view shows) as a spreadsheet; the format
+follows the extension of OUT. The file is written whole beside OUT and then takes its name: a
+failure leaves an earlier OUT as it was.
+  no selector   the whole file: one sheet per group (its Calculator rows and totals), per location
+                and per snapshot of every folder (.xlsx only)
+  --folder F    with nothing more: that folder alone, as the whole file is (.xlsx only)
+  --group G     tab --tab of group G (default 0), as show chooses it; --record R for tabs 2, 3, 6.
+                Tab 3 holds the whole history, on further sheets beyond 1,048,575 samples
+  --location L  the location table of folder F (default 1)
+  --octave O    snapshot O of folder F (default 1); --compare O2 compares it with snapshot O2
+  --csv-locale  .csv with "," decimals and ";" between cells (default "." and ",")
+In an .xlsx file numbers are numbers with the shown decimals as their format, dates show
+dd/mm/yy, times and durations are time values, units stand in the headings ("X (m/s²)"), the
+heading row is bold and frozen and the points cells have their screen colours. A shown text that is
+no number (">24 hrs") stays text. A .csv file is UTF-8 with RFC 4180 quoting, one heading row and
+ISO dates (2025-03-14).
+Exit status 2 with the reason on standard error: an extension that is neither .xlsx nor .csv,
+a folder, group, record, location or snapshot the file does not have, or a file that cannot be
+written.
 )HELP"},
         {"report", R"HELP(usage: jentrix-cli report FILE --folder F (--group G [--tab N] [--record R] | --location L [--chart] |
                           --octave O [--compare O2]) --out OUT.pdf

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <system_error>
 
+#include "analysis/history_view.h"
+#include "analysis/location_view.h"
 #include "analysis/measurement_view.h"
+#include "analysis/octave_view.h"
 #include "app/edition_profile.h"
 #include "app/locale_numbers.h"
 #include "files/data_file_io.h"
@@ -39,6 +42,25 @@ public:
 bool PositiveNumber(const std::string& text, int& value) {
     const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && r.ec == std::errc{} && r.ptr == text.data() + text.size() && value >= 1;
+}
+
+std::optional<ViewArgs> ParseViewArgs(const Args& args, const std::string& tabs) {
+    ViewArgs v;
+    const std::string tab = Option(args, "--tab", "0");
+    const std::string location = Option(args, "--location");
+    const std::string octave = Option(args, "--octave");
+    const std::string compare = Option(args, "--compare");
+    v.group = !Option(args, "--group").empty();
+    v.choice.chart = HasFlag(args, "--chart");
+    v.views = int{v.group} + int{!location.empty()} + int{!octave.empty()};
+    if (tab.size() != 1 || tabs.find(tab[0]) == std::string::npos ||
+        (!location.empty() && !PositiveNumber(location, v.choice.location)) ||
+        (!octave.empty() && !PositiveNumber(octave, v.choice.octave)) ||
+        (!compare.empty() && (octave.empty() || !PositiveNumber(compare, v.choice.compare))) ||
+        (v.choice.chart && location.empty()))
+        return std::nullopt;
+    v.choice.tab = tab[0] - '0';
+    return v;
 }
 
 CliSession::CliSession() {
@@ -99,6 +121,51 @@ std::string CliSession::ShowMeasurementView(int tab) {
     if (state.view.CurrentViewKind != 20) return "the group cannot be shown";
     if (!state.view.Display.TabVisible[static_cast<std::size_t>(tab)])
         return "the record has no tab " + std::to_string(tab);
+    return "";
+}
+
+namespace {
+
+// A comparison asked for on the command line: the question whether to compare snapshots of
+// different filters is answered yes (and still shown on stderr).
+class CompareAnywayPrompts : public StderrPrompts {
+public:
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
+        StderrPrompts::MsgBox(prompt, buttons, title);
+        return (buttons & 7) == MsgYesNo ? AnswerYes : AnswerOk;
+    }
+};
+
+}  // namespace
+
+std::string CliSession::ShowView(const ViewChoice& choice) {
+    if (choice.location) {
+        if (choice.location > folder->Locations->Count())
+            return "no location " + std::to_string(choice.location) + " in the folder";
+        state.workspace.SetNodeKind("R");
+        state.workspace.SetNodePosition(choice.location);
+        const PaneOutcome shown = choice.chart ? ShowLocationChart(state, prompts) : ShowLocationTable(state, prompts);
+        if (shown != PaneOutcome::Shown) return "the location has no readings";
+    } else if (choice.octave) {
+        auto& octaves = *folder->Octaves;
+        for (const int o : {choice.octave, choice.compare})
+            if (o > octaves.Count()) return "no octave " + std::to_string(o) + " in the folder";
+        state.workspace.SetNodeKind("S");
+        state.workspace.SetCurrentOctave(&octaves(choice.octave));
+        if (choice.compare) {
+            state.view.CompareFolderIndex = state.workspace.currentFolderIndex();
+            state.view.CompareOctaveIndex = choice.compare;
+            state.view.CompareNodeText = octaves(choice.compare).Name;
+            CompareAnywayPrompts answers;
+            if (CompareOctaves(state, answers) != PaneOutcome::Shown) return "the snapshots cannot be compared";
+        } else {
+            ShowOctave(state);
+        }
+    } else {
+        if (const std::string error = ShowMeasurementView(choice.tab); !error.empty()) return error;
+        // As the window lays out a history or trend tab when it comes to the front.
+        if (choice.tab >= kTabHistoryTable && choice.tab <= kTabTrend) PrepareHistoryTab(state, prompts, choice.tab);
+    }
     return "";
 }
 

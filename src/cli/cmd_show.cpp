@@ -12,7 +12,8 @@ namespace jx::cli {
 namespace {
 
 const char* kUsage =
-    "usage: jentrix-cli show FILE --folder F (--group G [--tab 0|1|2|3|6] [--record R] | --location L) [--json]";
+    "usage: jentrix-cli show FILE --folder F (--group G [--tab 0|1|2|3|6] [--record R] | --location L | "
+    "--octave O [--compare O2]) [--json]";
 
 // The table with its cells named by their column headings.
 nlohmann::ordered_json TableJson(const MeasurementTable& table) {
@@ -35,18 +36,13 @@ nlohmann::ordered_json TableJson(const MeasurementTable& table) {
 }  // namespace
 
 int CmdShow(const Args& args) {
-    const Args pos = Positionals(args, {"--folder", "--group", "--tab", "--record", "--location"});
-    const std::string tabText = Option(args, "--tab", "0");
-    const std::string locationText = Option(args, "--location");
-    const bool group = !Option(args, "--group").empty();
+    const Args pos = Positionals(args, {"--folder", "--group", "--tab", "--record", "--location", "--octave", "--compare"});
     const bool json = HasFlag(args, "--json");
-    int locationIndex = 0;
-    if (pos.size() != 1 || group == !locationText.empty() ||
-        (!locationText.empty() && !PositiveNumber(locationText, locationIndex)) ||
-        (tabText != "0" && tabText != "1" && tabText != "2" && tabText != "3" && tabText != "6"))
-        return Fail(kUsage);
-    const int tab = tabText[0] - '0';
-    if (json && (locationIndex || (tab != kTabCalculator && tab != kTabVdvCalculator)))
+    const auto view = ParseViewArgs(args, "01236");
+    if (pos.size() != 1 || !view || view->views != 1 || view->choice.chart) return Fail(kUsage);
+    const int tab = view->choice.tab;
+    const int locationIndex = view->choice.location;
+    if (json && (locationIndex || view->choice.octave || (tab != kTabCalculator && tab != kTabVdvCalculator)))
         return Fail("--json prints the Calculator and VDV Calculator tables (--tab 0|1)");
 
     CliSession session;
@@ -55,9 +51,13 @@ int CmdShow(const Args& args) {
 
     std::string text;
     try {
-        if (locationIndex) {
+        if (view->choice.octave) {
+            if (const std::string error = session.ShowView(view->choice); !error.empty()) return Fail(error);
+            text = ChartCopyText(state.view.Chart1);
+        } else if (locationIndex) {
             const auto& locations = *session.folder->Locations;
-            if (locationIndex > locations.Count()) return Fail("no location " + locationText + " in the folder");
+            if (locationIndex > locations.Count())
+                return Fail("no location " + std::to_string(locationIndex) + " in the folder");
             text = LocationTableClipboardText(state, locations(locationIndex));
         } else if (tab == kTabCalculator || tab == kTabVdvCalculator) {
             const MeasurementTable table = MeasurementViewTable(state, session.prompts, tab);

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
         {"list", CmdList},
         {"show", CmdShow},
         {"report", CmdReport},
+        {"export", CmdExport},
         {"convert", CmdConvert},
         {"download", CmdDownload},
         {"firmware", CmdFirmware},

@@ -6,6 +6,7 @@
 
 #include "analysis/alarm_view.h"
 #include "analysis/field_values.h"
+#include "analysis/history_view.h"
 #include "analysis/measurement_value_format.h"
 #include "analysis/location_view.h"
 #include "analysis/selected_record.h"
@@ -102,38 +103,18 @@ std::string GridClipboardText(const GridModel& grid, bool gradeWords) {
 void DisplayTimeHistoryClipboard(AppState& state, std::string& text) {
     const MeasurementBase& rec = SelectedRecord(state);
     const int choice = state.view.Display.HistoryDisplayIndex;
-    const bool single = rec.iMeasurementType == 3;
-    const bool vectorSum = rec.iMeasurementType == kTypeHAV && choice == 0;
-    text = single ? "Time\tX" : vectorSum ? "Time\tX\tY\tZ\tVector Sum" : "Time\tX\tY\tZ";
+    const std::vector<std::string> headings = HistoryTextHeadings(rec, choice);
+    text.clear();
+    for (std::size_t c = 0; c < headings.size(); ++c) text += (c ? "\t" : "") + headings[c];
     text += "\r\n";
 
     const NumberFormat format = CurrentNumberFormat(state);
-    auto value = [&](double v) { return FormatMeasurementValue(format, v, 2, rec.Metric, rec.Units, rec.Instrument); };
-    const auto* a8 = AsA8(&rec);
-    const auto* lin = AsLinear(&rec);
-    const long interval = a8 ? a8->Interval : lin->HistoryInterval;
-    const long start = rec.StartTime.Hour * 3600L + rec.StartTime.Minute * 60L + rec.StartTime.Second;
-    const int count = rec.SampleCount();
-    for (int i = 2; i <= count; ++i) {
-        std::array<double, 3> v{};
-        double sum = 0;
-        if (a8) {
-            const A8HistorySample& s = a8->TimeHistory(i);
-            v = choice == 0 ? s.AEq : choice == 1 ? s.Peak : s.CrestFactor;
-            sum = s.VectorSum;
-        } else {
-            const HistorySample& s = lin->TimeHistory(i);
-            if (choice == 0) v = {s.AEqAverageX, s.AEqAverageY, s.AEqAverageZ};
-            else if (choice == 1) v = {s.AmaxX, s.AmaxY, s.AmaxZ};
-            // Linear samples have no crest factor: 0.
-            sum = std::sqrt(double{s.AEqAverageX} * s.AEqAverageX + double{s.AEqAverageY} * s.AEqAverageY +
-                            double{s.AEqAverageZ} * s.AEqAverageZ);
-        }
-        const long t = ((start + interval * (i - 1)) % 86400 + 86400) % 86400;
+    for (int i = 2; i <= rec.SampleCount(); ++i) {
+        const HistoryTextRow row = HistoryTextSample(rec, choice, i);
+        const long t = row.secondsOfDay;
         text += TwoDigits(t / 3600) + ":" + TwoDigits(t / 60 % 60) + ":" + TwoDigits(t % 60) + "\t";
-        text += value(v[0]) + "\t";
-        if (!single) text += value(v[1]) + "\t" + value(v[2]) + "\t";
-        if (vectorSum) text += value(sum) + "\t";
+        for (std::size_t v = 0; v + 1 < headings.size(); ++v)
+            text += FormatMeasurementValue(format, row.values[v], 2, rec.Metric, rec.Units, rec.Instrument) + "\t";
         text += "\r\n";
     }
 }

@@ -27,6 +27,7 @@
 #include "editing/measurement_editing.h"
 #include "ui/chart_widget.h"
 #include "ui/download_command.h"
+#include "ui/export_commands.h"
 #include "ui/firmware_command.h"
 #include "ui/about_dialog.h"
 #include "ui/options_dialog.h"
@@ -96,6 +97,7 @@ MainWindow::MainWindow(AppState& state, AppServices& services, QWidget* parent)
     LogoBox->setAction("imgDownload", [this] { mnuFileAcquire->trigger(); });
     connectView();
     reports = new ReportCommands(*this, state, services.prompts);
+    exports = new ExportCommands(*this, state, services.prompts, services.files);
     download_ = std::make_unique<DownloadCommand>(state, services.prompts, services.settings, *this);
     firmware_ = std::make_unique<FirmwareCommand>(state, services.prompts, services.settings, *this, *download_);
     connect(mnuHelpUpdateFirmware, &QAction::triggered, this, [this] { firmware_->Run(); });
@@ -401,6 +403,7 @@ void MainWindow::SetFileCommandsEnabled(bool enabled) {
     for (QAction* a : {mnuFileClose, mnuFilePrint, mnuFileSave, mnuFileSaveAs, ToolbarButton("Print"),
                        ToolbarButton("Save"), ToolbarButton("Copy"), reports->mnuFileExportPdf})
         a->setEnabled(enabled);
+    if (exports) exports->mnuFileExportSpreadsheet->setEnabled(enabled);
     mnuFileCloseAll->setEnabled(true);
 }
 

@@ -34,6 +34,7 @@ class HomePage;
 class MeasurementViewWidget;
 class RegisterCommands;
 class ReportCommands;
+class ExportCommands;
 class TreeWidget;
 
 class MainWindow : public QMainWindow, public MainWindowView, public DownloadHost {
@@ -106,6 +107,7 @@ public:
     DownloadCommand& download() { return *download_; }
     ReportCommands* reports = nullptr;
     RegisterCommands* registerCommands = nullptr;
+    ExportCommands* exports = nullptr;
     // Chart copy: the chart's picture and its data text with the footnote, together.
     void CopyChartToClipboard();
 

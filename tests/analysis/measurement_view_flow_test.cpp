@@ -13,6 +13,7 @@
 #include "support/memory_settings_store.h"
 #include "support/scripted_prompts.h"
 #include "support/recording_main_window_view.h"
+#include "support/test_folder.h"
 #include "support/view_fixture_folder.h"
 #include "tree/tree_manager.h"
 
@@ -33,10 +34,7 @@ protected:
         LoadPreferences({store, "Hexamon", "/tmp"}, RunningVersionText(), state.prefs, state.catalogue,
                         state.ColumnLists, state.ExposureLimits);
         state.edition.AppTitle = "Hexamon";
-        dir = fs::temp_directory_path() / ("jx-view-flow-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test::FreshTestFolder("jx-view-flow");
         path = (dir / "survey.cd5").string();
         WriteSurveyFile(path);
         ASSERT_TRUE(OpenLinearFile(state, path).opened());

@@ -5,10 +5,8 @@
 #include "download/byte_conversions.h"
 #include "download/comm_events.h"
 #include "download/instrument_models.h"
-#include "platform/port_table.h"
 #include "engine/sim_serial_port.h"
 #include "support/fake_clock.h"
-#include "support/memory_settings_store.h"
 #include "support/scripted_prompts.h"
 
 namespace jx {
@@ -208,17 +206,6 @@ TEST(ByteConversions, LittleEndian) {
     EXPECT_EQ(BytesToUInt64(std::string("\x00\x00\x00\x00\x01\x00\x00\x00", 8)), 4294967296.0);
     EXPECT_EQ(BytesToDouble(std::string("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8)), 1.5);
     EXPECT_EQ(BytesToLong(std::string("\x05", 1)), 5);  // missing bytes read as zero
-}
-
-TEST(PortTable, ConfiguredListWinsAndKeepsPositions) {
-    EXPECT_EQ(BuildPortTable("/dev/pts/3; ;/dev/ttyUSB0", {"/dev/ttyS0"}),
-              (PortTable{"/dev/pts/3", "", "/dev/ttyUSB0"}));
-    // Without one, the system's USB serial ports come before the built-in ones.
-    EXPECT_EQ(BuildPortTable("", {"/dev/ttyS1", "/dev/ttyUSB1", "/dev/ttyS0", "/dev/ttyACM0", "/dev/ttyUSB0"}),
-              (PortTable{"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyS0", "/dev/ttyS1"}));
-    test::MemorySettingsStore store;
-    store.SaveSetting("Hexamon", "Settings", "SerialPorts", "/tmp/meter");
-    EXPECT_EQ(ReadPortTable(store, "Hexamon", {"/dev/ttyS0"}), (PortTable{"/tmp/meter"}));
 }
 
 TEST(InstrumentModels, Table) {

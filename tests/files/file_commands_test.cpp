@@ -13,6 +13,7 @@
 #include "support/folder_fixture.h"
 #include "support/recording_window.h"
 #include "support/scripted_prompts.h"
+#include "support/test_folder.h"
 #include "tree/tree_manager.h"
 
 namespace jx {
@@ -31,11 +32,7 @@ struct FileCommands : ::testing::Test {
     fs::path dir;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("jx-files-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test::FreshTestFolder("jx-files");
         state.edition.CompanyWord = "Ravelle";
         state.edition.AppTitle = "Hexamon";
         state.prefs.GroupBy = "Employee";

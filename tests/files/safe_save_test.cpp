@@ -8,20 +8,23 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <set>
 #include <system_error>
 
 #include "files/data_file_io.h"
 #include "support/failing_file_system.h"
+#include "support/ordinary_user.h"
+#include "support/test_folder.h"
 
 namespace jx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::AsOrdinaryUser;
 using test::FailingFileSystem;
 using test::FsStep;
+using test::GiveToOrdinaryUser;
 
 const std::string kOld = "FOLDER,old\r\nGROUP,1\r\n";
 const std::string kNew = "FOLDER,new and longer than the old one\r\nGROUP,1\r\nGROUP,2\r\n";
@@ -31,11 +34,7 @@ struct SafeSave : ::testing::Test {
     std::string path;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("jx-save-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = test::FreshTestFolder("jx-save");
         path = (dir / "data.cd5").string();
         WriteFileReplacing(path, kOld);
     }
@@ -192,26 +191,6 @@ TEST_F(SafeSave, ASymbolicLinkIsSavedThroughAndStays) {
     EXPECT_EQ(SaveError(files, (dir / "dangling.cd5").string(), kOld), 0);
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.cd5"));
     EXPECT_EQ(ReadFileBytes((dir / "real" / "later.cd5").string()), kOld);
-}
-
-// Runs `save` as an ordinary user (nobody, when the tests run as root) and returns its result.
-int AsOrdinaryUser(const std::function<int()>& save) {
-    if (::geteuid() != 0) return save();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(200);
-        ::_exit(save());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 201;
-}
-
-// Hands the test folder and file to the user AsOrdinaryUser runs as.
-void GiveToOrdinaryUser(const fs::path& p) {
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0) << p;
-    }
 }
 
 struct stat Stat(const std::string& p) {

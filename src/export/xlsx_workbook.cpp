@@ -1,0 +1,167 @@
+#include "export/xlsx_workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <tuple>
+
+#include "export/sheet_names.h"
+
+namespace jx {
+namespace {
+
+std::string NumberFormatOf(const ExportCell& cell) {
+    using K = ExportCell::Kind;
+    switch (cell.kind) {
+        case K::Number: {
+            std::string f = cell.grouped ? "#,##0" : "0";
+            if (cell.decimals > 0) f += "." + std::string(static_cast<std::size_t>(cell.decimals), '0');
+            return f;
+        }
+        case K::Date: return "dd/mm/yy";
+        case K::TimeOfDay: return cell.seconds ? "hh:mm:ss" : "hh:mm";
+        case K::Duration: return cell.seconds ? "[h]:mm:ss" : "[h]:mm";
+        default: return "";
+    }
+}
+
+// Widths in characters, from the longest shown text.
+double ColumnWidth(std::size_t chars) { return std::min(60.0, static_cast<double>(chars) * 1.1 + 2); }
+
+std::size_t CharCount(const std::string& s) {
+    std::size_t n = 0;
+    for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+uint32_t Colour(const Rgb& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
+
+class Workbook {
+public:
+    explicit Workbook(const std::string& path) {
+        lxw_workbook_options options{};
+        // Rows go to the file as they are made: a long history needs no more memory than a short one.
+        options.constant_memory = LXW_TRUE;
+        book_ = workbook_new_opt(path.c_str(), &options);
+        if (!book_) throw std::runtime_error("cannot create " + path);
+    }
+    ~Workbook() {
+        if (book_) workbook_close(book_);
+    }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    void Close(const std::string& path) {
+        const lxw_error e = workbook_close(book_);
+        book_ = nullptr;
+        if (e != LXW_NO_ERROR) throw std::runtime_error("cannot write " + path + ": " + lxw_strerror(e));
+    }
+
+    lxw_worksheet* AddSheet(const std::string& wish) {
+        lxw_worksheet* sheet = workbook_add_worksheet(book_, UniqueSheetName(wish, names_).c_str());
+        if (!sheet) throw std::runtime_error("cannot add the sheet " + wish);
+        return sheet;
+    }
+
+    lxw_format* Format(const std::string& number, bool bold, const std::optional<Rgb>& fill) {
+        const auto key = std::make_tuple(number, bold, fill ? static_cast<int>(Colour(*fill)) : -1);
+        if (const auto it = formats_.find(key); it != formats_.end()) return it->second;
+        lxw_format* f = workbook_add_format(book_);
+        if (!number.empty()) format_set_num_format(f, number.c_str());
+        if (bold) format_set_bold(f);
+        if (fill) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, Colour(*fill));
+        }
+        formats_.emplace(key, f);
+        return f;
+    }
+
+private:
+    lxw_workbook* book_ = nullptr;
+    std::set<std::string> names_;
+    std::map<std::tuple<std::string, bool, int>, lxw_format*> formats_;
+};
+
+void Check(lxw_error e) {
+    if (e != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(e));
+}
+
+struct SheetWriter {
+    Workbook& book;
+    const SheetTable& table;
+    lxw_worksheet* sheet = nullptr;
+    lxw_row_t row = 0;
+    std::vector<std::size_t> widths;
+
+    void Start(const std::string& name) {
+        Finish();
+        sheet = book.AddSheet(name);
+        row = 0;
+        widths.assign(table.headings.size(), 0);
+        lxw_format* bold = book.Format("", true, std::nullopt);
+        for (std::size_t c = 0; c < table.headings.size(); ++c) {
+            Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), table.headings[c].c_str(), bold));
+            widths[c] = CharCount(table.headings[c]);
+        }
+        worksheet_freeze_panes(sheet, 1, 0);
+        row = 1;
+    }
+
+    void Write(const ExportRow& cells, bool bold) {
+        if (cells.size() > widths.size()) widths.resize(cells.size(), 0);
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const ExportCell& cell = cells[c];
+            const auto col = static_cast<lxw_col_t>(c);
+            lxw_format* f = book.Format(NumberFormatOf(cell), bold, cell.fill);
+            if (cell.kind == ExportCell::Kind::Empty) {
+                if (bold || cell.fill) Check(worksheet_write_blank(sheet, row, col, f));
+                continue;
+            }
+            widths[c] = std::max(widths[c], CharCount(cell.text));
+            if (cell.kind == ExportCell::Kind::Text) {
+                Check(worksheet_write_string(sheet, row, col, cell.text.c_str(), f));
+            } else {
+                const bool time = cell.kind == ExportCell::Kind::TimeOfDay || cell.kind == ExportCell::Kind::Duration;
+                Check(worksheet_write_number(sheet, row, col, time ? cell.value / 86400.0 : cell.value, f));
+            }
+        }
+        ++row;
+    }
+
+    void Finish() {
+        if (!sheet) return;
+        for (std::size_t c = 0; c < widths.size(); ++c)
+            Check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                       ColumnWidth(widths[c]), nullptr));
+        sheet = nullptr;
+    }
+};
+
+}  // namespace
+
+void WriteXlsxWorkbook(const std::string& path, const std::vector<SheetTable>& tables, std::size_t rowsPerSheet) {
+    Workbook book(path);
+    for (const SheetTable& table : tables) {
+        SheetWriter writer{book, table, nullptr, 0, {}};
+        writer.Start(table.name);
+        ExportRow cells;
+        for (std::size_t i = 0, onSheet = 0, part = 1; i < table.rowCount; ++i, ++onSheet) {
+            // A table longer than a sheet goes on in "<name> (2)" under the same headings.
+            if (onSheet == rowsPerSheet) {
+                writer.Start(table.name + " (" + std::to_string(++part) + ")");
+                onSheet = 0;
+            }
+            cells.clear();
+            table.row(i, cells);
+            writer.Write(cells, i >= table.totalsFrom);
+        }
+        writer.Finish();
+    }
+    book.Close(path);
+}
+
+}  // namespace jx
