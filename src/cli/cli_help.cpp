@@ -48,6 +48,7 @@ from ~/.pgpass or PGPASSWORD; an address holding one is refused.
                           "(no employee)" for records without one)
   --tool TEXT             tools whose name holds TEXT
   --json                  the same rows as named fields
+  --out FILE.xlsx|.csv    days, tools, exceedances and measurements written as a spreadsheet
 Figures use the limits and the "WBV_ExpPoints" setting of the user's settings, as the Calculator does.
 )HELP"},
         {"strings", R"HELP(usage: jentrix-cli strings ID [--edition NAME]

@@ -5,6 +5,9 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_session.h"
+#include "export/spreadsheet_export.h"
+#include "export/spreadsheet_file.h"
+#include "platform/posix_file_system.h"
 #include "register/register_address.h"
 #include "register/register_import.h"
 #include "register/register_schema.h"
@@ -76,9 +79,20 @@ Json TableJson(const RegisterTable& table) {
     return rows;
 }
 
-void PrintTable(const RegisterTable& table, bool json) {
+// --out FILE.xlsx|FILE.csv writes the table as the spreadsheet export does; otherwise the text.
+int PrintTable(const RegisterTable& table, bool json, const std::string& out, const AppState& state) {
+    if (!out.empty()) {
+        try {
+            PosixFileSystem files;
+            WriteSpreadsheet(files, out, {RegisterSheet(table)}, UserCsvStyle(state));
+        } catch (const std::exception& e) {
+            return Fail("cannot write " + out + ": " + e.what());
+        }
+        return 0;
+    }
     if (json) std::cout << TableJson(table).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
     else std::cout << RegisterTableText(table) << std::flush;
+    return 0;
 }
 
 int Import(Database& db, const Args& args) {
@@ -189,6 +203,7 @@ int CmdRegister(const Args& args) {
         const NumberFormat format{session.state.edition.DecimalSeparator, session.state.edition.ThousandsSeparator,
                                   false};
         const bool json = HasFlag(args, "--json");
+        const std::string out = Option(args, "--out");
         if (sub == "measurements" || sub == "report") {
             if (Option(args, "--employee").empty())
                 return Fail("usage: jentrix-cli register " + sub + " --employee E " +
@@ -200,11 +215,9 @@ int CmdRegister(const Args& args) {
             const std::string day = IsoDay(Option(args, "--date"));
             if (day.empty()) return Fail("usage: jentrix-cli register measurements --employee E --date D");
             filter.from = filter.to = day;
-            PrintTable(MeasurementsTable(LoadMeasurements(*db, filter), rules, format), json);
-            return 0;
+            return PrintTable(MeasurementsTable(LoadMeasurements(*db, filter), rules, format), json, out, session.state);
         }
         if (sub == "report") {
-            const std::string out = Option(args, "--out");
             if (out.empty()) return Fail("usage: jentrix-cli register report --employee E --out FILE.pdf");
             auto records = LoadMeasurements(*db, filter);
             if (records.empty()) return Fail("no measurements of " + Option(args, "--employee") + " in the range");
@@ -212,13 +225,10 @@ int CmdRegister(const Args& args) {
             return PrintWorkerReport(session.state, session.prompts, printer, filter, records, rules) ? 0 : 2;
         }
         auto records = LoadFigureRows(*db, filter);
-        if (sub == "tools") {
-            PrintTable(ToolsTable(ToolTable(records, rules), format), json);
-            return 0;
-        }
+        if (sub == "tools") return PrintTable(ToolsTable(ToolTable(records, rules), format), json, out, session.state);
         const auto days = WorkerDays(records, rules);
-        PrintTable(sub == "days" ? WorkerDaysTable(days, format) : ExceedancesTable(Exceedances(days)), json);
-        return 0;
+        return PrintTable(sub == "days" ? WorkerDaysTable(days, format) : ExceedancesTable(Exceedances(days)), json,
+                          out, session.state);
     } catch (const DatabaseError& e) {
         return Fail("the register " + db->Location() + ": " + e.what());
     }

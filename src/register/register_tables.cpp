@@ -1,6 +1,7 @@
 #include "register/register_tables.h"
 
 #include "analysis/exposure_calculations.h"
+#include <cstdio>
 #include <stdexcept>
 
 #include "model/codes.h"
@@ -105,6 +106,34 @@ RegisterTable MeasurementsTable(const std::vector<StoredMeasurement>& records, c
                           Figure(format, a8), Points(points, m.type == kTypeHAV)});
     }
     return t;
+}
+
+SheetTable RegisterSheet(const RegisterTable& table) {
+    std::vector<ExportRow> rows;
+    rows.reserve(table.rows.size());
+    for (const auto& row : table.rows) {
+        ExportRow out;
+        for (const RegisterCell& c : row) {
+            ExportCell e;
+            e.text = c.text;
+            e.fill = c.colour;
+            int d = 0, m = 0, y = 0;
+            if (c.number) {
+                e.kind = ExportCell::Kind::Number;
+                e.value = *c.number;
+                const auto point = c.text.find_first_of(".,");
+                e.decimals = point == std::string::npos ? 0 : static_cast<int>(c.text.size() - point - 1);
+            } else if (c.text.size() == 10 && std::sscanf(c.text.c_str(), "%2d/%2d/%4d", &d, &m, &y) == 3) {
+                e.kind = ExportCell::Kind::Date;
+                e.value = static_cast<double>(DaysFromCivil(y, m, d) - DaysFromCivil(1899, 12, 30));
+            } else if (!c.text.empty()) {
+                e.kind = ExportCell::Kind::Text;
+            }
+            out.push_back(std::move(e));
+        }
+        rows.push_back(std::move(out));
+    }
+    return TableOfRows(table.title, table.headings, std::move(rows));
 }
 
 std::string RegisterTableText(const RegisterTable& table) {

@@ -7,6 +7,7 @@
 
 #include "analysis/measurement_value_format.h"
 #include "controls/rgb.h"
+#include "export/sheet_table.h"
 #include "register/register_figures.h"
 
 namespace jx {
@@ -32,6 +33,10 @@ RegisterTable ExceedancesTable(const std::vector<Exceedance>& rows);
 // The measurements of one worker's day (or any list), rated by the rules.
 RegisterTable MeasurementsTable(const std::vector<StoredMeasurement>& records, const FigureRules& rules,
                                 const NumberFormat& format);
+
+// The table as the spreadsheet export writes it: figures as numbers with their shown decimals,
+// days as dates, the points colours as fills.
+SheetTable RegisterSheet(const RegisterTable& table);
 
 // Headings and rows joined with tabs, CR LF after each line, as the other copies write them.
 std::string RegisterTableText(const RegisterTable& table);

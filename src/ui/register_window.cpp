@@ -14,6 +14,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "export/spreadsheet_export.h"
+#include "export/spreadsheet_file.h"
+#include "platform/posix_file_system.h"
+#include "platform/prompts.h"
 #include "qt_platform/qt_clipboard.h"
 #include "qt_platform/qt_database.h"
 #include "qt_platform/qt_printer.h"
@@ -109,6 +113,7 @@ RegisterWindow::RegisterWindow(AppState& state, Prompts& prompts,
     auto* copy = new QPushButton("&Copy", this);
     auto* print = new QPushButton("&Print...", this);
     auto* pdf = new QPushButton("Export Report as &PDF...", this);
+    auto* sheet = new QPushButton("Export to &Spreadsheet...", this);
     bar->addWidget(new QLabel("From", this));
     bar->addWidget(fromDate);
     bar->addWidget(new QLabel("to", this));
@@ -123,6 +128,7 @@ RegisterWindow::RegisterWindow(AppState& state, Prompts& prompts,
     commands->addWidget(copy);
     commands->addWidget(print);
     commands->addWidget(pdf);
+    commands->addWidget(sheet);
     layout->addLayout(commands);
 
     tabs = new QTabWidget(this);
@@ -152,6 +158,11 @@ RegisterWindow::RegisterWindow(AppState& state, Prompts& prompts,
     connect(copy, &QPushButton::clicked, this, &RegisterWindow::CopyCurrent);
     connect(print, &QPushButton::clicked, this, [this] { PrintCurrent(); });
     connect(pdf, &QPushButton::clicked, this, &RegisterWindow::exportPdf);
+    connect(sheet, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, "Export to Spreadsheet", QString(),
+                                                          "Excel workbook (*.xlsx);;CSV (*.csv)");
+        if (!path.isEmpty()) ExportSpreadsheet(path);
+    });
     auto* copyAction = new QAction(this);
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setShortcutContext(Qt::WindowShortcut);
@@ -258,6 +269,17 @@ bool RegisterWindow::PrintCurrent(const QString& pdfPath) {
     RegisterTable titled = table;
     titled.title += " " + DayText(f.from) + " to " + DayText(f.to);
     return PrintRegisterTables(state_, prompts_, *printer, title, {titled}, tabs->currentIndex() == 3 ? &chart_ : nullptr);
+}
+
+bool RegisterWindow::ExportSpreadsheet(const QString& path) {
+    try {
+        PosixFileSystem files;
+        WriteSpreadsheet(files, path.toStdString(), {RegisterSheet(CurrentTable())}, UserCsvStyle(state_));
+        return true;
+    } catch (const std::exception& e) {
+        prompts_.MsgBox(std::string("The spreadsheet could not be written: ") + e.what(), MsgOkOnly | MsgCritical, "");
+        return false;
+    }
 }
 
 void RegisterWindow::exportPdf() {

@@ -38,6 +38,8 @@ public:
     void CopyCurrent();
     // Printer dialog, or a PDF file at `pdfPath`; false when nothing was printed.
     bool PrintCurrent(const QString& pdfPath = {});
+    // The tab in front as .xlsx or .csv (by the name); a failure is shown. True when written.
+    bool ExportSpreadsheet(const QString& path);
     // The measurements of row `row` of the worker days, in a dialog (its rows open their file).
     void ShowDayMeasurements(int row);
 

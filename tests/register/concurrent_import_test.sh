@@ -53,7 +53,16 @@ rows=$("$cli" register measurements --register "$db" --employee "Worker 7" --dat
 "$cli" register report --register "$db" --employee "Worker 7" --out "$work/worker7.pdf" || fail "register report failed"
 pdftotext "$work/worker7.pdf" - | grep -q "Daily exposure of Worker 7" || fail "the report does not name its worker"
 "$cli" register days --register "$db" --from 31/02/2025 >/dev/null 2>&1 && fail "a date that does not exist was taken"
-echo "days, measurements and the report of one worker"
+"$cli" register days --register "$db" --employee "Worker 7" --out "$work/days.xlsx" || fail "register days --out failed"
+/usr/bin/python3 - "$work/days.xlsx" <<'PY' || fail "the days' workbook does not read back"
+import datetime, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+head = [c.value for c in ws[1]]
+assert head[:5] == ["Employee", "Date", "Records", "HAV Points", "HAV A(8)"], head
+row = [c.value for c in ws[2]]
+assert row[0].startswith("Worker 7") and isinstance(row[1], datetime.datetime) and isinstance(row[2], int), row
+PY
+echo "days, measurements, the report and the spreadsheet of one worker"
 
 # The server stops while an import runs: the import fails with the reason, what it committed
 # stays, and a rerun completes it.

@@ -139,6 +139,15 @@ private slots:
         QVERIFY2(out.contains("Register: Worker history: Ann"), qPrintable(out));
         QVERIFY2(out.contains("Exposure Points"), qPrintable(out));  // the chart's axis
         QVERIFY2(out.contains("Page 1"), qPrintable(out));
+
+        r->tabs->setCurrentIndex(0);
+        const QString csv = dir.path() + "/days.csv";
+        QVERIFY(r->ExportSpreadsheet(csv));
+        QFile written(csv);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString lines = QString::fromUtf8(written.readAll());
+        QVERIFY2(lines.startsWith("Employee,Date,Records,HAV Points,HAV A(8)"), qPrintable(lines));
+        QVERIFY2(lines.contains(",151,3.06,"), qPrintable(lines));
     }
 
 private:
