@@ -64,7 +64,7 @@ std::vector<StoredMeasurement> LoadFigureRows(Database& db, const RegisterFilter
         "SELECT employee, day, tool, mtype, a8, include_flag, enable_vector_sum, enable_vdv, exposure_s, measured_s, "
         "rms_x, rms_y, rms_z, vdv_x, vdv_y, vdv_z, vector_sum, dominant_axis, vdv_dominant_axis "
         "FROM register_measurements" +
-        FilterClause(f, values) + " ORDER BY employee, day";
+        FilterClause(f, values);
     std::vector<StoredMeasurement> out;
     const auto rows = db.Query(sql, values);
     out.reserve(rows.size());
@@ -77,6 +77,10 @@ std::vector<StoredMeasurement> LoadFigureRows(Database& db, const RegisterFilter
         m.vectorSum = DbDouble(r[16]), m.dominantAxis = DbDouble(r[17]), m.vdvDominantAxis = DbDouble(r[18]);
         out.push_back(std::move(m));
     }
+    // Sorted here: a scan and a sort in memory take less than reading the rows in an index's order.
+    std::sort(out.begin(), out.end(), [](const StoredMeasurement& a, const StoredMeasurement& b) {
+        return a.employee != b.employee ? a.employee < b.employee : a.day < b.day;
+    });
     return out;
 }
 

@@ -32,7 +32,7 @@ struct FigureRules {
 // Ordered by employee, day and start. Throws DatabaseError.
 std::vector<StoredMeasurement> LoadMeasurements(Database& db, const RegisterFilter& filter);
 // Only what the figures read (employee, day, tool and the exposure members), ordered by employee and
-// day: the worker days, tools and exceedances of a large range in a fraction of the time.
+// day (bytewise): the worker days, tools and exceedances of a large range in a fraction of the time.
 std::vector<StoredMeasurement> LoadFigureRows(Database& db, const RegisterFilter& filter);
 
 enum class ExposureLevel { Below, Action, Limit };
