@@ -29,6 +29,7 @@ using Json = nlohmann::ordered_json;
 const std::vector<std::string> kValueOptions = {"--register", "--from", "--to", "--employee", "--tool", "--date",
                                                 "--out"};
 
+#ifdef JENTRIX_CLI_HAS_QT
 // "dd/mm/yyyy" or "yyyy-mm-dd" as "yyyy-mm-dd"; "" when it is neither.
 std::string IsoDay(const std::string& text) {
     int d = 0, m = 0, y = 0;
@@ -46,7 +47,6 @@ std::string IsoDay(const std::string& text) {
     return buf;
 }
 
-#ifdef JENTRIX_CLI_HAS_QT
 std::unique_ptr<Database> OpenRegister(const Args& args, const Preferences& prefs, std::string& error) {
     const std::string text = Option(args, "--register", prefs.RegisterDatabase);
     const AddressParse parsed = ParseRegisterAddress(text, DefaultRegisterPath(JENTRIX_PRODUCT_NAME));
