@@ -346,6 +346,8 @@ HRESULT CComm::ReadBuffer(SAFEARRAY** pLarr, LONG plReadLength) {
 }
 
 HRESULT CComm::readBlocks(SAFEARRAY* array, LONG length) {
+    // A caller's broken array is refused before anything is read into it, as a lock failure is.
+    if (!array->pvData) return E_POINTER;
     if (array->cDims != 1 || array->cbElements != 1)
         return throwError(kMethodError, "The answer array must be a one-dimensional array of bytes.");
     if (array->rgsabound[0].cElements < static_cast<ULONG>(length))
@@ -449,6 +451,7 @@ HRESULT CComm::Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* para
     if (params->cNamedArgs) return DISP_E_NONAMEDARGS;
     const Method& method = kMethods[id - 1];
     if (params->cArgs != method.params.size() - (id == DISPID_WriteAndRead ? 1 : 0)) return DISP_E_BADPARAMCOUNT;
+    if (params->cArgs && !params->rgvarg) return E_INVALIDARG;
 
     // rgvarg holds the arguments last first.
     auto arg = [&](UINT i) -> VARIANT& { return params->rgvarg[params->cArgs - 1 - i]; };

@@ -130,6 +130,14 @@ TEST_F(ComTest, InvokeRefusesMalformedCalls) {
     EXPECT_EQ(mismatch.argErr, 1u);  // bstrIndex, the middle argument
     const VARIANT big = variant(VT_I8, [](VARIANT& v) { v.llVal = 1LL << 40; });
     EXPECT_EQ(invoke(comm.get(), 4, {big, text(empty), number(5)}).result, DISP_E_OVERFLOW);
+    // Arguments counted but not given.
+    for (const auto& [id, count] : {std::pair<DISPID, UINT>{4, 3}, {5, 2}, {1, 4}}) {
+        DISPPARAMS none{nullptr, nullptr, count, 0};
+        VARIANT value;
+        VariantInit(&value);
+        EXPECT_EQ(comm->Invoke(id, IID_NULL, 0x409, DISPATCH_METHOD, &none, &value, nullptr, nullptr), E_INVALIDARG)
+            << id;
+    }
     // A VARIANT reference to a VARIANT reference, in a cycle or a chain, is refused, not followed.
     VARIANT a, b;
     VariantInit(&a);

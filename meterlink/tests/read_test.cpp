@@ -133,6 +133,15 @@ TEST_F(ReadTest, ArrayProblemsAreCaughtBeforeAnyTransfer) {
     EXPECT_EQ(takeError().description, "The answer array holds 3 bytes, fewer than the 4 asked for.");
     EXPECT_EQ(small.get()->cLocks, 0u);
 
+    // Elements claimed, but no memory behind them.
+    ByteArray hollow(64);
+    void* const data = hollow.get()->pvData;
+    hollow.get()->pvData = nullptr;
+    EXPECT_EQ(comm->ReadBuffer(hollow.address(), 64), E_POINTER);
+    EXPECT_FALSE(takeError().present);
+    EXPECT_EQ(hollow.get()->cLocks, 0u);
+    hollow.get()->pvData = data;
+
     for (LONG length : {0, -5}) EXPECT_EQ(comm->ReadBuffer(small.address(), length), S_OK);
     EXPECT_EQ(small.get()->cLocks, 0u);
     EXPECT_TRUE(callsNamed("SPI_Read").empty());

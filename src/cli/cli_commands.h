@@ -16,6 +16,8 @@ int CmdConvert(const Args& args);
 int CmdShow(const Args& args);
 // The printed report of a measurement view tab or of a location table, as a PDF file.
 int CmdReport(const Args& args);
+// Puts back the earlier bytes of a data file whose in-place save was cut short.
+int CmdRestore(const Args& args);
 // A view's table, a folder or a whole data file as an .xlsx workbook or a .csv file.
 int CmdExport(const Args& args);
 // Identifies the meter on --port, downloads its logs and saves them to --out.
@@ -32,6 +34,9 @@ bool HasFlag(const Args& args, const std::string& name);
 // Arguments that are neither options nor option values.
 Args Positionals(const Args& args, const std::vector<std::string>& optionsWithValue);
 int Fail(const std::string& message);
+// Why a data file read only in part cannot be used, with the command that puts back what a save
+// cut short left in its backup.
+std::string IncompleteFileText(const std::string& path, const std::string& fault);
 
 // The --help text of a command ("" for the program as a whole); nullptr for an unknown command.
 const char* CommandHelp(const std::string& command);

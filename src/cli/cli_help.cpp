@@ -17,6 +17,7 @@ Commands:
   report      the printed report of one tab, location or octave snapshot, as a PDF file
   export      one tab, location, snapshot, folder or the whole file as a spreadsheet (.xlsx, .csv)
   convert     rewrites a data file, regrouped or in another layout
+  restore     puts back a data file whose save was cut short
   download    downloads a meter's logs into a data file
   firmware    checks for and installs newer firmware in a meter
   register    the vibration register: import surveys, worker days, tools, exceedances, reports
@@ -146,6 +147,15 @@ earlier file as it was.
 Reads the data file IN and writes all its folders to OUT, in the layout OUT's name ends in
 (.cd5 or .cd3 for linear data, .cd8 for A(8) data). Prints nothing when it succeeds.
   --group-by G  regroups every folder by that field first; otherwise each keeps its grouping
+)HELP"},
+        {"restore", R"HELP(usage: jentrix-cli restore FILE [--force]
+
+A file that has other names (hard links), or lies in a folder that takes no new file, is saved by
+overwriting it; its earlier bytes are kept first in FILE.~backup (or, where the folder takes no new
+file, in the user's data folder, $XDG_DATA_HOME/jentrix or ~/.local/share/jentrix) until the new ones
+are on the disk. A save cut short (the program killed, the power gone) leaves that backup, and the
+commands that read FILE say so. restore writes the backup's bytes back into FILE and removes it.
+  --force   restore even though FILE reads as a complete data file
 )HELP"},
         {"download", R"HELP(usage: jentrix-cli download --port DEVICE --out FILE [--group-by G] [--no-combine] [--logs 1,3,...]
 

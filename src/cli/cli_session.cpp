@@ -7,6 +7,7 @@
 #include "analysis/location_view.h"
 #include "analysis/measurement_view.h"
 #include "analysis/octave_view.h"
+#include "cli/cli_commands.h"
 #include "app/edition_profile.h"
 #include "app/locale_numbers.h"
 #include "files/data_file_io.h"
@@ -95,7 +96,7 @@ std::string CliSession::Load(const std::string& path, const Args& args) {
     } catch (const std::system_error& e) {
         return "cannot read " + path + ": " + e.code().message();
     }
-    if (!read.complete) return "cannot read " + path + ": not a complete data file (" + read.fault + ")";
+    if (!read.complete) return IncompleteFileText(path, read.fault);
     if (folderIndex > static_cast<int>(read.folders.size()))
         return "no folder " + std::to_string(folderIndex) + " in " + path;
     for (auto& f : read.folders) state.workspace.AddFolder(std::move(f));

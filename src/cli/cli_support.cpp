@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/cli_commands.h"
+#include "files/data_file_io.h"
 
 namespace jx::cli {
 
@@ -24,6 +25,14 @@ Args Positionals(const Args& args, const std::vector<std::string>& optionsWithVa
         out.push_back(args[i]);
     }
     return out;
+}
+
+std::string IncompleteFileText(const std::string& path, const std::string& fault) {
+    std::string text = "cannot read " + path + ": not a complete data file (" + fault + ")";
+    if (const std::string backup = FindSaveBackup(path); !backup.empty())
+        text += "; a save of it was cut short, and its earlier contents are kept in " + backup +
+                ". To put them back, run: jentrix-cli restore " + path;
+    return text;
 }
 
 int Fail(const std::string& message) {

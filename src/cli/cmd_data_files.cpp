@@ -25,7 +25,7 @@ bool ReadWhole(const std::string& path, const std::shared_ptr<DataFile>& file, F
         return false;
     }
     if (!read.complete) {
-        status = Fail("cannot read " + path + ": not a complete data file (" + read.fault + ")");
+        status = Fail(IncompleteFileText(path, read.fault));
         return false;
     }
     return true;
@@ -125,6 +125,31 @@ int CmdConvert(const Args& args) {
         WriteDataFile(out, list, *file, list.empty() ? (groupBy.empty() ? "Employee" : groupBy) : list.front()->GroupBy);
     } catch (const std::system_error& e) {
         return Fail("cannot write " + out + ": " + e.code().message());
+    }
+    return 0;
+}
+
+int CmdRestore(const Args& args) {
+    const Args pos = Positionals(args, {});
+    if (pos.size() != 1) return Fail("usage: jentrix-cli restore FILE [--force]");
+    const std::string& path = pos[0];
+    const std::string backup = FindSaveBackup(path);
+    if (backup.empty()) return Fail("no backup of " + path + ": its last save was not cut short");
+    // A complete file with a backup was saved in full; only its backup's removal was cut short.
+    if (!HasFlag(args, "--force") && LayoutForReading(path) != DataLayout::None) {
+        bool complete = false;
+        try {
+            complete = ReadDataFile(path, std::make_shared<DataFile>()).complete;
+        } catch (const std::system_error&) {
+        }
+        if (complete)
+            return Fail(path + " is complete: " + backup + " holds what it held before its last save. "
+                        "Restore with --force to go back to that");
+    }
+    try {
+        RestoreSaveBackup(path);
+    } catch (const std::system_error& e) {
+        return Fail("cannot restore " + path + ": " + e.code().message());
     }
     return 0;
 }

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
         {"report", CmdReport},
         {"export", CmdExport},
         {"convert", CmdConvert},
+        {"restore", CmdRestore},
         {"download", CmdDownload},
         {"firmware", CmdFirmware},
         {"register", CmdRegister},

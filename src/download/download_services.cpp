@@ -66,6 +66,15 @@ std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t reportedLengt
     if (claimed > kMaxLogLength)
         return "ERROR Log " + std::to_string(logNumber) + " claims a length of " + std::to_string(claimed) +
                " bytes, more than any meter holds: the line may be noisy. Nothing was saved.";
+    // Every log holds at least its header, so a claim this short is no log at all.
+    if (claimed <= bodyOffset)
+        return "ERROR Log " + std::to_string(logNumber) + " claims a length of " + std::to_string(claimed) +
+               " bytes, too short to hold any data: the line may be noisy. Nothing was saved.";
+    if (s.logBytesClaimed + claimed > kMaxLogLength)
+        return "ERROR Log " + std::to_string(logNumber) + " claims a length of " + std::to_string(claimed) +
+               " bytes, more than any meter holds beside the " + std::to_string(s.logBytesClaimed) +
+               " bytes of the logs before it: the line may be noisy. Nothing was saved.";
+    s.logBytesClaimed += claimed;
     int64_t offset = bodyOffset;
     int64_t remaining = std::max<int64_t>(0, claimed - offset);
     StringBuffer buffer;

@@ -1,5 +1,6 @@
 #pragma once
 // Everything a download reaches, handed in so a whole download runs without windows.
+#include <cstdint>
 #include <string>
 
 #include "download/acquire_model.h"
@@ -24,18 +25,21 @@ struct DownloadServices {
     AcquireDialogRunner& dialogRunner;
     DownloadHost& host;
     MainWindowServices& window;
+    // What the logs of this download have claimed so far: together they live in one meter's memory.
+    int64_t logBytesClaimed = 0;
 };
 
 // Log count exchange: "" with count set (0 or less: the meter holds no log), "" on cancel (count 0),
 // or an error reply.
 std::string ReadLogCount(DownloadServices& s, int& count);
 // Reads the log body from `bodyOffset` to the header's reported length in chunks of at most 255 bytes.
-// A length at or below the offset gives an empty body; a length above kMaxLogLength, or a reply
-// longer than its chunk, fails the log with an error text.
+// A length at or below the offset, a length above kMaxLogLength (alone, or with the lengths the
+// download's earlier logs claimed), or a reply longer than its chunk fails the log with an error text
+// naming it.
 std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t reportedLength, int32_t bodyOffset,
                         std::string& body, bool showProgress);
-// Far beyond the memory of any meter of either family.
-inline constexpr int64_t kMaxLogLength = int64_t{256} * 1024 * 1024;
+// The whole memory of the largest meter of either family: no log of it can be longer.
+inline constexpr int64_t kMaxLogLength = int64_t{64} * 1024 * 1024;
 // The header exchange: the payload padded to `size`, or an error/cancel result in `result`.
 bool ReadLogHeader(DownloadServices& s, int logIndex, int32_t expected, std::size_t size, std::string& header,
                    std::string& result);

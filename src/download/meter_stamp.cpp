@@ -16,8 +16,10 @@ MeterDate MeterStamp::Date() const {
 MeterTime MeterStamp::Time() const {
     MeterTime t;
     t.Hour = hour;
-    t.Minute = static_cast<int16_t>(minute);
-    t.Second = static_cast<int16_t>(second);
+    // A second byte of 60 or more is carried into the minutes: the same instant, and one the A(8)
+    // file, which keeps hours and minutes only, gives back in the same order among its records.
+    t.Minute = static_cast<int16_t>(minute + second / 60);
+    t.Second = static_cast<int16_t>(second % 60);
     return t;
 }
 

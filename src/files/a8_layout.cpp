@@ -206,7 +206,8 @@ void ReadMeasurementRest(FieldReader& r, A8MeasurementData& m, int32_t numberOff
     for (int k = 0; k < samples; ++k) m.TimeHistory.Add(ReadSample(r.RawLine()));
 }
 
-void WriteFolder(FieldWriter& w, const Folder& f, const DataFile& file) {
+// `GroupBy`: the file's, as its header reads back; a folder may hold another of its own.
+void WriteFolder(FieldWriter& w, const Folder& f, const DataFile& file, const std::string& GroupBy) {
     w.Item(f.Name);
     w.Item(f.InsName);
     w.Item(f.InsSerial);
@@ -220,7 +221,7 @@ void WriteFolder(FieldWriter& w, const Folder& f, const DataFile& file) {
     w.Int(CountNotDeleted(f, true));
     for (const auto& g : f.Groups) {
         if (g.Delete == "D") continue;
-        WriteGroupHead(w, g, f.GroupBy);
+        WriteGroupHead(w, g, GroupBy);
         w.Int(GroupTypeLine(g.iMeasurementType));
         w.Int(g.iIntegration);
         w.Int(g.Units);
@@ -351,8 +352,9 @@ std::string WriteA8Layout(const std::vector<const Folder*>& folders, const DataF
         for (const auto& g : f->Groups)
             for (const auto& m : g.Measurements) samples += static_cast<std::size_t>(m.SampleCount());
     w.str().reserve(samples * kSampleLineGuess + 4096);
-    WriteHeader(w, static_cast<int>(folders.size()), GroupBy);
-    for (const Folder* f : folders) WriteFolder(w, *f, file);
+    const std::string word = HeaderGroupBy(GroupBy);
+    WriteHeader(w, static_cast<int>(folders.size()), word);
+    for (const Folder* f : folders) WriteFolder(w, *f, file, word);
     return std::move(w.str());
 }
 

@@ -1,6 +1,7 @@
 #include "files/data_file_io.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -49,8 +50,86 @@ struct OpenFile {
     }
 };
 
-// Not atomic, so the old bytes are kept to put back when the new ones cannot all be written.
-// `openError`, when set, is reported instead of the file's own refusal to open.
+std::string FolderOf(const std::string& target) {
+    const std::filesystem::path t(target);
+    return t.has_parent_path() ? t.parent_path().string() : std::string(".");
+}
+
+// How far writing a new file and renaming it over its target got.
+enum class Stage { Done, Create, Owner, Write };
+struct Outcome {
+    Stage stage = Stage::Done;
+    int error = 0;
+};
+
+// The target's name only ever holds complete bytes: they are written and synced under another
+// name first. `keep`, when given, is the owner and permissions the new file takes over.
+Outcome ReplaceByRename(FileSystem& files, const std::string& target, std::string_view bytes,
+                        const FileSystem::Status* keep) {
+    OpenFile tmp(files);
+    if (const int error = files.CreateBeside(target, tmp.handle, tmp.removeOnExit)) return {Stage::Create, error};
+    tmp.open = true;
+    if (keep) {
+        if (files.SetOwner(tmp.handle, keep->owner, keep->group) != 0) return {Stage::Owner, 0};
+        files.SetMode(tmp.handle, keep->mode);
+    }
+    int error = WriteAll(files, tmp.handle, bytes);
+    if (error == 0) error = files.Sync(tmp.handle);
+    if (error == 0) error = files.NameTemporary(tmp.handle, target, tmp.removeOnExit);
+    if (error == 0) error = tmp.Close();
+    if (error == 0) error = files.Rename(tmp.removeOnExit, target);
+    if (error != 0) return {Stage::Write, error};
+    tmp.removeOnExit.clear();
+    // The rename reaches the disk with the folder's entry. A folder we may not open, or a file
+    // system that cannot sync folders, leaves nothing more to do.
+    error = files.SyncFolder(FolderOf(target));
+    if (error != 0 && !Is(error, std::errc::permission_denied) && !Is(error, std::errc::invalid_argument))
+        return {Stage::Write, error};
+    return {};
+}
+
+bool Refused(int error) {
+    return Is(error, std::errc::permission_denied) || Is(error, std::errc::operation_not_permitted) ||
+           Is(error, std::errc::read_only_file_system);
+}
+
+// A short, stable tag of the whole path, so that backups of equally named files do not meet.
+std::string PathTag(const std::string& path) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
+    static const char digits[] = "0123456789abcdef";
+    std::string tag(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) tag[static_cast<std::size_t>(i)] = digits[hash & 15];
+    return tag;
+}
+
+std::string BackupInDataFolder(const std::string& dataFolder, const std::string& target) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const fs::path absolute = fs::absolute(fs::path(target), ignored).lexically_normal();
+    return (fs::path(dataFolder) / (absolute.filename().string() + "." + PathTag(absolute.string()) + kBackupSuffix))
+        .string();
+}
+
+// The old bytes, complete and on the disk, before the file is touched: beside it, or in the
+// user's data folder where its folder takes no new file. Returns the backup's name.
+std::string WriteBackup(FileSystem& files, const std::string& target, std::string_view old, const std::string& path) {
+    const std::string beside = target + kBackupSuffix;
+    const Outcome here = ReplaceByRename(files, beside, old, nullptr);
+    if (here.stage == Stage::Done) return beside;
+    if (here.stage != Stage::Create || !Refused(here.error)) Fail(here.error, path);
+    std::string dataFolder;
+    // Nowhere to keep the old bytes: the file is not touched, and the user hears why.
+    if (files.UserDataFolder(dataFolder, true) != 0) Fail(here.error, path);
+    const std::string kept = BackupInDataFolder(dataFolder, target);
+    const Outcome there = ReplaceByRename(files, kept, old, nullptr);
+    if (there.stage != Stage::Done) Fail(there.error, path);
+    return kept;
+}
+
+// Not atomic: a backup of the old bytes stays on the disk until the new ones are, and the old
+// bytes are put back at once when the new ones cannot all be written. `openError`, when set, is
+// reported instead of the file's own refusal to open.
 void OverwriteInPlace(FileSystem& files, const std::string& target, std::string_view bytes, const std::string& path,
                       int openError) {
     std::string old;
@@ -58,15 +137,20 @@ void OverwriteInPlace(FileSystem& files, const std::string& target, std::string_
     OpenFile file(files);
     if (const int error = files.OpenForOverwrite(target, file.handle)) Fail(openError != 0 ? openError : error, path);
     file.open = true;
-    int error = WriteAll(files, file.handle, bytes);
-    if (error == 0) error = files.Truncate(file.handle, bytes.size());
+    const std::string backup = WriteBackup(files, target, old, path);
+    // Emptied first: a save killed part-way leaves a beginning of the new bytes, which no reader
+    // takes for a whole file, never new bytes running on into old ones.
+    int error = files.Truncate(file.handle, 0);
+    if (error == 0) error = WriteAll(files, file.handle, bytes);
     if (error == 0) error = files.Sync(file.handle);
     if (error != 0) {
-        if (WriteAll(files, file.handle, old) == 0 && files.Truncate(file.handle, old.size()) == 0)
-            files.Sync(file.handle);
+        if (WriteAll(files, file.handle, old) == 0 && files.Truncate(file.handle, old.size()) == 0 &&
+            files.Sync(file.handle) == 0)
+            files.Remove(backup);
         Fail(error, path);
     }
     Check(file.Close(), path);
+    files.Remove(backup);
 }
 
 }  // namespace
@@ -133,44 +217,73 @@ void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_
     if (existing && status.links > 1) return OverwriteInPlace(files, target, bytes, path, 0);
 
     const fs::path t(target);
-    const std::string folder = t.has_parent_path() ? t.parent_path().string() : std::string(".");
+    const std::string folder = FolderOf(target);
     // A save killed between naming its new file and the rename left that file here.
     std::vector<std::string> names;
     if (files.ListFolder(folder, names) == 0)
         for (const auto& name : names)
             if (IsLeftoverOf(name, t.filename().string())) files.Remove((fs::path(folder) / name).string());
 
-    OpenFile tmp(files);
-    if (const int error = files.CreateBeside(target, tmp.handle, tmp.removeOnExit)) {
+    const Outcome outcome = ReplaceByRename(files, target, bytes, existing ? &status : nullptr);
+    switch (outcome.stage) {
+    case Stage::Done:
+        return;
+    case Stage::Create:
         // A folder that takes no new file may still hold a file the user may write.
-        if (existing && (Is(error, std::errc::permission_denied) || Is(error, std::errc::operation_not_permitted)))
-            return OverwriteInPlace(files, target, bytes, path, error);
-        Fail(error, path);
-    }
-    tmp.open = true;
-    if (existing) {
+        if (existing && (Is(outcome.error, std::errc::permission_denied) ||
+                         Is(outcome.error, std::errc::operation_not_permitted)))
+            return OverwriteInPlace(files, target, bytes, path, outcome.error);
+        break;
+    case Stage::Owner:
         // The file keeps its owner. Where only the system may hand a file to another user, it is
         // written in place, as the owner's own program would.
-        if (files.SetOwner(tmp.handle, status.owner, status.group) != 0) {
-            tmp.Close();
-            if (!tmp.removeOnExit.empty()) files.Remove(tmp.removeOnExit);
-            tmp.removeOnExit.clear();
-            return OverwriteInPlace(files, target, bytes, path, 0);
-        }
-        // A file saved again keeps its permissions.
-        files.SetMode(tmp.handle, status.mode);
+        return OverwriteInPlace(files, target, bytes, path, 0);
+    case Stage::Write:
+        break;
     }
-    Check(WriteAll(files, tmp.handle, bytes), path);
-    Check(files.Sync(tmp.handle), path);
-    Check(files.NameTemporary(tmp.handle, target, tmp.removeOnExit), path);
-    Check(tmp.Close(), path);
-    Check(files.Rename(tmp.removeOnExit, target), path);
-    tmp.removeOnExit.clear();
-    // The rename reaches the disk with the folder's entry. A folder we may not open, or a file
-    // system that cannot sync folders, leaves nothing more to do.
-    const int error = files.SyncFolder(folder);
-    if (error != 0 && !Is(error, std::errc::permission_denied) && !Is(error, std::errc::invalid_argument))
-        Fail(error, path);
+    Fail(outcome.error, path);
+}
+
+std::string FindSaveBackup(FileSystem& files, const std::string& path) {
+    std::string target;
+    if (files.ResolveLinks(path, target) != 0) return "";
+    FileSystem::Status status;
+    const std::string beside = target + kBackupSuffix;
+    if (files.GetStatus(beside, status) == 0 && status.exists && status.regular) return beside;
+    std::string dataFolder;
+    if (files.UserDataFolder(dataFolder, false) != 0) return "";
+    const std::string kept = BackupInDataFolder(dataFolder, target);
+    if (files.GetStatus(kept, status) == 0 && status.exists && status.regular) return kept;
+    return "";
+}
+
+std::string FindSaveBackup(const std::string& path) {
+    PosixFileSystem files;
+    return FindSaveBackup(files, path);
+}
+
+void RestoreSaveBackup(FileSystem& files, const std::string& path) {
+    const std::string backup = FindSaveBackup(files, path);
+    if (backup.empty()) Fail(static_cast<int>(std::errc::no_such_file_or_directory), path + kBackupSuffix);
+    std::string target;
+    Check(files.ResolveLinks(path, target), path);
+    std::string old;
+    Check(files.ReadWhole(backup, old), backup);
+    // In place, so that every name of the file shows the old bytes again; the backup goes only
+    // once they are on the disk, so a restore killed part-way can be run again.
+    OpenFile file(files);
+    Check(files.OpenForOverwrite(target, file.handle), path);
+    file.open = true;
+    Check(files.Truncate(file.handle, 0), path);
+    Check(WriteAll(files, file.handle, old), path);
+    Check(files.Sync(file.handle), path);
+    Check(file.Close(), path);
+    Check(files.Remove(backup), backup);
+}
+
+void RestoreSaveBackup(const std::string& path) {
+    PosixFileSystem files;
+    RestoreSaveBackup(files, path);
 }
 
 void WriteFileReplacing(const std::string& path, std::string_view bytes) {

@@ -56,6 +56,17 @@ std::string ReadFileBytes(const std::string& path);
 // A file the user may not write is refused in the system's words. A save killed part-way leaves no
 // file where the system offers unnamed files, else one that the next save of that file removes.
 void WriteFileReplacing(FileSystem& files, const std::string& path, std::string_view bytes);
+// Before a file is overwritten in place its old bytes are kept, complete and synced, in a backup
+// named the file's name and this suffix, beside it (or, where its folder takes no new file, in the
+// user's data folder under the name and a tag of its path); the backup goes once the new bytes are
+// on the disk. A backup that is still there means the save was cut short.
+inline constexpr const char* kBackupSuffix = ".~backup";
+// The backup a cut-short save of `path` left, or "".
+std::string FindSaveBackup(FileSystem& files, const std::string& path);
+std::string FindSaveBackup(const std::string& path);
+// Puts the backup's bytes back into the file (in place, for every name it has) and removes it.
+void RestoreSaveBackup(FileSystem& files, const std::string& path);
+void RestoreSaveBackup(const std::string& path);
 // A new file a save of `targetName` (a bare name) left behind.
 bool IsLeftoverOf(const std::string& name, const std::string& targetName);
 void WriteFileReplacing(const std::string& path, std::string_view bytes);

@@ -100,7 +100,25 @@ FileRead ReadFileForOpening(const std::string& path) {
     file->DataSaved = true;
     file->IsQuadrix = layout == DataLayout::A8;
     file->IsOldStyle = layout == DataLayout::OldLinear;
-    return ReadAs(std::move(file), layout);
+    FileRead read = ReadAs(std::move(file), layout);
+    if (read.failure.opened() && !read.result.complete) read.backup = FindSaveBackup(path);
+    return read;
+}
+
+FileRead OfferSaveBackup(Prompts& prompts, FileRead read) {
+    if (read.backup.empty()) return read;
+    const int answer = prompts.MsgBox(read.path + " is not a complete data file: a save of it was cut short. Its "
+                                      "earlier contents were kept in " + read.backup +
+                                      ".\r\n\r\nPut the earlier contents back and open them?",
+                                      MsgYesNo | MsgQuestion, "");
+    if (answer != AnswerYes) return read;
+    try {
+        RestoreSaveBackup(read.path);
+    } catch (const std::exception& e) {
+        prompts.MsgBox(ErrorText(e), MsgCritical, "");
+        return read;
+    }
+    return ReadFileForOpening(read.path);
 }
 
 OpenResult AddFileRead(AppState& state, FileRead read) {
@@ -183,7 +201,7 @@ void OpenDataFile(AppState& state, Prompts& prompts) {
     request.overwritePrompt = false;
     const auto chosen = prompts.OpenFileDialog(request);
     if (!chosen || chosen->path.empty()) return;
-    ShowOpenFailure(prompts, OpenLinearFile(state, chosen->path));
+    ShowOpenFailure(prompts, AddFileRead(state, OfferSaveBackup(prompts, ReadFileForOpening(chosen->path))));
 }
 
 bool SaveOrClose(AppState& state, Prompts& prompts, MainWindowServices& window, FileSystem& files, int action) {

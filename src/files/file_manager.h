@@ -39,8 +39,12 @@ struct FileRead {
     std::shared_ptr<DataFile> file;
     FolderReadResult result;
     OpenResult failure;  // NotADataFile or Unreadable; Opened when the bytes were read
+    std::string backup;  // read in part, and a save of it cut short left this backup
 };
 FileRead ReadFileForOpening(const std::string& path);
+// A file read in part that has a backup of a save cut short: asks whether to put the backup back,
+// and if so gives the file's read after that.
+FileRead OfferSaveBackup(Prompts& prompts, FileRead read);
 OpenResult AddFileRead(AppState& state, FileRead read);
 // The message box of a file that did not open.
 void ShowOpenFailure(Prompts& prompts, const OpenResult& result);

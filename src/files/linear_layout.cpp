@@ -251,7 +251,8 @@ std::unique_ptr<MeasurementData> ReadMeasurement(FieldReader& r, Group& group, b
     return m;
 }
 
-void WriteFolder(FieldWriter& w, const Folder& f, bool oldStyle) {
+// `GroupBy`: the file's, as its header reads back, which every folder read from it takes.
+void WriteFolder(FieldWriter& w, const Folder& f, bool oldStyle, const std::string& GroupBy) {
     w.Item(f.Name);
     w.Item(f.InsName);
     w.Item(f.InsSerial);
@@ -261,7 +262,7 @@ void WriteFolder(FieldWriter& w, const Folder& f, bool oldStyle) {
     w.Int(CountNotDeleted(f, true));
     for (const auto& g : f.Groups) {
         if (g.Delete == "D") continue;
-        WriteGroupHead(w, g, f.GroupBy);
+        WriteGroupHead(w, g, GroupBy);
         w.Int(g.Measurements.Count());
         w.Raw(TypeCode(g.Measurements.empty() ? 1 : g.Measurements(g.Measurements.Count()).iMeasurementType));
         for (const auto& m : g.Measurements) {
@@ -311,8 +312,9 @@ std::unique_ptr<Folder> ReadFolder(FieldReader& r, const std::shared_ptr<DataFil
 std::string WriteLinearLayout(const std::vector<const Folder*>& folders, const std::string& GroupBy,
                               bool IsOldStyle) {
     FieldWriter w;
-    WriteHeader(w, static_cast<int>(folders.size()), GroupBy);
-    for (const Folder* f : folders) WriteFolder(w, *f, IsOldStyle);
+    const std::string word = HeaderGroupBy(GroupBy);
+    WriteHeader(w, static_cast<int>(folders.size()), word);
+    for (const Folder* f : folders) WriteFolder(w, *f, IsOldStyle, word);
     return std::move(w.str());
 }
 

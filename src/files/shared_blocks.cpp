@@ -47,6 +47,23 @@ void ReadStamp(FieldReader& r, MeterDate& d, MeterTime& t, StampOrder order) {
     if (order == StampOrder::TimeFirst) date();
 }
 
+std::string ItemAsReadBack(std::string_view text) {
+    FieldWriter w;
+    w.Item(text);
+    return FieldReader(w.str()).Item();
+}
+
+std::string LineAsReadBack(std::string_view text) {
+    FieldWriter w;
+    w.Line(text);
+    return FieldReader(w.str()).Line();
+}
+
+std::string HeaderGroupBy(const std::string& GroupBy) {
+    const std::string header = ItemAsReadBack("0/" + ItemAsReadBack(GroupBy));
+    return header.substr(header.find('/') + 1);
+}
+
 void WriteHeader(FieldWriter& w, int folderCount, const std::string& GroupBy) {
     w.Item(std::to_string(folderCount) + "/" + GroupBy);
 }
@@ -170,7 +187,7 @@ void ReadLogInformation(FieldReader& r, MeasurementBase& m) {
 
 // A group named by the GroupBy word is written with an empty name line.
 void WriteGroupHead(FieldWriter& w, const Group& g, const std::string& GroupBy) {
-    w.Line(g.Name == GroupBy ? std::string() : g.Name);
+    w.Line(g.Name == GroupBy || LineAsReadBack(g.Name) == GroupBy ? std::string() : g.Name);
     w.Int(g.Number);
     w.Line(g.Note);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Parts both data-file layouts share: header, location blocks, octave blocks, log-information words.
 #include <string>
+#include <string_view>
 
 #include "files/field_reader.h"
 #include "files/field_writer.h"
@@ -9,7 +10,14 @@
 
 namespace jx {
 
-// "F/GroupBy"; a header without "/" is F alone, grouped by "Employee".
+// What an item or a whole-line field written from `text` reads back as (line breaks, quotes, the
+// code page), so that a save compares names as the next read will give them.
+std::string ItemAsReadBack(std::string_view text);
+std::string LineAsReadBack(std::string_view text);
+// "F/GroupBy"; a header without "/" is F alone, grouped by "Employee". The header carries the
+// grouping as a folder's own item of it reads back, and reads back as that (HeaderGroupBy); a group
+// whose name reads back as that word is written with an empty name line.
+std::string HeaderGroupBy(const std::string& GroupBy);
 void WriteHeader(FieldWriter& w, int folderCount, const std::string& GroupBy);
 void ReadHeader(FieldReader& r, int& folderCount, std::string& GroupBy);
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <pugixml.hpp>
 
 #include "app/locale_numbers.h"
@@ -23,6 +24,13 @@ std::string Trim(const std::string& s) {
 }
 
 std::string ChildText(const pugi::xml_node& node, const char* name) { return Trim(node.child_value(name)); }
+
+// A meter reports its version as a 32-bit number: a larger one in the list names no firmware it
+// could hold, and would only be shown rounded.
+bool IsVersionNumber(const EditionContext& ctx, const std::string& text) {
+    const double v = LocaleVal(ctx, text);
+    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<int32_t>::max();
+}
 
 VersionCheck Outcome(VersionOutcome outcome, std::string text) {
     VersionCheck c;
@@ -92,9 +100,15 @@ VersionCheck CheckVersionList(std::string_view xml, const std::string& deviceWor
     const double have = LocaleVal(ctx, installed);
     bool found = false;
     FirmwareVersion chosen;
+    std::string refused;
     for (const pugi::xml_node& v : family.children("version")) {
         FirmwareVersion candidate{family.attribute("name").value(), ChildText(v, "minimum"), ChildText(v, "number"),
                              ChildText(v, "location")};
+        if (!IsVersionNumber(ctx, candidate.Version)) {
+            refused += (refused.empty() ? "" : " ") + std::string("The list's number \"") + candidate.Version +
+                       "\" is not a version; its entry was left out.";
+            continue;
+        }
         if (!candidate.MinVersionRequirement.empty() && LocaleVal(ctx, candidate.MinVersionRequirement) > have)
             continue;
         // Strictly greater: of equal numbers the earlier element stays.
@@ -103,7 +117,11 @@ VersionCheck CheckVersionList(std::string_view xml, const std::string& deviceWor
             found = true;
         }
     }
-    if (!found) return Outcome(VersionOutcome::NotSupported, "Your firmware version does not support this function.");
+    if (!found) {
+        VersionCheck none = Outcome(VersionOutcome::NotSupported, "Your firmware version does not support this function.");
+        none.detail = refused;
+        return none;
+    }
     VersionCheck c;
     if (have < LocaleVal(ctx, chosen.Version)) {
         c = Outcome(VersionOutcome::Newer,
@@ -113,6 +131,7 @@ VersionCheck CheckVersionList(std::string_view xml, const std::string& deviceWor
         c = Outcome(VersionOutcome::Latest, "The currently installed firmare is the latest version.");
     }
     c.chosen = std::move(chosen);
+    c.detail = refused;
     return c;
 }
 

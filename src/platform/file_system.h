@@ -53,6 +53,8 @@ public:
     virtual int Remove(const std::string& path) = 0;
     // The folder's entries (a rename into it) reach the disk.
     virtual int SyncFolder(const std::string& folder) = 0;
+    // The user's own folder for what the program keeps for itself; made when missing if `make`.
+    virtual int UserDataFolder(std::string& folder, bool make) = 0;
 };
 
 }  // namespace jx

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 
 namespace jx {
@@ -78,6 +79,8 @@ int PosixFileSystem::GetStatus(const std::string& path, Status& status) {
     status.group = static_cast<unsigned>(st.st_gid);
     // The check a plain open for writing would make, in the same words.
     status.writeError = ::access(path.c_str(), W_OK) == 0 ? 0 : Errno();
+    // The system lets root write anything; a file with no write bit was still marked read-only by its user.
+    if (status.writeError == 0 && ::geteuid() == 0 && (st.st_mode & 0222) == 0) status.writeError = EACCES;
     return 0;
 }
 
@@ -186,6 +189,25 @@ int PosixFileSystem::SyncFolder(const std::string& folder) {
     const int error = ::fsync(fd) == 0 ? 0 : Errno();
     ::close(fd);
     return error;
+}
+
+int PosixFileSystem::UserDataFolder(std::string& folder, bool make) {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (!dataFolder_.empty()) {
+        base = dataFolder_;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        base = fs::path(xdg) / "jentrix";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = fs::path(home) / ".local" / "share" / "jentrix";
+    } else {
+        return ENOENT;
+    }
+    std::error_code error;
+    if (make) fs::create_directories(base, error);
+    if (error) return error.value();
+    folder = base.string();
+    return 0;
 }
 
 }  // namespace jx

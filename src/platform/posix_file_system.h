@@ -1,11 +1,17 @@
 #pragma once
 // The file system of a POSIX system, by its system calls.
+#include <string>
+#include <utility>
+
 #include "platform/file_system.h"
 
 namespace jx {
 
 class PosixFileSystem final : public FileSystem {
 public:
+    // An empty `dataFolder` is taken from XDG_DATA_HOME (else ~/.local/share) when asked for.
+    explicit PosixFileSystem(std::string dataFolder = "") : dataFolder_(std::move(dataFolder)) {}
+
     int ReadWhole(const std::string& path, std::string& bytes) override;
     int ResolveLinks(const std::string& path, std::string& resolved) override;
     int GetStatus(const std::string& path, Status& status) override;
@@ -22,6 +28,10 @@ public:
     int Rename(const std::string& from, const std::string& to) override;
     int Remove(const std::string& path) override;
     int SyncFolder(const std::string& folder) override;
+    int UserDataFolder(std::string& folder, bool make) override;
+
+private:
+    std::string dataFolder_;
 };
 
 }  // namespace jx

@@ -31,7 +31,7 @@ private:
 
 class QtHttpTransfer : public HttpTransfer {
 public:
-    explicit QtHttpTransfer(QNetworkReply* reply) : reply_(reply) {}
+    QtHttpTransfer(QNetworkReply* reply, int stallMs) : reply_(reply), stallMs_(stallMs) {}
     ~QtHttpTransfer() override {
         if (!reply_) return;
         if (!reply_->isFinished()) reply_->abort();
@@ -57,6 +57,9 @@ public:
     std::string Error() const override {
         if (!reply_) return "The request was lost";
         if (!reply_->isFinished() || reply_->error() == QNetworkReply::NoError) return {};
+        // Qt ends a transfer that stalls as if it had been cancelled.
+        if (reply_->error() == QNetworkReply::OperationCanceledError && !aborted_)
+            return "The server stopped sending: nothing arrived for " + std::to_string(stallMs_ / 1000) + " s";
         return reply_->errorString().toStdString();
     }
     int Status() const override {
@@ -70,21 +73,26 @@ public:
         return reply_->rawHeader(key).toStdString();
     }
     std::string ReadChunk(std::size_t maxBytes) override {
-        if (!reply_) return {};
+        // A reply Qt has ended is closed, and reading it would only print a warning.
+        if (!reply_ || !reply_->isOpen()) return {};
         const QByteArray data = reply_->read(static_cast<qint64>(maxBytes));
         return std::string(data.constData(), static_cast<std::size_t>(data.size()));
     }
     void Abort() override {
+        aborted_ = true;
         if (reply_ && !reply_->isFinished()) reply_->abort();
     }
 
 private:
     QPointer<QNetworkReply> reply_;
+    int stallMs_;
+    bool aborted_ = false;
 };
 
 }  // namespace
 
-QtHttpClient::QtHttpClient(std::string caCertificates) : caCertificates_(std::move(caCertificates)) {}
+QtHttpClient::QtHttpClient(std::string caCertificates, int stallMs)
+    : caCertificates_(std::move(caCertificates)), stallMs_(stallMs) {}
 
 std::unique_ptr<HttpTransfer> QtHttpClient::Get(const std::string& url, const HttpHeaders& headers) {
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
@@ -103,10 +111,10 @@ std::unique_ptr<HttpTransfer> QtHttpClient::Get(const std::string& url, const Ht
     // Never from https to http; and the bytes as sent, so they can be counted against Content-Length.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setRawHeader("Accept-Encoding", "identity");
-    request.setTransferTimeout(30000);
+    request.setTransferTimeout(stallMs_);
     for (const auto& [name, value] : headers)
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
-    return std::make_unique<QtHttpTransfer>(manager_.get(request));
+    return std::make_unique<QtHttpTransfer>(manager_.get(request), stallMs_);
 }
 
 }  // namespace jx

@@ -38,7 +38,7 @@ void FileOpenTask::next() {
     auto* watcher = new QFutureWatcher<FileRead>(this);
     connect(watcher, &QFutureWatcher<FileRead>::finished, this, [this, watcher] {
         // Back on the window's thread: only here does the program state change.
-        ShowOpenFailure(prompts_, AddFileRead(state_, watcher->future().takeResult()));
+        ShowOpenFailure(prompts_, AddFileRead(state_, OfferSaveBackup(prompts_, watcher->future().takeResult())));
         DoCaption(state_, window_.logic());
         watcher->deleteLater();
         next();

@@ -3,6 +3,7 @@
 
 #include "download/download_test_fixture.h"
 #include "download/serial_link.h"
+#include "files/data_file_io.h"
 #include "engine/sim_log.h"
 #include "model/folder.h"
 
@@ -87,34 +88,80 @@ TEST(HostileMeter, RepliesLongerThanAskedForFailTheDownload) {
 
 TEST(HostileMeter, ClaimedLengthsAreBounded) {
     for (const Family& f : kFamilies) {
-        // Far beyond any meter: refused before a chunk is asked for.
-        for (const int64_t claim : {int64_t{INT_MAX}, kMaxLogLength + 1}) {
+        struct Claim {
+            int64_t length;
+            const char* why;
+        };
+        const std::string tooShort = " bytes, too short to hold any data: the line may be noisy. Nothing was saved.";
+        const std::string tooLong = " bytes, more than any meter holds: the line may be noisy. Nothing was saved.";
+        // Beyond the largest meter's memory, or leaving nothing after the header (down to INT_MIN):
+        // refused before a chunk is asked for, and nothing is filed.
+        const Claim claims[] = {
+            {int64_t{INT_MAX}, tooLong.c_str()},      {kMaxLogLength + 1, tooLong.c_str()},
+            {int64_t{INT_MIN}, tooShort.c_str()},     {-1, tooShort.c_str()},
+            {0, tooShort.c_str()},                    {f.bodyOffset, tooShort.c_str()},
+        };
+        for (const Claim& c : claims) {
             test::DownloadSession s;
-            auto& engine = s.Attach(Meter(f, 1, "claim-length 1 " + std::to_string(claim)));
+            auto& engine = s.Attach(Meter(f, 1, "claim-length 1 " + std::to_string(c.length)));
             GiveUpAfter(s, 60000);
-            s.prompts.ExpectMsgBox("Error Downloading Data:\r\nLog 1 claims a length of " + std::to_string(claim) +
-                                   " bytes, more than any meter holds: the line may be noisy. Nothing was saved.");
+            s.prompts.ExpectMsgBox("Error Downloading Data:\r\nLog 1 claims a length of " +
+                                   std::to_string(c.length) + c.why);
             s.Acquire();
             s.prompts.VerifyAllAsked();
-            EXPECT_EQ(LogDataRequests(engine), 0) << f.name << " " << claim;
-            EXPECT_EQ(s.state.workspace.FolderCount(), 0);
+            EXPECT_EQ(LogDataRequests(engine), 0) << f.name << " " << c.length;
+            EXPECT_EQ(s.state.workspace.FolderCount(), 0) << f.name << " " << c.length;
         }
-        // At or below the body's offset, down to INT_MIN: an empty body, filed as such.
-        for (const int64_t claim : {int64_t{INT_MIN}, int64_t{-1}, int64_t{0}, int64_t{f.bodyOffset}}) {
-            test::DownloadSession s;
-            auto& engine = s.Attach(Meter(f, 1, "claim-length 1 " + std::to_string(claim)));
-            GiveUpAfter(s, 60000);
-            s.Acquire();
-            s.prompts.VerifyAllAsked();
-            EXPECT_EQ(LogDataRequests(engine), 0) << f.name << " " << claim;
-            ASSERT_EQ(s.state.workspace.FolderCount(), 1) << f.name << " " << claim;
-            auto& group = s.state.workspace.folder(1).Groups(1);
-            ASSERT_EQ(group.Measurements.Count(), 1);
-            if (const auto* a8 = AsA8(&group.Measurements(1))) {
-                EXPECT_EQ(a8->TimeHistory.Count(), 0);
-            }
-        }
+        // Each within bounds, but not together: the logs of one meter share its memory.
+        test::DownloadSession s;
+        sim::SimMeter meter = Meter(f, 2, "claim-length 2 " + std::to_string(kMaxLogLength - 100));
+        const int64_t first = meter.logs[0].Length();
+        auto& engine = s.Attach(std::move(meter));
+        GiveUpAfter(s, 60000);
+        s.prompts.ExpectMsgBox("Error Downloading Data:\r\nLog 2 claims a length of " +
+                               std::to_string(kMaxLogLength - 100) + " bytes, more than any meter holds beside the " +
+                               std::to_string(first) + " bytes of the logs before it: the line may be noisy. "
+                               "Nothing was saved.");
+        s.Acquire();
+        s.prompts.VerifyAllAsked();
+        EXPECT_EQ(LogDataRequests(engine), (first - f.bodyOffset + 254) / 255) << f.name << ": log 1's chunks only";
+        EXPECT_EQ(s.state.workspace.FolderCount(), 0) << f.name;
     }
+}
+
+TEST(HostileMeter, StartSecondsBeyondAMinuteKeepTheOrderTheSavedFileGivesBack) {
+    // The A(8) file keeps hours and minutes only: a meter's second byte of 200 must not order a
+    // record after one that starts two minutes later, which a re-read file would put after it.
+    const Family& f = kFamilies[0];
+    sim::SimMeter m = Meter(f, 3, "");
+    ASSERT_TRUE(m.logs[0].Set("Start", "15/03/24 10:02:00"));
+    ASSERT_TRUE(m.logs[1].Set("Start", "15/03/24 10:00:200"));
+    ASSERT_TRUE(m.logs[2].Set("Start", "15/03/24 10:01:59"));
+    test::DownloadSession s;
+    s.state.prefs.GroupBy = "Date";
+    s.Attach(std::move(m));
+    s.Acquire();
+    ASSERT_EQ(s.state.workspace.FolderCount(), 1);
+    const Folder& downloaded = s.state.workspace.folder(1);
+    ASSERT_EQ(downloaded.Groups.Count(), 1);
+    const auto records = [](const Folder& folder) {
+        std::vector<std::string> out;
+        for (const auto& r : folder.Groups(1).Measurements) out.push_back(r.Record + "#" + std::to_string(r.Number));
+        return out;
+    };
+    const auto file = std::make_shared<DataFile>();
+    file->IsQuadrix = true;
+    const std::string first = WriteA8Layout({&downloaded}, *file, downloaded.GroupBy);
+    const FolderReadResult read = ReadA8Layout(first, file);
+    ASSERT_TRUE(read.complete);
+    EXPECT_EQ(records(*read.folders[0]), records(downloaded));
+    EXPECT_TRUE(WriteA8Layout({read.folders[0].get()}, *file, read.folders[0]->GroupBy) == first)
+        << "the second write differs";
+    // The instant the meter gave is kept: 10:00 and 200 seconds is 10:03:20.
+    const auto& late = downloaded.Groups(1).Measurements(3);
+    EXPECT_EQ(late.Record, "0002");
+    EXPECT_EQ(late.StartTime.ToDateTime().minute, 3);
+    EXPECT_EQ(late.StartTime.ToDateTime().second, 20);
 }
 
 TEST(HostileMeter, IdentificationEndsWhenTheLineKeepsTalking) {

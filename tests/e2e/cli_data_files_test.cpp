@@ -139,6 +139,48 @@ TEST_F(CliDataFiles, ConvertRegroupsAndWritesTheLayoutOfTheName) {
     EXPECT_FALSE(fs::exists(Path("wrong.cd8")));
 }
 
+TEST_F(CliDataFiles, AFileLeftIncompleteByACutShortSaveIsRestoredOnRequest) {
+    // What a save killed while overwriting a hard-linked file leaves: the backup, and the start of
+    // the new bytes.
+    const std::string whole = Slurp(Data("sample.cd8"));
+    const std::string path = Path("site.cd8");
+    std::ofstream(path + ".~backup", std::ios::binary) << whole;
+    std::ofstream(path, std::ios::binary) << whole.substr(0, whole.size() / 3);
+    fs::create_hard_link(path, Path("other.cd8"));
+    for (const char* command : {"list", "convert"}) {
+        const CliRun r = command == std::string("list") ? RunCli({"list", path}) : RunCli({"convert", path, Path("x.cd8")});
+        ExpectFailure(r);
+        EXPECT_NE(r.err.find("a save of it was cut short, and its earlier contents are kept in " + path +
+                             ".~backup. To put them back, run: jentrix-cli restore " + path + "\n"),
+                  std::string::npos)
+            << r.err;
+    }
+    CliRun r = RunCli({"restore", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Slurp(Path("other.cd8")), whole) << "every name of the file is restored";
+    EXPECT_FALSE(fs::exists(path + ".~backup"));
+    r = RunCli({"list", path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ExpectFailure(RunCli({"restore", path}));
+
+    // A complete file whose backup outlived its save is left alone unless asked.
+    std::ofstream(path + ".~backup", std::ios::binary) << whole.substr(0, 100);
+    ExpectFailure(RunCli({"restore", path}));
+    EXPECT_EQ(Slurp(path), whole);
+    EXPECT_EQ(RunCli({"restore", path, "--force"}).status, 0);
+    EXPECT_EQ(Slurp(path), whole.substr(0, 100));
+}
+
+TEST_F(CliDataFiles, AReadOnlyFileIsNotOverwrittenEvenByRoot) {
+    const std::string path = Path("kept.cd8");
+    fs::copy_file(Data("sample.cd8"), path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const CliRun r = RunCli({"convert", Data("sample.cd8"), path, "--group-by", "Date"});
+    ExpectFailure(r);
+    EXPECT_EQ(r.err, "jentrix-cli: cannot write " + path + ": Permission denied\n");
+    EXPECT_EQ(Slurp(path), Slurp(Data("sample.cd8")));
+}
+
 TEST_F(CliDataFiles, EveryCommandExplainsItselfWithHelp) {
     const CliRun all = RunCli({"--help"});
     EXPECT_EQ(all.status, 0);

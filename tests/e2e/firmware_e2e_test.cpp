@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "cli_run.h"
+#include "qt_platform/qt_http_client.h"
 #include "sim_process.h"
 #include "support/intel_hex_builder.h"
 
@@ -194,10 +197,36 @@ TEST_F(FirmwareE2eTest, DownloadFaults) {
     }
 }
 
+TEST_F(FirmwareE2eTest, AServerThatStopsSendingIsNamedWithoutQtNoise) {
+    int argc = 1;
+    char name[] = "firmware_e2e_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    static std::vector<std::string> messages;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages.push_back(text.toStdString()); });
+    QtHttpClient http((dir_ / "ca.pem").string(), 1000);
+    const auto transfer = http.Get(base_ + "/stall/fw/solvane300.hex", {});
+    std::string body;
+    for (int turn = 0; turn < 200 && !transfer->Finished(); ++turn) {
+        transfer->Wait(100);
+        body += transfer->ReadChunk(1024);
+    }
+    body += transfer->ReadChunk(1024);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(transfer->Finished());
+    EXPECT_EQ(transfer->Error(), "The server stopped sending: nothing arrived for 1 s");
+    EXPECT_LE(body.size(), hex_.size() / 2);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
 TEST_F(FirmwareE2eTest, VersionListFaults) {
     const std::pair<const char*, const char*> cases[] = {
         {"<html><body>Please sign in", "The version list is not XML"},
         {"<firmware><instrument name=\"quadrix\"/></firmware>", "Could not find latest firmware for your device."},
+        {"<firmware><instrument name=\"solvane\"><version><minimum/><number>99999999999999999999</number>"
+         "<location>https://127.0.0.1:1/x.hex</location></version></instrument></firmware>",
+         "The list's number \"99999999999999999999\" is not a version; its entry was left out."},
     };
     for (const auto& [list, message] : cases) {
         SCOPED_TRACE(message);

@@ -9,6 +9,7 @@
 #include "files/data_file_io.h"
 #include "files/field_reader.h"
 #include "files/field_writer.h"
+#include "files/shared_blocks.h"
 #include "support/folder_fixture.h"
 
 namespace jx {
@@ -776,6 +777,77 @@ TEST(DataFileLayout, LongMeasuringPeriodsKeepTheirHours) {
         EXPECT_EQ(p.Hour, c.hour) << c.written;
         EXPECT_EQ(p.Minute, c.minute) << c.written;
         EXPECT_EQ(p.Second, c.second) << c.written;
+    }
+}
+
+}  // namespace
+}  // namespace jx
+
+namespace jx {
+namespace {
+
+// Whatever the reader takes in, as much as it read is written again with the same bytes by a
+// second save (as convert saves: under the first folder's grouping).
+TEST(DataFileLayout, WhatIsReadIsWrittenTheSameWayAtEverySave) {
+    const auto read = [](DataLayout layout, std::string_view bytes, const std::shared_ptr<DataFile>& file) {
+        return layout == DataLayout::A8 ? ReadA8Layout(bytes, file)
+                                        : ReadLinearLayout(bytes, file, layout == DataLayout::OldLinear);
+    };
+    const auto write = [](DataLayout layout, const FolderReadResult& r, const std::shared_ptr<DataFile>& file) {
+        std::vector<const Folder*> list;
+        for (const auto& f : r.folders) list.push_back(f.get());
+        return layout == DataLayout::A8 ? WriteA8Layout(list, *file, list.front()->GroupBy)
+                                        : WriteLinearLayout(list, list.front()->GroupBy, layout == DataLayout::OldLinear);
+    };
+    const auto corpus = [](const std::string& name) {
+        return ReadFileBytes(std::string(JENTRIX_TEST_DATA) + "/../fuzz/corpus/" + name);
+    };
+    A8File tool;
+    tool.AddGroup("Tool", 1, 1);
+    tool.AddGroup("16", 1, 1);
+    auto lines = Lines(tool.Bytes());
+    ASSERT_EQ(lines[0], "1/Tool");
+    ASSERT_EQ(lines[4], "Tool");
+    struct Case {
+        std::string what;
+        DataLayout layout;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        // A grouping with a blank and a double quote, which only a quoted item keeps.
+        {"quoted grouping", DataLayout::A8, std::string("2\n\n\n\n\r\"\n\n\n\n\n\n\n\n\n\n\nQ", 19)},
+        {"mixed groupings", DataLayout::A8, corpus("fuzz_cd8/regression-mixed-groupby")},
+        // A lone carriage return inside the header's grouping, which a written name line turns into a blank.
+        {"line break in the grouping", DataLayout::OldLinear, corpus("fuzz_cd3/regression-groupby-line-break")},
+    };
+    for (const char* grouping : {"16", "004711", " \"x", "a,b", "Tool\r&", "Tool \xE2\x9C\x93"}) {
+        auto edited = lines;
+        edited[4] = grouping;  // the folder's own line; the header keeps "Tool"
+        cases.push_back({grouping, DataLayout::A8, Join(edited)});
+        edited = lines;
+        edited[0] = std::string("1/") + grouping;  // and the header's, which unnamed groups take
+        cases.push_back({std::string("header ") + grouping, DataLayout::A8, Join(edited)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto file = NewFile(c.layout == DataLayout::A8);
+        const FolderReadResult first = read(c.layout, c.bytes, file);
+        ASSERT_FALSE(first.folders.empty());
+        const std::string written = write(c.layout, first, file);
+        const FolderReadResult again = read(c.layout, written, file);
+        ASSERT_TRUE(again.complete);
+        ASSERT_EQ(again.folders.size(), first.folders.size());
+        for (std::size_t f = 0; f < first.folders.size(); ++f) {
+            // Each folder keeps its own grouping and the names of its groups, as their fields read back.
+            if (c.layout == DataLayout::A8) {
+                EXPECT_EQ(again.folders[f]->GroupBy, ItemAsReadBack(first.folders[f]->GroupBy)) << f;
+            }
+            ASSERT_EQ(again.folders[f]->Groups.Count(), first.folders[f]->Groups.Count()) << f;
+            for (int g = 1; g <= first.folders[f]->Groups.Count(); ++g)
+                EXPECT_EQ(again.folders[f]->Groups(g).Name, LineAsReadBack(first.folders[f]->Groups(g).Name))
+                    << f << " " << g;
+        }
+        ExpectSameBytes(written, write(c.layout, again, file));
     }
 }
 

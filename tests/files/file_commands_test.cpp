@@ -128,6 +128,41 @@ TEST_F(FileCommands, AFileThatDoesNotOpenSaysWhy) {
     EXPECT_EQ(prompts.shown.back().style, MsgExclamation);
 }
 
+TEST_F(FileCommands, OpeningAFileASaveLeftIncompleteOffersItsBackup) {
+    const std::string path = WriteSample("site.cd8", 3);
+    const std::string whole = ReadFileBytes(path);
+    fs::create_hard_link(path, Path("other.cd8"));
+    const auto cutShort = [&] {
+        std::ofstream(path + kBackupSuffix, std::ios::binary) << whole;
+        std::ofstream(path, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    };
+    const std::string question = path + " is not a complete data file: a save of it was cut short. Its earlier "
+                                        "contents were kept in " + path + kBackupSuffix;
+    const auto open = [&](AppState& into) {
+        prompts.ExpectOpen(FileDialogResult{path, 1});
+        OpenDataFile(into, prompts);
+    };
+    // Declined: what could be read opens, as any incomplete file does, and the backup stays for later.
+    cutShort();
+    prompts.ExpectMsgBox(question, AnswerNo);
+    prompts.ExpectMsgBox(path + " is not a complete data file (");
+    open(state);
+    EXPECT_LT(state.workspace.FolderCount(), 3);
+    EXPECT_TRUE(fs::exists(path + kBackupSuffix));
+    // Accepted: the file is whole again under both names and opens in full.
+    AppState fresh;
+    prompts.ExpectMsgBox(question, AnswerYes);
+    open(fresh);
+    EXPECT_EQ(fresh.workspace.FolderCount(), 3);
+    EXPECT_EQ(ReadFileBytes(Path("other.cd8")), whole);
+    EXPECT_FALSE(fs::exists(path + kBackupSuffix));
+    // A complete file is opened without a word, whatever lies beside it.
+    std::ofstream(path + kBackupSuffix) << "stale";
+    AppState third;
+    open(third);
+    EXPECT_EQ(third.workspace.FolderCount(), 3);
+}
+
 TEST_F(FileCommands, OpenDialogTexts) {
     prompts.ExpectOpen(std::nullopt);
     OpenDataFile(state, prompts);

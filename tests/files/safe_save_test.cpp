@@ -60,6 +60,7 @@ struct FailureCase {
     FsStep step;
     int error;     // injected
     int reported;  // what the user is told
+    int passes = 0;  // good calls of the step before it fails
 };
 
 TEST_F(SafeSave, EveryFailedStepKeepsTheEarlierFileAndLeavesNothingBehind) {
@@ -113,9 +114,10 @@ TEST_F(SafeSave, AFileWithOtherNamesIsOverwrittenInPlace) {
     fs::create_hard_link(path, other);
     FailingFileSystem files;
     EXPECT_EQ(SaveError(files, path, kNew), 0);
-    EXPECT_FALSE(files.Called(FsStep::Rename));
+    EXPECT_TRUE(fs::equivalent(path, other));
     EXPECT_EQ(ReadFileBytes(other.string()), kNew);
     EXPECT_EQ(fs::hard_link_count(path), 2u);
+    EXPECT_EQ(Entries(), (std::set<std::string>{"data.cd5", "other.cd5"})) << "the backup is gone once saved";
     // Shorter bytes leave no tail of the longer ones.
     FailingFileSystem again;
     EXPECT_EQ(SaveError(again, other.string(), kOld), 0);
@@ -127,14 +129,24 @@ TEST_F(SafeSave, AFailedOverwriteInPlacePutsTheOldBytesBack) {
     const FailureCase cases[] = {
         {FsStep::Read, EIO, EIO},
         {FsStep::OpenForOverwrite, EACCES, EACCES},
+        // The backup cannot be made: the file is not touched.
         {FsStep::Write, EIO, EIO},
-        {FsStep::ShortWrite, ENOSPC, ENOSPC},
-        {FsStep::Truncate, EFBIG, EFBIG},
         {FsStep::Sync, EIO, EIO},
+        {FsStep::Rename, EIO, EIO},
+        {FsStep::DataFolder, EIO, EACCES},  // with a folder that takes no new file (below)
+        // The backup is made, then writing the file fails: its old bytes go straight back.
+        {FsStep::Write, EIO, EIO, 1},
+        {FsStep::ShortWrite, ENOSPC, ENOSPC, 1},
+        {FsStep::Truncate, EFBIG, EFBIG},
+        {FsStep::Sync, EIO, EIO, 1},
     };
     for (const FailureCase& c : cases) {
-        FailingFileSystem files(c.step, c.error);
+        FailingFileSystem files(c.step, c.error, c.passes);
+        if (c.step == FsStep::DataFolder) fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        const bool locked = ::access(dir.c_str(), W_OK) != 0;
+        if (c.step == FsStep::DataFolder && !locked) continue;  // root writes any folder
         EXPECT_EQ(SaveError(files, path, kNew), c.reported) << static_cast<int>(c.step);
+        fs::permissions(dir, fs::perms::owner_all);
         EXPECT_EQ(ReadFileBytes(path), kOld) << static_cast<int>(c.step);
         EXPECT_EQ(fs::hard_link_count(path), 2u);
         EXPECT_EQ(Entries(), (std::set<std::string>{"data.cd5", "other.cd5"}));
@@ -213,21 +225,41 @@ TEST_F(SafeSave, AReadOnlyFileIsRefusedAndKeptAsItIs) {
     EXPECT_EQ(Stat(path).st_uid, owner);
     EXPECT_EQ(Stat(path).st_mode & 07777, 0444u);
     EXPECT_EQ(Entries(), std::set<std::string>{"data.cd5"});
+    // Root, whom the system would let write it, is refused as well: the user marked it read-only.
+    PosixFileSystem files;
+    EXPECT_EQ(SaveError(files, path, kNew), EACCES);
+    EXPECT_EQ(ReadFileBytes(path), kOld);
+    // A file only its owner may write is still root's to save.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(SaveError(files, path, kNew), 0);
+    }
 }
 
 TEST_F(SafeSave, AWritableFileInAFolderTheUserCannotWriteIsOverwrittenInPlace) {
+    // The backup goes to the user's data folder, since the file's folder takes none.
+    const fs::path data = dir.string() + "-data";
+    fs::create_directories(data);
+    GiveToOrdinaryUser(data);
     GiveToOrdinaryUser(dir);
     GiveToOrdinaryUser(path);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                              fs::perms::others_exec);
-    EXPECT_EQ(AsOrdinaryUser([&] {
-                  PosixFileSystem files;
-                  return SaveError(files, path, kNew);
-              }),
-              0);
+    const auto save = [&](const fs::path& dataFolder) {
+        return AsOrdinaryUser([&] {
+            PosixFileSystem files(dataFolder.string());
+            return SaveError(files, path, kNew);
+        });
+    };
+    // Nowhere to keep the old bytes: refused, and the file is as it was.
+    EXPECT_EQ(save(dir / "locked"), EACCES);
+    EXPECT_EQ(ReadFileBytes(path), kOld);
+    EXPECT_EQ(save(data), 0);
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_EQ(ReadFileBytes(path), kNew);
     EXPECT_EQ(Entries(), std::set<std::string>{"data.cd5"});
+    EXPECT_TRUE(fs::is_empty(data)) << "the backup is gone once saved";
+    fs::remove_all(data);
 }
 
 TEST_F(SafeSave, ASavedFileKeepsItsOwner) {
@@ -254,10 +286,11 @@ TEST_F(SafeSave, ASavedFileKeepsItsOwner) {
 }
 
 TEST_F(SafeSave, AnOwnerTheSystemWillNotGiveFallsBackToWritingInPlace) {
+    const auto inode = Stat(path).st_ino;
     FailingFileSystem files(FsStep::SetOwner, EPERM);
     EXPECT_EQ(SaveError(files, path, kNew), 0);
     EXPECT_EQ(ReadFileBytes(path), kNew);
-    EXPECT_FALSE(files.Called(FsStep::Rename));
+    EXPECT_EQ(Stat(path).st_ino, inode);
     EXPECT_TRUE(files.Called(FsStep::OpenForOverwrite));
     EXPECT_EQ(Entries(), std::set<std::string>{"data.cd5"});
 }
@@ -270,25 +303,68 @@ TEST_F(SafeSave, TheNextSaveRemovesWhatAKilledSaveLeft) {
     EXPECT_EQ(Entries(), (std::set<std::string>{"data.cd5", "data.cd5.~x-1", "data.cd5.~12", "other.cd5.~1-1"}));
 }
 
-TEST_F(SafeSave, KilledSavesLeaveTheFileWholeAndNothingBehind) {
+TEST_F(SafeSave, KilledSavesLoseNoFile) {
     // Big enough that a kill usually lands inside the write.
     const std::string a(16 << 20, 'a');
     const std::string b(16 << 20, 'b');
-    WriteFileReplacing(path, a);
-    for (int round = 0; round < 12; ++round) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            for (int i = 0;; ++i) WriteFileReplacing(path, i % 2 ? a : b);
+    // Replaced by a rename; or overwritten in place behind a backup beside it (a second name), or in
+    // the user's data folder (a folder the saving user may not write).
+    enum class Kind { Alone, HardLinked, LockedFolder };
+    const fs::path data = dir.string() + "-data";
+    for (const Kind kind : {Kind::Alone, Kind::HardLinked, Kind::LockedFolder}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        WriteFileReplacing(path, a);
+        if (kind == Kind::HardLinked) fs::create_hard_link(path, dir / "other.cd5");
+        if (kind == Kind::LockedFolder) {
+            fs::create_directories(data);
+            GiveToOrdinaryUser(data);
+            GiveToOrdinaryUser(path);
+            fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
         }
-        ::usleep(static_cast<useconds_t>(5000 + round * 7000));
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        const std::string bytes = ReadFileBytes(path);
-        EXPECT_TRUE(bytes == a || bytes == b) << "round " << round << ": " << bytes.size() << " bytes";
+        PosixFileSystem files(data.string());
+        int restored = 0;
+        for (int round = 0; round < 12; ++round) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (kind == Kind::LockedFolder && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                    ::_exit(200);
+                for (int i = 0;; ++i) WriteFileReplacing(files, path, i % 2 ? a : b);
+            }
+            ::usleep(static_cast<useconds_t>(5000 + round * 7000));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
+            std::string bytes = ReadFileBytes(path);
+            if (bytes != a && bytes != b) {
+                ASSERT_NE(FindSaveBackup(files, path), "") << "round " << round << ": " << bytes.size()
+                                                           << " bytes, no backup";
+                RestoreSaveBackup(files, path);
+                bytes = ReadFileBytes(path);
+                ++restored;
+            }
+            EXPECT_TRUE(bytes == a || bytes == b) << "round " << round << ": " << bytes.size() << " bytes";
+            if (kind == Kind::HardLinked) {
+                EXPECT_TRUE(fs::equivalent(path, dir / "other.cd5"));
+            }
+        }
+        if (kind == Kind::Alone) {
+            EXPECT_EQ(restored, 0) << "a replaced file is never partly written";
+        }
+        // A save that runs to its end, the same way, leaves no backup (a kill after the new bytes were
+        // on the disk may have left one).
+        EXPECT_EQ(kind == Kind::LockedFolder ? AsOrdinaryUser([&] { return SaveError(files, path, kNew); })
+                                             : SaveError(files, path, kNew),
+                  0);
+        fs::permissions(dir, fs::perms::owner_all);
+        EXPECT_EQ(FindSaveBackup(files, path), "");
+        const std::set<std::string> names = kind == Kind::HardLinked ? std::set<std::string>{"data.cd5", "other.cd5"}
+                                                                     : std::set<std::string>{"data.cd5"};
+        EXPECT_EQ(Entries(), names);
+        fs::remove(dir / "other.cd5");
     }
-    PosixFileSystem files;
-    EXPECT_EQ(SaveError(files, path, kNew), 0);
-    EXPECT_EQ(Entries(), std::set<std::string>{"data.cd5"});
+    fs::remove_all(data);
 }
 
 }  // namespace

@@ -81,6 +81,11 @@ TEST(CheckVersionList, ChoosesGreatestNumberTheMinimumAllows) {
         {"every minimum above", {{"200", "300", "a"}, {"150", "250", "b"}}, "123", VersionOutcome::NotSupported, ""},
         {"no versions", {}, "123", VersionOutcome::NotSupported, ""},
         {"numbers compared as numbers", {{"", "99", "a"}, {"", "1000", "b"}}, "98", VersionOutcome::Newer, "b"},
+        // Beyond any version a meter can report: no version, whatever its size.
+        {"too large for a version", {{"", "99999999999999999999", "a"}, {"", "130", "b"}}, "123",
+         VersionOutcome::Newer, "b"},
+        {"only too large", {{"", "2147483648", "a"}}, "123", VersionOutcome::NotSupported, ""},
+        {"the largest a meter reports", {{"", "2147483647", "a"}}, "123", VersionOutcome::Newer, "a"},
     };
     for (const Case& c : cases) {
         const VersionCheck r = CheckVersionList(List({{"solvane", c.versions}}), "solvane", c.installed, ctx);

@@ -32,19 +32,12 @@ FolderReadResult Read(std::string_view bytes, const std::shared_ptr<DataFile>& f
     return kA8 ? ReadA8Layout(std::make_shared<const std::string>(bytes), file) : ReadLinearLayout(bytes, file, kOld);
 }
 
-// As Save does: the folders' shared GroupBy goes into the header.
+// As Save and convert do: the first folder's GroupBy goes into the header.
 std::string Write(const std::vector<std::unique_ptr<Folder>>& folders, const DataFile& file) {
     std::vector<const Folder*> list;
     for (const auto& f : folders) list.push_back(f.get());
     const std::string& groupBy = folders.front()->GroupBy;
     return kA8 ? WriteA8Layout(list, file, groupBy) : WriteLinearLayout(list, groupBy, kOld);
-}
-
-// Save refuses a file whose folders are grouped differently.
-bool Savable(const std::vector<std::unique_ptr<Folder>>& folders) {
-    for (const auto& f : folders)
-        if (f->GroupBy != folders.front()->GroupBy) return false;
-    return true;
 }
 
 void ViewEverything(std::vector<std::unique_ptr<Folder>> folders) {
@@ -91,11 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     file->IsQuadrix = fuzz::kA8;
     file->File_Name = fuzz::kA8 ? "/fuzz/f.cd8" : fuzz::kOld ? "/fuzz/f.cd3" : "/fuzz/f.cd5";
     FolderReadResult read = fuzz::Read(bytes, file);
+    // Folders of other groupings too: the window refuses to save them together, jentrix-cli convert
+    // writes them, each keeping its own.
     if (read.folders.empty()) return 0;
-    if (!fuzz::Savable(read.folders)) {
-        fuzz::ViewEverything(std::move(read.folders));
-        return 0;
-    }
 
     const std::string first = fuzz::Write(read.folders, *file);
     FolderReadResult again = fuzz::Read(first, file);

@@ -84,7 +84,7 @@ struct Arguments {
     VARIANT make(Input& in) {
         VARIANT v;
         VariantInit(&v);
-        switch (in.byte() % 12) {
+        switch (in.byte() % 13) {
             case 0: v.vt = VT_I4; v.lVal = static_cast<LONG>(in.byte() | in.byte() << 8 | in.byte() << 16 | in.byte() << 24); break;
             case 1: v.vt = VT_I2; v.iVal = static_cast<std::int16_t>(in.byte() | in.byte() << 8); break;
             case 2: v.vt = VT_UI1; v.bVal = in.byte(); break;
@@ -121,6 +121,14 @@ struct Arguments {
                 break;
             }
             case 10: v.vt = VT_BSTR | VT_BYREF; v.pbstrVal = nullptr; break;
+            case 11: {
+                // Elements claimed, no memory behind them; the destructor needs none.
+                arrays.push_back(SafeArrayCreateVector(VT_UI1, 0, in.byte()));
+                arrays.back()->pvData = nullptr;
+                v.vt = VT_ARRAY | VT_UI1 | VT_BYREF;
+                v.pparray = &arrays.back();
+                break;
+            }
             default: v.vt = static_cast<VARTYPE>(in.byte()); break;
         }
         return v;
@@ -172,7 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         } else {
             for (int n = in.byte() % 5; n > 0; --n) a.args.push_back(a.make(in));
         }
-        DISPPARAMS params{a.args.data(), nullptr, static_cast<UINT>(a.args.size()), 0};
+        // The arguments counted but not given, when the call's flag says so.
+        DISPPARAMS params{op & 0x40 ? nullptr : a.args.data(), nullptr, static_cast<UINT>(a.args.size()), 0};
         VARIANT result;
         VariantInit(&result);
         EXCEPINFO ex{};

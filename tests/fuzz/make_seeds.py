@@ -63,3 +63,8 @@ calls += bytes([1, 5, 2, 0, 2, 0, 0, 0, 7, 2])  # ReadBuffer
 calls += bytes([1, 4, 3, 8, 0, 5, 0, 0, 0, 9, 0, 0, 0, 0, 0])  # by references and a cycle
 calls += bytes([1, 2, 0])                       # Uninitialise
 put("fuzz_kinterel", "session", bytes([len(script)]) + script + calls)
+
+# Broken calls: WriteBuffer with three arguments counted but none given (flag 0x40), and ReadBuffer
+# of 64 bytes into an array of 64 elements with no memory behind them (kind 11).
+put("fuzz_kinterel", "regression-no-arguments", bytes([0, 0x41, 4, 3, 2, 0, 2, 0, 2, 0]))
+put("fuzz_kinterel", "regression-hollow-array", bytes([0, 1, 5, 2, 0, 64, 0, 0, 0, 11, 64]))

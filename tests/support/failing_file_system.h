@@ -11,7 +11,7 @@ namespace jx::test {
 
 enum class FsStep {
     None, Read, Resolve, Status, Create, NameTemporary, List, OpenForOverwrite, SetMode, SetOwner, Write, Truncate,
-    Sync, Close, Rename, Remove, SyncFolder,
+    Sync, Close, Rename, Remove, SyncFolder, DataFolder,
     ShortWrite,  // a write takes half its bytes, the next write fails with the error
     NoProgress,  // a write takes nothing and reports no error
 };
@@ -20,8 +20,9 @@ class FailingFileSystem final : public FileSystem {
 public:
     // The step's call after `passes` good ones fails once; every later call goes through, so
     // putting the old bytes back can succeed.
-    explicit FailingFileSystem(FsStep step = FsStep::None, int error = EIO, int passes = 0)
-        : step_(step), error_(error), passes_(passes) {}
+    explicit FailingFileSystem(FsStep step = FsStep::None, int error = EIO, int passes = 0,
+                               const std::string& dataFolder = "")
+        : real_(dataFolder), step_(step), error_(error), passes_(passes) {}
 
     std::vector<FsStep> calls;  // every step asked for, in order
     bool Called(FsStep step) const {
@@ -86,6 +87,9 @@ public:
     int Remove(const std::string& path) override { return Fails(FsStep::Remove) ? error_ : real_.Remove(path); }
     int SyncFolder(const std::string& folder) override {
         return Fails(FsStep::SyncFolder) ? error_ : real_.SyncFolder(folder);
+    }
+    int UserDataFolder(std::string& folder, bool make) override {
+        return Fails(FsStep::DataFolder) ? error_ : real_.UserDataFolder(folder, make);
     }
 
 private:
