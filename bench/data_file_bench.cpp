@@ -1,5 +1,6 @@
 // Writes and reads a generated .cd8 of about 100 MB (time histories) and a .cd5 of 20,000
-// records, and sorts a group of 100,000 records; prints MB/s beside a raw read of the same bytes.
+// records, and sorts a group of 100,000 records; prints MB/s beside a cat-like read of the same bytes and
+// open-then-save beside a dd-like write. bench/data_file_processes.sh measures the same as processes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -123,21 +124,36 @@ void Measure(const char* label, const std::string& path, const Folder& folder, c
     });
     fs::remove(ddPath);
     const double mb = static_cast<double>(bytes.size()) / 1e6;
-    std::string raw;
-    const double rawRead = Seconds([&] { raw = ReadFileBytes(path); });
+    // The reference of the read: what cat does, the cached file through one reused buffer.
+    const double rawRead = Seconds([&] {
+        static char buffer[1 << 17];
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
+        }
+        if (fd >= 0) ::close(fd);
+    });
     FolderReadResult r;
     auto readFile = std::make_shared<DataFile>();
     const double read = Seconds([&] { r = ReadDataFile(path, readFile); });
-    if (!r.complete || raw != bytes) std::printf("%s: READ BACK FAILED\n", label);
+    if (!r.complete || ReadFileBytes(path) != bytes) std::printf("%s: READ BACK FAILED\n", label);
+    // What a user does: open the file, then save it.
+    const std::string savedPath = path + ".saved";
+    const double openSave = Seconds([&] {
+        FolderReadResult opened = ReadDataFile(path, std::make_shared<DataFile>());
+        std::vector<const Folder*> list;
+        for (const auto& f : opened.folders) list.push_back(f.get());
+        WriteDataFile(savedPath, list, file, folder.GroupBy);
+    });
+    fs::remove(savedPath);
     std::printf("%s: %.1f MB\n", label, mb);
-    std::printf("  write  %7.3f s  %8.1f MB/s  (layout %.3f s, to disk with sync %.3f s)\n", serialise + store,
-                mb / (serialise + store), serialise, store);
+    std::printf("  write  %7.3f s  %8.1f MB/s  (a built folder: layout %.3f s, to disk with sync %.3f s)\n",
+                serialise + store, mb / (serialise + store), serialise, store);
     std::printf("  read   %7.3f s  %8.1f MB/s\n", read, mb / read);
-    std::printf("  raw    %7.3f s  %8.1f MB/s  (the same bytes, no parsing)\n", rawRead, mb / rawRead);
-    // The references: the same bytes to disk with sync alone (what dd conv=fsync does), and read raw.
+    std::printf("  open and save %7.3f s  %8.1f MB/s\n", openSave, mb / openSave);
+    std::printf("  cat    %7.3f s  %8.1f MB/s  (the cached file through one reused buffer)\n", rawRead, mb / rawRead);
     std::printf("  dd     %7.3f s  %8.1f MB/s  (the same bytes in 1 MiB writes and an fsync)\n", ddLike, mb / ddLike);
-    std::printf("  ratios write %.2f of dd%s, read %.2f of raw%s\n", ddLike / (serialise + store),
-                goals ? " (goal >= 0.33)" : "", rawRead / read, goals ? " (goal >= 0.125)" : "");
+    std::printf("  ratios read %.3f of cat%s, open and save %.3f of dd%s\n", rawRead / read,
+                goals ? " (goal >= 0.125)" : "", ddLike / openSave, goals ? " (goal >= 0.333)" : "");
 }
 
 }  // namespace

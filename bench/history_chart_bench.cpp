@@ -1,5 +1,5 @@
 // Builds the history chart model of a hand-arm record of 10,000 and 1,000,000 samples and draws it
-// with the chart widget into an offscreen image (goals: under 50 ms and under 1 s); fills one
+// with the chart widget into an offscreen image (goals: under 50 ms and at most 0.3 s); fills one
 // window of the history table.
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,7 @@
 # Peak memory of reading a 100 MB .cd8 with long histories (jentrix-cli list), against the file's size.
 # Usage: bench/read_memory.sh <build folder>
 set -eu
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-JENTRIX_BENCH_KEEP="$work" "$build/bench/data_file_bench" >/dev/null
+. "$(dirname "$0")/lib/generated_files.sh"
 python3 - "$build/src/cli/jentrix-cli" "$work/bench.cd8" <<'PY'
 import os, resource, subprocess, sys, time
 cli, path = sys.argv[1], sys.argv[2]

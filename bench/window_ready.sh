@@ -1,42 +1,77 @@
 #!/bin/sh
-# How soon the main window paints and is ready with a 100 MB .cd8 named on its command line, against
-# jentrix-cli list of the same file (the reference), and the close: under Xvfb with openbox.
-# Usage: bench/window_ready.sh <build folder>
+# How soon the main window is painted, under Xvfb with openbox: with no file against an empty Qt main
+# window (bench/empty_window), and with a 100 MB .cd8 on its command line, painted and ready (the
+# file's name in the title) against jentrix-cli list of the same file. Each run is paired with its
+# reference; "painted" is when a screenshot of the window first shows its drawn face (mean
+# brightness above half), polled as fast as screenshots come. Medians of the pairs, min and max.
+# Usage: bench/window_ready.sh <build folder> [pairs]
 set -eu
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-JENTRIX_BENCH_KEEP="$work" "$build/bench/data_file_bench" >/dev/null
+pairs=${2:-5}
+. "$(dirname "$0")/lib/generated_files.sh"
 file="$work/bench.cd8"
-now() { date +%s.%N; }
-
-start=$(now)
-"$build/src/cli/jentrix-cli" list "$file" >/dev/null
-list=$(echo "$(now) $start" | awk '{printf "%.3f", $1 - $2}')
 
 cat >"$work/session.sh" <<SESSION
 #!/bin/sh
 openbox >/dev/null 2>&1 &
 sleep 1
 now() { date +%s.%N; }
-start=\$(now)
-XDG_CONFIG_HOME="$work/config" "$build/src/ui/Jentrix" "$file" >/dev/null 2>&1 &
-pid=\$!
-shown=""
-while [ -z "\$shown" ]; do
-  xdotool search --onlyvisible --name "Jentrix" >/dev/null 2>&1 && shown=\$(now)
-  sleep 0.01
-done
-while ! xdotool search --onlyvisible --name "bench.cd8" >/dev/null 2>&1; do sleep 0.01; done
-ready=\$(now)
-echo "\$shown \$ready \$start" | awk '{printf "%.3f %.3f\\n", \$1 - \$3, \$2 - \$3}' >"$work/times"
-kill \$pid
+since() { echo "\$(now) \$1" | awk '{printf "%.3f", \$1 - \$2}'; }
+# Seconds from launching the command to its window (title holding \$1) painted; \$2 waits for a title too.
+painted() {
+  title=\$1; ready=\$2; shift 2
+  start=\$(now)
+  XDG_CONFIG_HOME="$work/config" "\$@" >/dev/null 2>&1 &
+  pid=\$!
+  win=""
+  while [ -z "\$win" ]; do win=\$(xdotool search --onlyvisible --name "\$title" 2>/dev/null | head -1 || true); done
+  while :; do
+    mean=\$(import -window "\$win" -colorspace Gray -format "%[fx:mean]" info: 2>/dev/null || echo 0)
+    awk -v m="\$mean" 'BEGIN { exit !(m > 0.5) }' && break
+  done
+  shown=\$(since \$start)
+  if [ -n "\$ready" ]; then
+    while ! xdotool search --onlyvisible --name "\$ready" >/dev/null 2>&1; do sleep 0.005; done
+  fi
+  done_at=\$(since \$start)
+  kill \$pid
+  wait \$pid 2>/dev/null || true
+  echo "\$shown \$done_at"
+}
+list() {
+  start=\$(now)
+  "$build/src/cli/jentrix-cli" list "$file" >/dev/null
+  since \$start
+}
+# One start first, so the settings and font caches exist as they would for a user.
+painted "Jentrix" "" "$build/src/ui/Jentrix" >/dev/null
+for k in \$(seq 1 $pairs); do
+  echo "empty \$(painted "Empty reference window" "" "$build/bench/empty_window")"
+  echo "nofile \$(painted "Jentrix" "" "$build/src/ui/Jentrix")"
+  echo "list \$(list) 0"
+  echo "file \$(painted "Jentrix" "bench.cd8" "$build/src/ui/Jentrix" "$file")"
+done >"$work/times"
 SESSION
 chmod +x "$work/session.sh"
 xvfb-run -a -n $(( $$ % 400 + 100 )) -s "-screen 0 1600x1000x24" "$work/session.sh"
-read -r shown ready <"$work/times"
 mb=$(du -m "$file" | cut -f1)
-echo "window with a ${mb} MB .cd8 on its command line:"
-echo "  shown after  ${shown} s (painted at once; the file is read on a worker thread)"
-echo "  ready after  ${ready} s"
-echo "  jentrix-cli list of the same file: ${list} s; ready / list = $(echo "$ready $list" | awk '{printf "%.2f", $1 / $2}') (goal <= 1.5)"
+python3 - "$work/times" "$mb" <<'PY'
+import statistics, sys
+rows = [line.split() for line in open(sys.argv[1])]
+pairs = {}
+for kind, a, b in rows:
+    pairs.setdefault(kind, []).append((float(a), float(b)))
+def med(values):
+    return f"{statistics.median(values):.3f} s (min {min(values):.3f}, max {max(values):.3f})"
+empty = [a for a, _ in pairs["empty"]]
+nofile = [a for a, _ in pairs["nofile"]]
+listed = [a for a, _ in pairs["list"]]
+shown = [a for a, _ in pairs["file"]]
+ready = [b for _, b in pairs["file"]]
+r1 = [n / e for n, e in zip(nofile, empty)]
+r2 = [r / l for r, l in zip(ready, listed)]
+print(f"window painted, {len(empty)} pairs, medians:")
+print(f"  empty Qt main window   {med(empty)}")
+print(f"  Jentrix, no file       {med(nofile)}; / empty window {statistics.median(r1):.2f} (min {min(r1):.2f}, max {max(r1):.2f}; goal <= 1.5)")
+print(f"  Jentrix, {sys.argv[2]} MB .cd8   painted {med(shown)}, ready {med(ready)}")
+print(f"  jentrix-cli list       {med(listed)}; ready / list {statistics.median(r2):.2f} (min {min(r2):.2f}, max {max(r2):.2f}; goal <= 1.5)")
+PY

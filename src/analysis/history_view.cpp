@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <exception>
 #include <system_error>
@@ -71,17 +72,30 @@ std::string TimeLabel(const MeterTime& start, int n, int interval) {
     return label;
 }
 
+// Whether the shown text, its separators taken out, is the shown number itself: no separator
+// could be taken for a digit, a sign, an exponent or the other separator.
+bool SeparatorsReadBack(const NumberFormat& format) {
+    const std::string& d = format.DecimalSeparator;
+    const std::string& t = format.ThousandsSeparator;
+    for (const std::string* s : {&d, &t})
+        for (const char c : *s)
+            if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '+') return false;
+    return !d.empty() && d.find(t) == std::string::npos && (t.empty() || t.find(d) == std::string::npos);
+}
+
 // The value as the views show it, and the number the charts plot: the shown text read back.
 struct ValueText {
     const AppState& state;
     const MeasurementBase& rec;
     NumberFormat format;
+    bool plain = SeparatorsReadBack(format);
     std::string operator()(double v) const {
         return FormatMeasurementValue(format, v, 2, rec.Metric, static_cast<int>(rec.Units), rec.Instrument);
     }
     // Reads the shown text back: the user's separators taken out, then the invariant number. This
-    // runs once per sample and axis, so it avoids the general locale reader.
+    // runs once per sample and axis, so with plain separators it takes the number without the text.
     double plotted(double v) const {
+        if (plain) return MeasurementValueShown(format, v, 2, rec.Metric, static_cast<int>(rec.Units), rec.Instrument);
         const std::string text = (*this)(v);
         const std::string& thousands = state.edition.ThousandsSeparator;
         const std::string& decimal = state.edition.DecimalSeparator;

@@ -74,9 +74,18 @@ std::string TwoDecimalText(const NumberFormat& format, double value) {
     return FormatFixedNumber(value, 2, false, format.DecimalSeparator, format.ThousandsSeparator);
 }
 
-std::string FormatMeasurementValue(const NumberFormat& format, double value, int decimals, int integration, int unitCode,
-                                   const std::string& instrument) {
-    if (format.A8Group) return TwoDecimalText(format, value);
+namespace {
+
+// What FormatMeasurementValue writes, before it becomes text.
+struct ShownNumber {
+    double value = 0;
+    int decimals = 0;
+    bool grouping = false;
+};
+
+ShownNumber NumberToShow(const NumberFormat& format, double value, int decimals, int integration, int unitCode,
+                         const std::string& instrument) {
+    if (format.A8Group) return {value, 2, false};
 
     const bool dB = unitCode == kDbRe6 || unitCode == kDbRe5;
     if (integration == kAcceleration) {
@@ -93,7 +102,42 @@ std::string FormatMeasurementValue(const NumberFormat& format, double value, int
         // Other makers' meters report these in m/s and m; the linear family already in mm/s and mm.
         if (value < 1 && !StartsWithSolvaneWord(instrument)) value *= 1000;
     }
-    return FormatFixedNumber(value, decimals, true, format.DecimalSeparator, format.ThousandsSeparator);
+    return {value, decimals, true};
+}
+
+// FormatFixedNumber's rounding without its text, where the value is far enough from a half that
+// its first rounding to 15 digits cannot move it across one: that moves it by less than half of
+// 1e-14 of the value, below the margin kept here for values of up to 1e11 units of the last decimal.
+bool PlainRounding(double value, int decimals, double& rounded) {
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (decimals < 0 || decimals > 6) return false;
+    const double scaled = std::fabs(value) * kPow10[decimals];
+    if (!(scaled < 1e11)) return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-3) return false;
+    const double units = whole + (fraction > 0.5 ? 1 : 0);
+    // The text "-0.00" is never written; q / 10^d, both exact, rounds as reading the digits does.
+    rounded = units == 0 ? 0.0 : (value < 0 ? -units : units) / kPow10[decimals];
+    return true;
+}
+
+}  // namespace
+
+std::string FormatMeasurementValue(const NumberFormat& format, double value, int decimals, int integration, int unitCode,
+                                   const std::string& instrument) {
+    const ShownNumber n = NumberToShow(format, value, decimals, integration, unitCode, instrument);
+    return FormatFixedNumber(n.value, n.decimals, n.grouping, format.DecimalSeparator, format.ThousandsSeparator);
+}
+
+double MeasurementValueShown(const NumberFormat& format, double value, int decimals, int integration, int unitCode,
+                             const std::string& instrument) {
+    const ShownNumber n = NumberToShow(format, value, decimals, integration, unitCode, instrument);
+    double rounded = 0;
+    if (PlainRounding(n.value, n.decimals, rounded)) return rounded;
+    const std::string text = FormatFixedNumber(n.value, n.decimals, false, ".", "");
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded;
 }
 
 std::string ExposurePointsText(const NumberFormat& format, double points) {

@@ -35,6 +35,11 @@ std::string TwoDecimalText(const NumberFormat& format, double value);
 std::string FormatMeasurementValue(const NumberFormat& format, double value, int decimals, int integration, int unitCode,
                                    const std::string& instrument);
 
+// The number FormatMeasurementValue's text stands for, separators aside: what a chart plots. Found
+// without the text wherever the rounding is plain, as a chart asks it for every sample.
+double MeasurementValueShown(const NumberFormat& format, double value, int decimals, int integration, int unitCode,
+                             const std::string& instrument);
+
 // A count of exposure points as cells, totals and the clipboard write it: never converted to the
 // group's units, grouped like every magnitude ("#0.00" in an A(8) group).
 std::string ExposurePointsText(const NumberFormat& format, double points);

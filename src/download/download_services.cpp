@@ -57,6 +57,16 @@ bool ReadLogHeader(DownloadServices& s, int logIndex, int32_t expected, std::siz
     return true;
 }
 
+namespace {
+
+// A body cut short is no body.
+std::string Abandon(std::string& body, std::string why) {
+    body.clear();
+    return why;
+}
+
+}  // namespace
+
 std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t reportedLength, int32_t bodyOffset,
                         std::string& body, bool showProgress) {
     body.clear();
@@ -77,27 +87,27 @@ std::string ReadLogBody(DownloadServices& s, int logIndex, int32_t reportedLengt
     s.logBytesClaimed += claimed;
     int64_t offset = bodyOffset;
     int64_t remaining = std::max<int64_t>(0, claimed - offset);
-    StringBuffer buffer;
-    buffer.initialise();
+    // Received into its place once, its length known up front.
+    body.reserve(static_cast<std::size_t>(remaining));
     if (showProgress) s.progress.ShowBar(static_cast<int32_t>(remaining));
     while (remaining > 0) {
         const int64_t chunk = std::min<int64_t>(255, remaining);
         const std::string reply = SendCommand(
             s.link, MakeFrame(kCmdLogData, LongToBytes(logIndex) + LongToBytes(static_cast<int32_t>(offset))),
             static_cast<int32_t>(chunk + 4));
-        if (s.state.download.bCancelDownload) return "";
-        if (IsErrorReply(reply)) return reply;
+        if (s.state.download.bCancelDownload) return Abandon(body, "");
+        if (IsErrorReply(reply)) return Abandon(body, reply);
         // The reply's frame is waited for by its length alone: anything beyond it is not the log.
         if (static_cast<int64_t>(reply.size()) > chunk + 4)
-            return "ERROR The meter's reply to log " + std::to_string(logNumber) + " at offset " +
-                   std::to_string(offset) + " was longer than asked for: the line may be noisy. Nothing was saved.";
-        buffer.append(std::string(ReplyPayload(reply)));
+            return Abandon(body, "ERROR The meter's reply to log " + std::to_string(logNumber) + " at offset " +
+                                     std::to_string(offset) +
+                                     " was longer than asked for: the line may be noisy. Nothing was saved.");
+        body.append(ReplyPayload(reply));
         offset += chunk;
         remaining -= chunk;
-        if (showProgress) s.progress.UpdateProgress(static_cast<int32_t>(buffer.getLength()));
+        if (showProgress) s.progress.UpdateProgress(static_cast<int32_t>(body.size()));
     }
     if (showProgress) s.progress.HideBar();
-    body = buffer.getString();
     return "";
 }
 

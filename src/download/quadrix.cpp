@@ -31,13 +31,15 @@ DownloadResult QuadrixDriver::ReadLogs() {
         auto log = std::make_unique<Log>();
         log->header = ParseA8Header(header);
         const A8Header& h = log->header;
-        result = ReadLogBody(s_, i - 1, h.ReportedLength, kA8BodyOffset, log->bodyBytes, true);
+        std::string body;
+        result = ReadLogBody(s_, i - 1, h.ReportedLength, kA8BodyOffset, body, true);
         if (!result.empty() || s_.state.download.bCancelDownload) return FromLinkText(result);
-        log->body = SplitA8Body(log->bodyBytes, h.EnableTimeInterval > 0);
+        log->bodyBytes = std::make_shared<const std::string>(std::move(body));
+        log->body = SplitA8Body(*log->bodyBytes, h.EnableTimeInterval > 0);
         if (log->body.lengthFault) {
             s_.prompts.MsgBox("strData (File Footer) is incorrect length(" + std::to_string(kA8FooterBytes) +
                                   ") for file on date/time " + StampText(h.Start) + "- " +
-                                  std::to_string(log->bodyBytes.size()) + ". Transfer is aborted",
+                                  std::to_string(log->bodyBytes->size()) + ". Transfer is aborted",
                               MsgOkOnly, "");
             s_.prompts.MsgBox("Reported file length is - " + std::to_string(h.ReportedLength) +
                                   "\r\nTimeinterval Enabled = " + std::to_string(h.EnableTimeInterval),
@@ -145,8 +147,9 @@ void QuadrixDriver::BuildRecord(const Log& log, int index, Group& group, int32_t
     rec->Metric = 3;
     rec->HistoryLength = log.body.sampleCount * static_cast<int32_t>(kA8SampleBytes);
     if (log.body.sampleCount > 1) {
-        rec->TimeHistory.Reserve(log.body.samples.size());
-        for (const auto sample : log.body.samples) rec->TimeHistory.Add(ParseA8Sample(sample));
+        // The samples stay as received, once: parsed when the history is first used.
+        rec->TimeHistory.SetRecords(log.bodyBytes, 0, kA8SampleBytes, static_cast<int>(log.body.samples.size()),
+                                    &ParseA8Sample);
     }
     group.Measurements.Add(std::move(rec));
 }

@@ -18,7 +18,8 @@ private:
     struct Log {
         A8Header header;
         A8Body body;
-        std::string bodyBytes;  // the samples' views point into it
+        // As received; the samples' views point into it, and the filed records keep their samples there.
+        std::shared_ptr<const std::string> bodyBytes;
         InstrumentModel model;
         std::string dateText, timeText, timeOrder, fileName;
     };

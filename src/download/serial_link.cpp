@@ -40,6 +40,9 @@ std::string SendAndWait(SerialLink& link, SerialPort::InputMode mode, std::strin
         // Arriving bytes do not extend the limit: a trickling meter still times out.
         const int64_t start = link.clock.nowMs();
         std::string reply;
+        // Room for the stated reply at once, as far as a stated length is worth trusting.
+        constexpr int32_t kReserveAtMost = 1 << 16;
+        if (expected > 0) reply.reserve(static_cast<std::size_t>(std::min(expected, kReserveAtMost)));
         for (;;) {
             link.pump.processEvents(kWaitTurnMs);
             if (link.download.bCancelDownload) return "";

@@ -1,10 +1,12 @@
 // The A(8) data file (.cd8).
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "files/a8_sample_lines.h"
 #include "files/cp1252.h"
 #include "files/data_file_io.h"
 #include "files/field_reader.h"
@@ -83,6 +85,28 @@ A8HistorySample ReadSample(std::string_view line) {
     return s;
 }
 
+// A history nobody opened, from the lines it was read from: each line already in the writer's form
+// is copied, runs of them in one piece; any other is read and written again.
+void WriteSampleLines(std::string& out, std::string_view lines, int count) {
+    std::size_t copyFrom = 0, pos = 0;
+    for (int k = 0; k < count; ++k) {
+        const void* lf = std::memchr(lines.data() + pos, '\n', lines.size() - pos);
+        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) : lines.size();
+        const bool crlf = lf && end > pos && lines[end - 1] == '\r';
+        std::string_view line = lines.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::size_t next = lf ? end + 1 : lines.size();
+        if (!crlf || !SampleLineAsWritten(line)) {
+            out.append(lines.substr(copyFrom, pos - copyFrom));
+            WriteSample(out, ReadSample(line));
+            out += "\r\n";
+            copyFrom = next;
+        }
+        pos = next;
+    }
+    out.append(lines.substr(copyFrom, pos - copyFrom));
+}
+
 void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m) {
     for (int v : {m.HeaderVersion, m.Model, m.SerialNumber, m.Range, m.Units, m.Language, m.EnableTimeInterval,
                   m.Interval, RecordTypeField(m.iMeasurementType), m.Sensitivity})
@@ -133,6 +157,11 @@ void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m) {
     w.Single(m.sShiftVDV);
     if (m.TimeHistory.empty()) return;
     w.Raw(kZeroLine);
+    if (!m.TimeHistory.Lines().empty()) {
+        WriteSampleLines(w.Open(), m.TimeHistory.Lines(), m.TimeHistory.Count());
+        return;
+    }
+    // Parsed one by one where it is not built: a download's history is never built to be saved.
     m.TimeHistory.ForEach([&w](const A8HistorySample& s) {
         WriteSample(w.Open(), s);
         w.EndLine();
@@ -195,7 +224,15 @@ void ReadMeasurementRest(FieldReader& r, A8MeasurementData& m, int32_t numberOff
     r.RawLine();
     if (shared) {
         const std::size_t start = r.Position();
-        for (int k = 0; k < samples; ++k) ReadSample(r.RawLine());
+        for (int k = 0; k < samples;) {
+            int sure = 0;
+            r.Skip(SurelyReadableLines(r.Rest(), samples - k, sure));
+            k += sure;
+            if (k < samples) {
+                ReadSample(r.RawLine());
+                ++k;
+            }
+        }
         m.TimeHistory.SetLines(*shared, start, r.Position() - start, samples, &ReadSample);
         return;
     }

@@ -31,6 +31,9 @@ public:
     std::size_t Position() const { return pos_; }
     // Where the last field asked for starts: the place to name when its conversion fails.
     std::size_t FieldStart() const { return fieldStart_; }
+    // The bytes from the next field on, and a step over the first n of them.
+    std::string_view Rest() const { return AtEnd() ? std::string_view() : data_.substr(pos_); }
+    void Skip(std::size_t n) { pos_ += n; }
     // Item rule, in the file's code page.
     std::string_view RawItem();
     // Whole line, in the file's code page.

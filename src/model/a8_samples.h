@@ -2,7 +2,8 @@
 // An A(8) record's time history, numbered from 1 like the other collections. Read from a data file it
 // keeps only where its lines stand in the file's bytes, which all records of that read share, and
 // parses them when the history is first used: a large archive opens in little more memory than its
-// file takes, and a history nobody opens is never built.
+// file takes, and a history nobody opens is never built. Downloaded, it keeps the meter's samples
+// as received, records of one size, the same way.
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -16,7 +17,7 @@ namespace jx {
 
 class A8Samples {
 public:
-    // Turns one sample line into its sample; it must accept every line handed to SetLines.
+    // Turns one sample line (or received record) into its sample; it must accept every one handed over.
     using LineParser = A8HistorySample (*)(std::string_view line);
 
     A8Samples() = default;
@@ -31,6 +32,7 @@ public:
         bytes_ = std::move(o.bytes_);
         offset_ = o.offset_;
         length_ = o.length_;
+        recordSize_ = o.recordSize_;
         count_ = o.count_;
         parse_ = o.parse_;
         o.items_.clear();
@@ -64,7 +66,14 @@ public:
         length_ = length;
         count_ = count;
         parse_ = parse;
+        recordSize_ = 0;
         built_ = count == 0;
+    }
+    // `count` records of `size` bytes each from bytes[offset] on (samples as a meter sent them).
+    void SetRecords(std::shared_ptr<const std::string> bytes, std::size_t offset, std::size_t size, int count,
+                    LineParser parse) {
+        SetLines(std::move(bytes), offset, size * static_cast<std::size_t>(count), count, parse);
+        recordSize_ = size;
     }
     // Each sample in order, without building the history (a save of a history nobody opened).
     template <class F>
@@ -76,12 +85,22 @@ public:
         ForEachLine([&](std::string_view line) { f(parse_(line)); });
     }
 
+    // The lines as they stand in the read bytes, line breaks included, while the history is kept as a
+    // file's lines; empty once it is built, or when it holds received records.
+    std::string_view Lines() const {
+        return built_ || recordSize_ != 0 ? std::string_view() : std::string_view(*bytes_).substr(offset_, length_);
+    }
+
     bool operator==(const A8Samples& o) const { return raw() == o.raw(); }
 
 private:
     template <class F>
     void ForEachLine(F&& f) const {
         std::string_view rest(bytes_->data() + offset_, length_);
+        if (recordSize_ != 0) {
+            for (int k = 0; k < count_; ++k) f(rest.substr(static_cast<std::size_t>(k) * recordSize_, recordSize_));
+            return;
+        }
         for (int k = 0; k < count_; ++k) {
             const std::size_t lf = rest.find('\n');
             std::string_view line = rest.substr(0, lf);
@@ -109,6 +128,7 @@ private:
     mutable bool built_ = true;
     mutable std::shared_ptr<const std::string> bytes_;
     std::size_t offset_ = 0, length_ = 0;
+    std::size_t recordSize_ = 0;  // 0: lines
     int count_ = 0;
     LineParser parse_ = nullptr;
 };

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,6 +15,15 @@ namespace jx {
 namespace {
 
 int Errno() { return errno != 0 ? errno : EIO; }
+
+// A large file read into small pages spends more time faulting them in than copying the bytes; a
+// hint, so a refusal changes nothing.
+void AskForLargePages(char* data, std::size_t size) {
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLarge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
 
 }  // namespace
 
@@ -24,19 +35,26 @@ int PosixFileSystem::ReadWhole(const std::string& path, std::string& bytes) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) error = Errno();
     else if (S_ISDIR(st.st_mode)) error = EISDIR;
-    else if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    // Read to the end rather than trust the size: a file may grow while it is read.
-    char buffer[1 << 16];
+    // Straight into the string, in large reads, and on to the end rather than trusting the size: a
+    // file may grow while it is read. One byte of room past the size: the end comes without growing.
+    std::size_t filled = 0;
+    if (error == 0) {
+        bytes.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{1} << 16);
+        AskForLargePages(bytes.data(), bytes.capacity());
+        bytes.resize(bytes.capacity());
+    }
     while (error == 0) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (errno != EINTR) error = Errno();
         } else if (n == 0) {
             break;
         } else {
-            bytes.append(buffer, static_cast<std::size_t>(n));
+            filled += static_cast<std::size_t>(n);
         }
     }
+    bytes.resize(filled);
     ::close(fd);
     if (error != 0) bytes.clear();
     return error;

@@ -11,14 +11,16 @@ namespace jx {
 QtEventPump::QtEventPump(QtSerialPort* port) : port_(port) { timer_.start(); }
 
 void QtEventPump::processEvents(int maxWaitMs) {
-    QCoreApplication::processEvents();
+    // While a port talks, its turns come far more often than a window needs its events.
+    constexpr qint64 kEventsEveryMs = 15;
+    if (!port_ || !events_.isValid() || events_.elapsed() >= kEventsEveryMs) {
+        QCoreApplication::processEvents();
+        events_.start();
+    }
     if (maxWaitMs <= 0) return;
     QElapsedTimer turn;
     turn.start();
-    if (port_ && port_->WaitForBytes(maxWaitMs)) {
-        QCoreApplication::processEvents();
-        return;
-    }
+    if (port_ && port_->WaitForBytes(maxWaitMs)) return;
     // No port to wait on, or it returned early without bytes: sleep out the turn in the event loop.
     const qint64 rest = maxWaitMs - turn.elapsed();
     if (rest <= 0) return;

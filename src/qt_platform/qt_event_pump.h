@@ -18,6 +18,8 @@ public:
 private:
     QElapsedTimer timer_;
     QtSerialPort* port_;
+    // Since the interface's events were last handled.
+    QElapsedTimer events_;
 };
 
 }  // namespace jx

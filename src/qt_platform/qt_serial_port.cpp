@@ -5,6 +5,10 @@
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace jx {
@@ -76,19 +80,29 @@ void QtSerialPort::CheckLine() {
     if (LineLost()) throw SerialPortError(kErrRead, "The line was closed");
 }
 
-int QtSerialPort::InBufferCount() {
-    CheckLine();
-    return static_cast<int>(port_.bytesAvailable());
+qint64 QtSerialPort::KernelPending() {
+#ifdef Q_OS_UNIX
+    int n = 0;
+    if (port_.isOpen() && ::ioctl(static_cast<int>(port_.handle()), FIONREAD, &n) == 0 && n > 0) return n;
+#endif
+    return 0;
 }
 
-void QtSerialPort::ClearInBuffer() {
+int QtSerialPort::InBufferCount() {
     CheckLine();
+    return static_cast<int>(port_.bytesAvailable() + KernelPending());
+}
+
+// Clearing asks nothing of the line: the write and read after it find a lost one.
+void QtSerialPort::ClearInBuffer() {
+    if (!port_.isOpen()) throw SerialPortError(kErrNotOpen, "The device is not open");
     drained_ += port_.readAll().size();
     port_.clear(QSerialPort::Input);
+    seen_ = drained_;
 }
 
 void QtSerialPort::ClearOutBuffer() {
-    CheckLine();
+    if (!port_.isOpen()) throw SerialPortError(kErrNotOpen, "The device is not open");
     port_.clear(QSerialPort::Output);
 }
 
@@ -102,10 +116,26 @@ void QtSerialPort::Output(std::string_view bytes) {
 }
 
 std::string QtSerialPort::Input() {
-    CheckLine();
-    const QByteArray data = port_.readAll();
-    drained_ += data.size();
-    return std::string(data.constData(), static_cast<std::size_t>(data.size()));
+    if (!port_.isOpen()) throw SerialPortError(kErrNotOpen, "The device is not open");
+    // What Qt's own reading took in came first; then straight from the line, with no turn of the
+    // event loop between, so the order holds.
+    const QByteArray queued = port_.readAll();
+    std::string data(queued.constData(), static_cast<std::size_t>(queued.size()));
+#ifdef Q_OS_UNIX
+    // Until a read leaves room: the line then held no more.
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    for (;;) {
+        const std::size_t at = data.size();
+        data.resize(at + kPiece);
+        const ssize_t n = ::read(static_cast<int>(port_.handle()), data.data() + at, kPiece);
+        data.resize(at + static_cast<std::size_t>(n > 0 ? n : 0));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < static_cast<ssize_t>(kPiece)) break;
+    }
+#endif
+    if (data.empty() && LineLost()) throw SerialPortError(kErrRead, "The line was closed");
+    drained_ += static_cast<qint64>(data.size());
+    return data;
 }
 
 void QtSerialPort::SetSettings(const std::string& settings) {
@@ -133,14 +163,31 @@ void QtSerialPort::SetSettings(const std::string& settings) {
 }
 
 bool QtSerialPort::WaitForBytes(int maxWaitMs) {
-    if (!port_.isOpen() || LineLost()) return false;
+    if (!port_.isOpen() || port_.error() == QSerialPort::ResourceError) return false;
     // Interface events may already have read the reply into the buffer; waiting would then cost a whole turn.
-    if (drained_ + port_.bytesAvailable() > seen_) {
-        seen_ = drained_ + port_.bytesAvailable();
+    const qint64 buffered = port_.bytesAvailable();
+    if (drained_ + buffered > seen_) {
+        seen_ = drained_ + buffered;
         return true;
     }
+#ifdef Q_OS_UNIX
+    // The line's own descriptor is waited on: no event loop, and no wake-up but the bytes themselves.
+    if (buffered == 0) {
+        pollfd p{static_cast<int>(port_.handle()), POLLIN, 0};
+        int ready = 0;
+        do ready = ::poll(&p, 1, maxWaitMs);
+        while (ready < 0 && errno == EINTR);
+        if (ready <= 0) return false;
+        if (!(p.revents & POLLIN)) return false;  // a hang-up: the next read finds the line lost
+        if (const qint64 received = drained_ + KernelPending(); received > seen_) {
+            seen_ = received;
+            return true;
+        }
+        // Bytes already seen and not yet taken: only Qt's wait tells new ones from them.
+    }
+#endif
     const bool arrived = port_.waitForReadyRead(maxWaitMs);
-    seen_ = drained_ + port_.bytesAvailable();
+    seen_ = drained_ + port_.bytesAvailable() + KernelPending();
     return arrived;
 }
 

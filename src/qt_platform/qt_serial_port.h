@@ -36,6 +36,8 @@ public:
 
 private:
     void CheckLine();
+    // Bytes the system holds for the port that Qt has not read.
+    qint64 KernelPending();
     // The far end went away: a pulled cable (Qt's ResourceError) or a closed pty (hang-up, which Qt reads as no data).
     bool LineLost();
 

@@ -1,4 +1,8 @@
+#include <charconv>
 #include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -6,6 +10,7 @@
 #include "analysis/cell_fixture.h"
 #include "analysis/exposure_calculations.h"
 #include "analysis/measurement_value_format.h"
+#include "model/codes.h"
 
 using namespace jx;
 using jx::test::CellFixture;
@@ -86,6 +91,38 @@ TEST_F(CellFixture, FormatMeasurementValueInA8GroupIsTwoPlainDecimals) {
     EXPECT_EQ(FormatMeasurementValue(format, 1.0, 2, 2, 1, ""), "1.00");
     EXPECT_EQ(FormatMeasurementValue(format, 101, 0, 2, 0, ""), "101.00");
     EXPECT_EQ(FormatMeasurementValue(format, 0.5, 2, 1, 0, "Other"), "0.50");
+}
+
+// A chart plots the shown text's number; taken without the text, it must be the same number.
+TEST(MeasurementValueShown, IsTheNumberOfTheShownText) {
+    std::vector<double> values = {0, -0.0, 2.675, 1.005, 0.125, -0.125, 0.004999, -0.004, 0.005, 999.995, 1234.5678,
+                                  -98765.4321, 1e-9, 123456789.125, 4.35, 0.285, 1e10, 3e14, -7.5e-3};
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> exponent(-8, 13);
+    for (int k = 0; k < 4000; ++k) {
+        double v = std::pow(10.0, exponent(rng));
+        if (k % 3 == 0) v = std::round(v * 1000) / 1000 + 0.0005;  // halves of the last shown decimal
+        values.push_back(k % 2 ? -v : v);
+    }
+    NumberFormat a8;
+    a8.A8Group = true;
+    NumberFormat linear;
+    for (const double v : values)
+        for (const NumberFormat* format : {&a8, &linear})
+            for (const int decimals : {0, 2, 3})
+                for (const int integration : {kDisplacement, kVelocity, kAcceleration})
+                    for (const int unit : {kMetric, kImperial, kG, kDbRe6, kDbRe5}) {
+                        const std::string text =
+                            FormatMeasurementValue(*format, v, decimals, integration, unit, "Other");
+                        std::string plain;
+                        for (const char c : text)
+                            if (c != ',') plain += c;
+                        double expected = 0;
+                        std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+                        const double shown = MeasurementValueShown(*format, v, decimals, integration, unit, "Other");
+                        ASSERT_EQ(shown, expected) << text << " from " << v;
+                        ASSERT_EQ(std::signbit(shown), std::signbit(expected)) << text;
+                    }
 }
 
 TEST_F(CellFixture, HandArmWorkedExamples) {

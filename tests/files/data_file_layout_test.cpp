@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <clocale>
 #include <limits>
+#include <random>
 #include <sstream>
 
 #include "files/data_file_io.h"
@@ -512,6 +513,77 @@ TEST(DataFileLayout, A8HistoriesKeptAsLinesReadAndWriteAsParsedOnes) {
     auto lines = Lines(f.Bytes());
     lines[kA8Record + 118] = "1/2/3";
     EXPECT_FALSE(ReadA8Layout(std::make_shared<const std::string>(Join(lines)), f.file).complete);
+}
+
+// A file of one record whose two samples are the given line and a plain one after it, the line
+// ended by `lineEnd`, or the file ending with the line when `last`.
+std::string FileWithSampleLine(const std::string& line, const std::string& lineEnd, bool last) {
+    A8File f;
+    auto* m = AsA8(&f.AddGroup("Tool", 1, 1).Measurements(1));
+    m->TimeHistory.Add(A8HistorySample{});
+    if (!last) m->TimeHistory.Add(A8HistorySample{});
+    auto lines = Lines(f.Bytes());
+    lines[kA8Record + 117] = line;
+    if (last) lines.resize(kA8Record + 118);  // the file may end after its group blocks
+    std::string bytes = Join(lines);
+    const std::size_t at = bytes.find(line + "\r\n", bytes.size() - line.size() - (last ? 2 : 400));
+    bytes.replace(at + line.size(), 2, lineEnd);
+    return bytes;
+}
+
+// Opening keeps the lines and judges them from their bytes; saving copies those already in the
+// writer's form. Both must do exactly what reading every sample and writing it again does.
+TEST(DataFileLayout, A8KeptLinesAcceptAndWriteAsParsedSamples) {
+    // A line in the writer's form with field k (0 the first) made `text`.
+    auto with = [](std::vector<std::pair<int, std::string>> changes) {
+        std::vector<std::string> fields = {"1.2345", "2.0000", "3.0000", "4.0000", "5.0000", "6.0000",
+                                           "7.0000", "8.0000", "9.0000", "1.0000", "2.0000", "2.0000",
+                                           "3.0000", "4.0000", "1.0000", "5.0000", "6.0000", "7.0000",
+                                           "N",      "N",      "N",      "Y",      "N",      "N"};
+        for (const auto& [k, text] : changes) fields[static_cast<std::size_t>(k)] = text;
+        std::string line;
+        for (const auto& f : fields) line += (line.empty() ? "" : "/") + f;
+        return line;
+    };
+    std::vector<std::string> cases = {
+        with({}), with({{0, "-12.3400"}, {11, "0.0000"}, {14, "-1.0000"}}), with({{0, "0.0001"}}),
+        with({{3, "123456789.0000"}}), with({{3, "1234567890.0000"}}), with({{0, "1.5"}}), with({{0, "01.0000"}}),
+        with({{0, "-0.0000"}}), with({{0, "+1.0000"}}), with({{0, "1.00000"}}), with({{0, " 1.0000"}}),
+        with({{0, "1,0000"}}), with({{2, "1.0-00"}}), with({{0, "-1.00-0"}}), with({{4, "1.0.00"}}), with({{0, ""}}), with({{0, "abc"}}), with({{17, "1.0000x"}}),
+        with({{11, "2.5000"}}), with({{14, "-0.0000"}}), with({{11, "  7"}}), with({{14, "2.9999"}}),
+        with({{11, "2147483647"}}), with({{14, "2147483648"}}), with({{11, "-2147483649"}}),
+        with({{14, " 99999999"}}), with({{11, "99999999999999999999"}}), with({{0, std::string(320, '9')}}),
+        with({{5, "0." + std::string(320, '1')}}), with({{0, std::string(40, '1') + ".0000"}}),
+        with({}) + "/extra", with({}).substr(0, 140), with({{23, "N\r"}}), "1/2/3",
+        with({{18, "Y\x80\xE9"}, {19, "N \"q\""}, {20, ","}, {21, "\x9D"}, {22, " "}, {23, ""}})};
+    // Lines near the writer's form, made from random pieces of it and of what it never writes.
+    std::mt19937 rng(7);
+    const std::vector<std::string> pieces = {"0", "1", "9", ".", "-", "0000", "12", "/", " ", "+", "e", "\xA0"};
+    for (int k = 0; k < 300; ++k) {
+        std::string line = with({});
+        for (int edits = 1 + static_cast<int>(rng() % 3); edits > 0; --edits) {
+            const std::size_t at = rng() % line.size();
+            const std::string& piece = pieces[rng() % pieces.size()];
+            if (rng() % 2) line.insert(at, piece);
+            else line.replace(at, 1, piece);
+        }
+        cases.push_back(line);
+    }
+    for (const std::string& line : cases) {
+        for (const char* lineEnd : {"\r\n", "\n"}) {
+            for (const bool last : {false, true}) {
+                SCOPED_TRACE(line + (std::string(lineEnd) == "\n" ? " (LF)" : "") + (last ? " (last)" : ""));
+                auto bytes = std::make_shared<const std::string>(FileWithSampleLine(line, lineEnd, last));
+                const auto file = NewFile(true);
+                const auto eager = ReadA8Layout(std::string_view(*bytes), file);
+                const auto kept = ReadA8Layout(bytes, file);
+                ASSERT_EQ(kept.complete, eager.complete);
+                if (!eager.complete) continue;
+                ExpectSameBytes(WriteA8Layout({kept.folders[0].get()}, *file, "Tool"),
+                                WriteA8Layout({eager.folders[0].get()}, *file, "Tool"));
+            }
+        }
+    }
 }
 
 TEST(DataFileLayout, A8FileMayEndAfterTheGroupBlocks) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/date_time.h"
 #include "model/group.h"
 #include "model/measurement_data.h"
@@ -183,4 +185,21 @@ TEST(A8Samples, KeptLinesAreParsedOnFirstUseAndAMovedFromHistoryIsEmpty) {
     copy.Add().VectorSum = 4;
     EXPECT_EQ(copy.Count(), 4);
     EXPECT_EQ(moved.Count(), 3);
+}
+
+// Received records may hold any byte, line breaks among them: they are cut by size alone.
+TEST(A8Samples, KeptRecordsAreCutBySize) {
+    auto bytes = std::make_shared<const std::string>(std::string("\n\x01\r\n\n\x02\r\n\n\x03\r\n", 12));
+    A8Samples kept;
+    kept.SetRecords(bytes, 0, 4, 3, [](std::string_view record) {
+        A8HistorySample s;
+        s.VectorSum = record.size() == 4 ? record[1] : -1;
+        return s;
+    });
+    EXPECT_TRUE(kept.Lines().empty()) << "records are no file lines to copy";
+    std::vector<double> seen;
+    kept.ForEach([&](const A8HistorySample& s) { seen.push_back(s.VectorSum); });
+    EXPECT_EQ(seen, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(kept(3).VectorSum, 3);
+    EXPECT_EQ(kept.Count(), 3);
 }

@@ -1,0 +1,12 @@
+// The reference of bench/window_ready.sh: an empty Qt main window, titled so the script finds it.
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setWindowTitle("Empty reference window");
+    window.resize(1024, 700);
+    window.show();
+    return app.exec();
+}
