@@ -1,3 +1,5 @@
+# make      : prints these lines
+# make deps : install the Debian packages the build and the tests need
 # make run  : install dependencies, build, start Jentrix
 # make test : install dependencies, build, run every test
 # make install PREFIX=~/.local : install the build (no root needed for a prefix of one's own)
@@ -11,14 +13,18 @@ DEBS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-cha
         libbenchmark-dev libftdi1-dev xvfb xauth poppler-utils socat python3 openssl \
         openbox xdotool imagemagick \
         dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils \
-        nlohmann-json3-dev libpugixml-dev fonts-liberation2 libxlsxwriter-dev python3-openpyxl \
+        nlohmann-json3-dev libpugixml-dev fonts-liberation2 libxlsxwriter-dev python3-openpyxl lintian help2man \
         qt6-datavisualization-dev qt6-declarative-dev clang-14 libclang-rt-14-dev \
         postgresql libqt6sql6-sqlite libqt6sql6-psql bc
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test test-sanitize fuzz bench install package clean
+.PHONY: help deps configure build run test test-sanitize fuzz bench install package clean
+.DEFAULT_GOAL := help
+
+help:
+	@sed -n 's/^# make/make/p' $(firstword $(MAKEFILE_LIST))
 
 deps:
 	@missing=$$(for p in $(DEBS); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \

@@ -189,6 +189,7 @@ void FillTable(AppState& state, int windowStart) {
         if (vectorSum) grid.SetTextMatrix(r, 4, text(s.vectorSum));
     });
     view.HistoryHeadingCollapsed = windowStart > 0;
+    ++view.HistoryTableFills;
     view.HistorySampleCount = samples;
     view.HistoryWindowStart = windowStart;
 }
@@ -250,8 +251,9 @@ void DrawTrend(AppState& state) {
     chart.Clear();
     chart.type = ChartModel::Type::Line;
     chart.lineWidth = state.prefs.LineWidth * 10;
-    chart.series.push_back({});
     const Group& group = *state.workspace.currentGroup();
+    // Named for what it plots, so that the copied data's heading says it.
+    chart.series.push_back({SelectedRecord(state).iMeasurementType == kTypeSingleAxis ? "x-axis" : "vector sum", std::nullopt, {}});
     const NumberFormat format = CurrentNumberFormat(state);
     for (int i = 1; i <= group.Measurements.Count(); ++i) {
         const MeasurementBase& rec = group.Measurements(i);
@@ -338,7 +340,15 @@ HistoryScroll HistoryTablePlacement(const MeasurementViewModel& view, int value)
     p.tableTop = p.windowStart == 0 ? kHistoryTableTop : 0;
     p.tableHeight = view.gridHistory.Rows() * GridModel::kRowHeight + 90;
     p.panelHeight = p.tableTop + p.tableHeight + 540;
-    p.shiftRows = p.windowStart != 0 ? std::max(0, value - 9) % kHistoryWindowStep : value;
+    // The first window moves by v rows under the controls above it. A later window has no
+    // controls above, so it moves by as many rows less the first window's table top: the sample at
+    // the top then follows v alike in every window, without rows repeated or skipped at a change.
+    if (p.windowStart == 0) {
+        p.shiftRows = value;
+    } else {
+        p.shiftRows = std::max(0, value - p.windowStart + 1);
+        p.shiftLessTwips = kHistoryTableTop;
+    }
     return p;
 }
 
@@ -355,7 +365,10 @@ HistoryScroll HistoryTableScrolled(AppState& state, Prompts& prompts, int value)
     return p;
 }
 
-int HistoryScrollMaximum(const MeasurementViewModel& view) { return view.HistorySampleCount + 9; }
+int HistoryScrollMaximum(const MeasurementViewModel& view) {
+    // Sample n tops the first window's view at v = n − 1 + table top / row height.
+    return view.HistorySampleCount - 1 + kHistoryTableTop / GridModel::kRowHeight;
+}
 
 std::vector<std::string> HistoryTextHeadings(const MeasurementBase& record, int choice) {
     if (record.iMeasurementType == 3) return {"Time", "X"};

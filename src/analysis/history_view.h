@@ -40,14 +40,16 @@ struct HistoryScroll {
     int tableTop = 0;         // twips
     int tableHeight = 0;      // twips
     int panelHeight = 0;      // twips
-    int shiftRows = 0;        // rows of the heading-row height the panel moves up
+    int shiftRows = 0;        // rows of the heading-row height the panel moves up ...
+    int shiftLessTwips = 0;   // ... less this, so that a step moves the same rows in every window
 };
 // The vertical bar of tab 3 settled at `value`: refills the table when b = v − 9 (0 for v ≤ 8)
 // leaves the current window.
 HistoryScroll HistoryTableScrolled(AppState& state, Prompts& prompts, int value);
 // The table's placement for the current window without moving it.
 HistoryScroll HistoryTablePlacement(const MeasurementViewModel& view, int value);
-// The largest scroll value: one step per sample, plus the rows above the table.
+// The largest scroll value: one step per sample, plus the rows above the table; at it the last
+// sample is the top row.
 int HistoryScrollMaximum(const MeasurementViewModel& view);
 
 // The columns of the history text of a record for a "Display" choice (0 level, 1 maximum or peak,

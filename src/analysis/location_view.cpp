@@ -1,10 +1,21 @@
 #include "analysis/location_view.h"
 
+#include <charconv>
+
 #include "analysis/measurement_value_format.h"
 #include "state/app_state.h"
 
 namespace jx {
 namespace {
+
+// The reading as the table shows it ("##0.00"): the chart plots, and its copy carries, that figure
+// rather than the single-precision value's other digits.
+double ShownReading(float value) {
+    const std::string text = FormatReadingValue(ShortestDouble(value), 2, ".", "");
+    double shown = 0;
+    std::from_chars(text.data(), text.data() + text.size(), shown);
+    return shown;
+}
 
 const char* const kLocationFormat = "<No|<Date|<Time|>Value|^Detector|^Filter|^Type|^Include";
 constexpr int kLocationWidths[8] = {500, 1000, 1000, 1500, 1500, 1500, 1500, 1000};
@@ -109,7 +120,7 @@ PaneOutcome ShowLocationChart(AppState& state, Prompts& prompts) {
     for (const LocationReading& d : readings) {
         if (d.Include == "N") continue;
         chart.series.push_back({d.SampleDate.FormDate() + " " + d.SampleTime.FormTime(false), std::nullopt,
-                                {ShortestDouble(d.Value)}});
+                                {ShownReading(d.Value)}});
     }
     // Fewer than ten readings: every one is labelled.
     chart.x.labelEvery = chart.x.tickEvery = std::max(1, readings.Count() / 10);

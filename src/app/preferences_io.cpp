@@ -97,7 +97,7 @@ void LoadPreferences(const PreferenceContext& pc, const std::string& storedVersi
     prefs.dBReferenceValue = get(kPrefs, "dBReferenceValue", "e*10 -5");
     prefs.Company = get(kPrefs, "Company", "");
     prefs.Logo = get(kPrefs, "Logo", "");
-    prefs.DataPath = get(kPrefs, "DataPath", pc.programFolder + "/");
+    prefs.DataPath = get(kPrefs, "DataPath", (pc.dataFolder.empty() ? pc.programFolder : pc.dataFolder) + "/");
     prefs.ImagePath = get(kPrefs, "ImagePath", pc.programFolder + "/Images");
     prefs.UsePort = ReadInt16(get(kPrefs, "UsePort", "1"), 1);
     {

@@ -18,7 +18,8 @@ std::string RunningVersionText();
 struct PreferenceContext {
     SettingsStore& store;
     std::string appName;
-    std::string programFolder;  // default base of DataPath and ImagePath
+    std::string programFolder;  // default base of ImagePath, and of DataPath without a dataFolder
+    std::string dataFolder = {};  // default of DataPath: a folder the user can write
 };
 
 // storedVersion is the "Version" the main window read from "Settings".

@@ -135,12 +135,19 @@ written.
 
 Writes the report File > Print prints of that tab (as show chooses it), location table or chart,
 octave snapshot or comparison, as an A4 landscape PDF file, with the Print column lists, company and
-logo of the settings. Prints nothing when it succeeds.
+logo of the settings. Prints nothing when it succeeds. Charts are printed flat, whatever Use3D says.
+  --folder F     the F-th folder of the file, counted from 1
+  --group G      the G-th group of the folder, counted from 1
+  --tab N        the tab of the measurement view, 0 to 6 (default 0); a tab the group does not show
+                 is refused
+  --record R     the R-th record of the group as the selected one (default 1)
+  --location L   the L-th location of the folder, counted from 1: its table
   --chart        the location chart instead of the location table
   --octave O     the O-th octave snapshot of the folder, counted from 1
   --compare O2   compared with the folder's O2-th snapshot (as Compare with Snapshot: O2 is the one
-                 chosen first) OUT is written beside its name and renamed when complete: a failure leaves an
-earlier file as it was.
+                 chosen first)
+  --out OUT.pdf  the PDF file; it is written beside its name and renamed when complete, so a
+                 failure leaves an earlier file as it was
 )HELP"},
         {"convert", R"HELP(usage: jentrix-cli convert IN OUT [--group-by Date|Location|Tool|Record|Employee]
 

@@ -34,7 +34,10 @@ int CmdReport(const Args& args) {
     if (pos.size() != 1 || out.empty() || !view || view->views != 1) return Fail(kUsage);
 
     // The fonts, the charts and the PDF writer need an application; the offscreen platform serves
-    // without a display.
+    // without a display (over ssh, from cron).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "jentrix-cli";
     char* argv[] = {name, nullptr};
@@ -42,6 +45,8 @@ int CmdReport(const Args& args) {
 
     CliSession session;
     if (const std::string error = session.Load(pos[0], args); !error.empty()) return Fail(error);
+    // A printed chart is flat: the command line asks nothing about 3D.
+    session.state.prefs.Use3D = false;
     if (const std::string error = session.ShowView(view->choice); !error.empty()) return Fail(error);
     AppState& state = session.state;
     QtPrinter printer(QString::fromStdString(out));

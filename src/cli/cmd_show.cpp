@@ -59,6 +59,11 @@ int CmdShow(const Args& args) {
             if (locationIndex > locations.Count())
                 return Fail("no location " + std::to_string(locationIndex) + " in the folder");
             text = LocationTableClipboardText(state, locations(locationIndex));
+        } else if (const std::string error = tab == kTabCalculator ? std::string() : session.ShowMeasurementView(tab);
+                   !error.empty()) {
+            // The tabs the window shows for the record, as report and the window have them; the
+            // Calculator always shows, an empty group's too.
+            return Fail(error);
         } else if (tab == kTabCalculator || tab == kTabVdvCalculator) {
             const MeasurementTable table = MeasurementViewTable(state, session.prompts, tab);
             if (json) {
@@ -72,7 +77,6 @@ int CmdShow(const Args& args) {
             }
             text = ClipboardText(table);
         } else {
-            if (const std::string error = session.ShowMeasurementView(tab); !error.empty()) return Fail(error);
             if (tab == kTabHistoryTable) DisplayTimeHistoryClipboard(state, text);
             else text = GridClipboardText(tab == kTabCumulative ? state.view.Display.gridCumulative[kTabCumulative]
                                                                 : state.view.Display.gridAlarms,

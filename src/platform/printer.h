@@ -32,6 +32,8 @@ public:
     // Asks where to print (landscape preselected); false when the user cancels. Nothing is drawn
     // before it returns true.
     virtual bool StartDocument() = 0;
+    // The document's title (a PDF file's Title), given before StartDocument.
+    virtual void SetDocumentTitle(const std::string& title) { (void)title; }
     // Of the chosen paper and orientation.
     virtual double PageWidth() = 0;
     virtual double PageHeight() = 0;

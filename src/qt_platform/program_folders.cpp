@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace jx {
 namespace {
@@ -19,5 +20,14 @@ std::string InstalledOrOwn(const char* fromBinDir) {
 std::string ProgramFolder() { return InstalledOrOwn(JENTRIX_DATADIR_FROM_BINDIR); }
 
 std::string ProgramLibraryFolder() { return InstalledOrOwn(JENTRIX_PKGLIBDIR_FROM_BINDIR); }
+
+std::string DefaultDataFolder(const std::string& programFolder) {
+    const QFileInfo program(QString::fromStdString(programFolder));
+    if (program.isDir() && program.isWritable()) return programFolder;
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) documents = QDir::homePath();
+    QDir().mkpath(documents);
+    return documents.toStdString();
+}
 
 }  // namespace jx

@@ -10,5 +10,9 @@ std::string ProgramFolder();
 // Where companion libraries loaded by path live (lib/jentrix of an installed tree, else the
 // executable's folder).
 std::string ProgramLibraryFolder();
+// The default data folder: the program's folder while the user can write it (a build folder),
+// else the user's documents folder (an installed program's folder is the system's), created when
+// missing.
+std::string DefaultDataFolder(const std::string& programFolder);
 
 }  // namespace jx

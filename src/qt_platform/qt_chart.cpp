@@ -6,10 +6,12 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QSet>
 #include <QValueAxis>
 #include <algorithm>
@@ -32,20 +34,32 @@ void StyleAxis(QAbstractAxis* axis, const ChartAxis& model) {
 QValueAxis* ValueAxis(double low, double high) {
     auto* axis = new QValueAxis;
     if (!(high > low)) {
-        low = std::min(0.0, low);
-        high = low + 1;
+        // One value (or all alike): the range runs from 0 to it, so that it is inside the plot.
+        const double v = std::isfinite(high) ? high : 0;
+        low = std::min(0.0, v);
+        high = std::max(0.0, v);
+        if (!(high > low)) high = low + 1;
     }
     axis->setRange(std::min(0.0, low), high + (high - std::min(0.0, low)) * 0.05);
     axis->applyNiceNumbers();
     return axis;
 }
 
-// Row labels on every n-th row, each at its row's position. The axis needs distinct labels: a
-// repeated one (two readings at the same minute) gets an invisible mark.
-QCategoryAxis* RowAxis(const std::vector<std::string>& labels, int every, int rows) {
+// Row labels on every n-th row, each at its row's position. Labels closer than their own
+// thickness would be cut to "..." by Qt Charts: then only every k-th of them is kept, so that
+// those shown stand at rows the model would label. The axis needs distinct labels: a repeated one
+// (two readings at the same minute) gets an invisible mark.
+QCategoryAxis* RowAxis(const std::vector<std::string>& labels, int every, int rows, int plotWidthPx, bool& reduced) {
     auto* axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    QFont font = axis->labelsFont();
+    font.setPointSizeF(7);
+    axis->setLabelsFont(font);
     every = std::max(1, every);
+    const double minSpacingPx = QFontMetricsF(font).height() * 1.6;
+    const double spacingPx = plotWidthPx > 0 && rows > 1 ? plotWidthPx * every / static_cast<double>(rows - 1) : minSpacingPx;
+    reduced = spacingPx < minSpacingPx;
+    if (reduced) every *= static_cast<int>(std::ceil(minSpacingPx / spacingPx));
     QSet<QString> used;
     for (int r = 0; r < rows; r += every) {
         QString label = QString::fromStdString(labels[static_cast<std::size_t>(r)]);
@@ -53,16 +67,16 @@ QCategoryAxis* RowAxis(const std::vector<std::string>& labels, int every, int ro
         used.insert(label);
         axis->append(label, r);
     }
-    axis->setRange(0, std::max(1, rows - 1));
+    // A single row stands in the middle of the axis.
+    if (rows == 1) axis->setRange(-1, 1);
+    else axis->setRange(0, rows - 1);
     axis->setLabelsAngle(rows > 1 ? -90 : 0);
-    QFont font = axis->labelsFont();
-    font.setPointSizeF(7);
-    axis->setLabelsFont(font);
     return axis;
 }
 
 bool DrawLines(QChart& chart, const ChartModel& m, int columns) {
     bool thinned = false;
+    bool reduced = false;  // fewer labels than the model asks for: a wider plot shows more
     const double width = std::max(1.0, m.lineWidth / 10.0);
     double low = 0, high = 0;
     bool any = false;
@@ -72,9 +86,10 @@ bool DrawLines(QChart& chart, const ChartModel& m, int columns) {
         any = true;
     };
     QCategoryAxis* xAxis = nullptr;
-    std::vector<QLineSeries*> lines;
-    if (m.RowCount() == 1 && m.series.size() > 1) {
-        // One reading per series (a location): drawn as one line through the readings in order.
+    std::vector<QXYSeries*> lines;
+    if (m.RowCount() == 1 && m.rowLabels[0].empty()) {
+        // One reading per series (a location, one category without a name): drawn as one line
+        // through the readings in order.
         auto* line = new QLineSeries;
         line->setName(QString::fromStdString(m.title));
         std::vector<std::string> labels;
@@ -87,7 +102,7 @@ bool DrawLines(QChart& chart, const ChartModel& m, int columns) {
         }
         line->replace(points);
         lines.push_back(line);
-        xAxis = RowAxis(labels, m.x.labelEvery, static_cast<int>(labels.size()));
+        xAxis = RowAxis(labels, m.x.labelEvery, static_cast<int>(labels.size()), columns, reduced);
         // A printed page names the location itself: a nameless line needs no legend.
         if (m.title.empty()) chart.legend()->setVisible(false);
     } else {
@@ -100,28 +115,40 @@ bool DrawLines(QChart& chart, const ChartModel& m, int columns) {
             line->replace(points);
             lines.push_back(line);
         }
-        xAxis = RowAxis(m.rowLabels, m.x.labelEvery, m.RowCount());
+        xAxis = RowAxis(m.rowLabels, m.x.labelEvery, m.RowCount(), columns, reduced);
     }
+    // A line of one point draws nothing, not even its marker: such a series is a point.
+    for (QXYSeries*& line : lines)
+        if (line->count() == 1) {
+            auto* point = new QScatterSeries;
+            point->setName(line->name());
+            point->append(line->at(0));
+            point->setMarkerSize(9);
+            delete line;
+            line = point;
+        }
     StyleAxis(xAxis, m.x);
     QValueAxis* yAxis = ValueAxis(low, high);
     StyleAxis(yAxis, m.y);
     chart.addAxis(xAxis, Qt::AlignBottom);
     chart.addAxis(yAxis, Qt::AlignLeft);
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        QLineSeries* line = lines[k];
+        QXYSeries* line = lines[k];
         // The theme colours a series as it is added; the width and the model's colour go on top.
         chart.addSeries(line);
         QPen pen = line->pen();
         pen.setWidthF(width);
-        if (k < m.series.size() && m.series[k].colour && lines.size() == m.series.size())
+        if (k < m.series.size() && m.series[k].colour && lines.size() == m.series.size()) {
             pen.setColor(ToQColor(*m.series[k].colour));
+            line->setColor(pen.color());
+        }
         line->setPen(pen);
         // Few points (a trend, a location) are marked; a history is a plain line.
         line->setPointsVisible(line->count() <= 60);
         line->attachAxis(xAxis);
         line->attachAxis(yAxis);
     }
-    return thinned;
+    return thinned || reduced;
 }
 
 // The bands are the categories along the axis and each row (snapshot) one set of bars, so every
@@ -131,6 +158,8 @@ void DrawBars(QChart& chart, const ChartModel& m) {
     double low = 0, high = 0;
     for (int r = 0; r < m.RowCount(); ++r) {
         auto* set = new QBarSet(QString::fromStdString(m.rowLabels[static_cast<std::size_t>(r)]));
+        // The theme's labels are white, unseen above the bars yet present in a printed page's text.
+        set->setLabelColor(Qt::black);
         for (const ChartSeries& s : m.series) {
             const double v = static_cast<std::size_t>(r) < s.values.size() ? s.values[static_cast<std::size_t>(r)] : 0;
             set->append(v);
@@ -210,7 +239,8 @@ void PaintChart(QPainter& painter, const ChartModel& model, const QRectF& target
     chart->setAnimationOptions(QChart::NoAnimation);
     scene.addItem(chart);
     chart->resize(sizePx);
-    BuildQtChart(*chart, model, static_cast<int>(sizePx.width()));
+    // The plot is narrower than the chart by its value axis and legend.
+    BuildQtChart(*chart, model, static_cast<int>(sizePx.width() * 0.8));
     // The axes and labels are laid out by posted events; a chart never shown must have them now.
     QCoreApplication::sendPostedEvents();
     chart->layout()->activate();

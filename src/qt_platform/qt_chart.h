@@ -22,7 +22,8 @@ inline constexpr int kChartPointsPerPixel = 2;
 QList<QPointF> ThinnedPoints(const std::vector<double>& values, int columns);
 
 // Replaces the chart's title, legend, series and axes by the model's. True when a series was
-// thinned for a plot `plotWidthPx` wide (a wider plot then needs a new build).
+// thinned, or row labels left out, for a plot `plotWidthPx` wide (a wider plot then needs a new
+// build).
 bool BuildQtChart(QChart& chart, const ChartModel& model, int plotWidthPx);
 
 // The model's chart laid out at `sizePx` (its fonts keep their screen size relative to it) and

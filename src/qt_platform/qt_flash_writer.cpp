@@ -48,6 +48,12 @@ std::unique_ptr<FlashWriter> QtFlashWriterLoader::Load(FlashWriterLoadError& err
         error = {kErrLoadLibrary, "The flash writer must be named by an absolute path, not " + path.toStdString()};
         return nullptr;
     }
+    // QLibrary's own message names the last of the variants it tried (another folder, another
+    // prefix), not the file asked for.
+    if (!QFileInfo::exists(path)) {
+        error = {kErrLoadLibrary, "Cannot load the flash writer " + path.toStdString() + ": no such file"};
+        return nullptr;
+    }
     auto library = std::make_unique<QLibrary>(path);
     if (!library->load()) {
         error = {kErrLoadLibrary,

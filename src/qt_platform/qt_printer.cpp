@@ -37,6 +37,8 @@ QtPrinter::~QtPrinter() {
     if (painter_ && painter_->isActive()) AbortDocument();
 }
 
+void QtPrinter::SetDocumentTitle(const std::string& title) { printer_->setDocName(QString::fromStdString(title)); }
+
 bool QtPrinter::StartDocument() {
     printer_->setPageOrientation(QPageLayout::Landscape);
     if (!pdfPath_.isEmpty()) {

@@ -37,6 +37,7 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2, int penWidth) override;
     std::optional<PictureSize> PictureSizeOf(const PictureName& picture) override;
     bool DrawPicture(const PictureName& picture, double x, double y, double width, double height) override;
+    void SetDocumentTitle(const std::string& title) override;
     void DrawChart(const ChartModel& chart, double x, double y, double width, double height) override;
     void NewPage() override;
     void EndDocument() override;

@@ -181,9 +181,10 @@ void CopyViewText(AppState& state, Prompts& prompts, Clipboard& clipboard, const
 
 void CopyLogInformation(AppState& state, Clipboard& clipboard) {
     clipboard.Clear();
+    // A record without a tool picture gives no picture: the window's placeholder is not the tool.
     const std::string& shown = state.view.Display.ToolPicturePath;
-    const PictureName picture = shown.empty() ? PictureName{"artwork/common/toolPicDefault.svg", true} : PictureName{shown, false};
-    clipboard.SetTextAndPicture(LogInformationClipboardText(state), picture);
+    if (shown.empty()) clipboard.SetText(LogInformationClipboardText(state));
+    else clipboard.SetTextAndPicture(LogInformationClipboardText(state), PictureName{shown, false});
 }
 
 void CopyCurrentView(AppState& state, Prompts& prompts, Clipboard& clipboard) {

@@ -118,6 +118,40 @@ std::vector<std::string> WrapNote(const std::string& note) {
     return lines;
 }
 
+std::vector<std::string> WrapToWidth(const std::string& text, double width,
+                                     const std::function<double(const std::string&)>& widthOf) {
+    std::vector<std::string> lines;
+    std::string line;
+    auto flush = [&] {
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+    };
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(start, end - start);
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (widthOf(joined) <= width) {
+            line = joined;
+        } else {
+            flush();
+            // A word wider than the line is cut where it must be, no character lost.
+            while (widthOf(word) > width && word.size() > 1) {
+                std::size_t n = word.size() - 1;
+                while (n > 1 && widthOf(word.substr(0, n)) > width) --n;
+                lines.push_back(word.substr(0, n));
+                word.erase(0, n);
+            }
+            line = word;
+        }
+        if (end < text.size() && text[end] == '\n') flush();
+        start = end + 1;
+    }
+    flush();
+    return lines;
+}
+
 std::string ReportFooterText(const AppState& state) {
     return "Produced using " + state.edition.CompanyWord + " " + state.edition.AppTitle +
            " Vibration Analysis software. For more information: " +
@@ -131,11 +165,40 @@ MarkerGlyph AlarmMarkerGlyph(int grade) {
 }
 
 void PrintManager::setFont(double size, bool bold, bool italic, const std::string& name) {
-    printer_.SetFont(PrintFont{name, size, bold, italic});
+    font_ = PrintFont{name, size, bold, italic};
+    printer_.SetFont(font_);
+}
+
+void PrintManager::keepRoom(double needed, const std::string& title) {
+    if (y_ + needed <= printer_.PageHeight() - kMargin - kRuleGap) return;
+    const PrintFont font = font_;
+    printer_.NewPage();
+    PrintSetPage(title, 0);
+    setFont(font.size, font.bold, font.italic, font.name);
+    y_ = 4.5;
+}
+
+void PrintManager::printWrapped(double x, const std::string& text, const std::string& title) {
+    const double room = printer_.PageWidth() - kMargin - x;
+    const double line = printer_.TextHeight("Xy");
+    for (const std::string& piece : WrapToWidth(text, room, [&](const std::string& t) { return printer_.TextWidth(t); })) {
+        keepRoom(line, title);
+        print(x, piece);
+        endLine();
+    }
 }
 
 void PrintManager::print(double x, const std::string& text) {
-    if (!text.empty()) printer_.DrawText(x, y_, text);
+    if (text.empty()) return;
+    if (breakPending_) {
+        breakPending_ = false;
+        const PrintFont font = font_;
+        printer_.NewPage();
+        PrintHeaderAndFooter(title_, ++page_);
+        setFont(font.size, font.bold, font.italic, font.name);
+        line_ = 0;
+    }
+    printer_.DrawText(x, y_, text);
 }
 
 void PrintManager::endLine() { y_ += printer_.TextHeight("Xy"); }
@@ -253,10 +316,8 @@ std::string PrintManager::MeasurementViewTitle(int tab) const {
 }
 
 void PrintManager::countLine() {
-    if (++line_ <= capacity_) return;
-    printer_.NewPage();
-    PrintHeaderAndFooter(title_, ++page_);
-    line_ = 0;
+    // The page breaks when the next text comes: a full page at the end starts no empty one.
+    if (++line_ > capacity_) breakPending_ = true;
 }
 
 void PrintManager::printGridRows(const GridModel& grid, const std::vector<double>& columnX, bool alarmMarkers) {
@@ -369,6 +430,7 @@ void PrintManager::PrintMeasurementView(int tab) {
     if (tab == kTabHistoryGraph) {
         // The chart the tab shows; drawn here when the tab was never brought to the front.
         if (!view.HistoryChartDrawn) PrepareHistoryTab(state_, prompts_, kTabHistoryGraph);
+        breakPending_ = false;
         printer_.NewPage();
         PrintHeaderAndFooter(title_, ++page_);
         const double width = printer_.PageWidth();
@@ -453,11 +515,13 @@ void PrintManager::PrintLocationChart(const Location& location) {
     printCentred(location.Name, 5.5);
     setFont(12, false);
     const double line = printer_.TextHeight("Xy");
-    // Type, half a line, Filter, half a line, Detector, two lines, the note.
-    const double chart = chartHeight((width - 5) / 1.5, 7.0, 7 * line);
+    // The chart keeps its height; the lines under it go on to a next page when they do not fit.
+    const double chart = chartHeight((width - 5) / 1.5, 7.0, 0);
     printViewChart(7.0, chart);
     const LocationReading* first = location.LocationDatas.Count() ? &location.LocationDatas(1) : nullptr;
     y_ = 7.0 + chart + kChartGap;
+    // Type, half a line, Filter, half a line, Detector stay together.
+    keepRoom(4 * line, "Location Report");
     printTabbed(kMargin, "Type:\t\t" + (first ? TypeWord(first->xType) : std::string()));
     y_ += 1.5 * line;
     printTabbed(kMargin, "Filter:\t\t" + (first ? first->Filter : std::string()));
@@ -465,7 +529,7 @@ void PrintManager::PrintLocationChart(const Location& location) {
     printTabbed(kMargin, "Detector:\t" + (first ? first->Detector : std::string()));
     y_ += 3 * line;
     setFont(12, false, true);
-    print(kMargin, location.Note);
+    printWrapped(kMargin, location.Note, "Location Report");
     printer_.EndDocument();
 }
 
@@ -476,13 +540,14 @@ void PrintManager::PrintOctave(const OctaveSnapshot& snapshot, const OctaveSnaps
     printCentred(other ? snapshot.Name + " / (" + other->Name + ")" : snapshot.Name, 5.5);
     setFont(12, false);
     const double line = printer_.TextHeight("Xy");
-    // The band column, two lines of space, the note and the other snapshot's note.
-    const int noteLines = other && !other->Note.empty() ? 2 : 1;
-    const double chart = chartHeight((width - 5) / 1.5, 7.0, (12 + noteLines) * line);
+    const std::string title = other ? "Octave Comparison" : "Octave Snapshot";
+    // The chart keeps its height; the columns and the notes go on to a next page when they do not
+    // fit under it.
+    const double chart = chartHeight((width - 5) / 1.5, 7.0, 0);
     printViewChart(7.0, chart);
-    const double top = 7.0 + chart + kChartGap;
-
-    y_ = top;
+    y_ = 7.0 + chart + kChartGap;
+    keepRoom(10 * line, title);  // the band column
+    const double top = y_;
     printTabbed(kMargin, "Type: \t" + TypeWord(snapshot.xType));
     y_ += 1.5 * line;
     std::string filter = "Filter: \t" + snapshot.Filter;
@@ -509,11 +574,8 @@ void PrintManager::PrintOctave(const OctaveSnapshot& snapshot, const OctaveSnaps
     }
     y_ += 2 * line;
     setFont(12, false, true);
-    print(kMargin, snapshot.Note);
-    if (other && !other->Note.empty()) {
-        y_ += line;
-        print(kMargin, "(" + other->Note + ")");
-    }
+    printWrapped(kMargin, snapshot.Note, title);
+    if (other && !other->Note.empty()) printWrapped(kMargin, "(" + other->Note + ")", title);
     printer_.EndDocument();
 }
 
@@ -529,6 +591,10 @@ bool PrintManager::PrintData() {
     if (kind == 3 && !other) return false;
     bool started = false;
     try {
+        std::string name = octave ? (other ? octave->Name + " / " + other->Name : octave->Name)
+                           : location ? location->Name
+                                      : group->Name + " - " + MeasurementViewTitle(std::clamp(state_.view.Display.SelectedTab, 0, kTabCount - 1));
+        printer_.SetDocumentTitle(state_.edition.AppTitle + " - " + name);
         if (!printer_.StartDocument()) return false;
         started = true;
         if (measurementView) PrintMeasurementView(std::clamp(state_.view.Display.SelectedTab, 0, kTabCount - 1));

@@ -1,5 +1,6 @@
 #pragma once
 // The printed reports of what the right-hand pane shows, laid out in centimetres on a Printer.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,15 +55,28 @@ private:
     double chartHeight(double wanted, double top, double below);
     // The main window's chart without its title and footnote, which the page prints itself.
     void printViewChart(double top, double height);
+    // A chart page's text that does not fit under the chart goes on: when `needed` cm no longer
+    // fit above the lower rule, a new page with the same frame is started and y_ set below its
+    // heading rule, in the font of before.
+    void keepRoom(double needed, const std::string& title);
+    // `text` at x, wrapped at blanks within the page's right margin, each line after keepRoom.
+    void printWrapped(double x, const std::string& text, const std::string& title);
 
     AppState& state_;
     Prompts& prompts_;
     Printer& printer_;
     double y_ = 0;
+    PrintFont font_;
     // The measurement view report's page state.
     std::string title_;
     int page_ = 0, line_ = 0, capacity_ = 0;
+    bool breakPending_ = false;
 };
+
+// `text` in lines no wider than `width` by `widthOf`, broken at blanks and line breaks; a word
+// wider than a line is cut into pieces that fit.
+std::vector<std::string> WrapToWidth(const std::string& text, double width,
+                                     const std::function<double(const std::string&)>& widthOf);
 
 // Where the note column's text breaks: lines of at most about 25 characters, broken at blanks.
 std::vector<std::string> WrapNote(const std::string& note);

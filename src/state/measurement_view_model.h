@@ -50,6 +50,7 @@ struct MeasurementViewModel {
     int HistoryWindowStart = 0;
     int HistorySampleCount = 0;  // of the record the table shows
     bool HistoryHeadingCollapsed = false;
+    int HistoryTableFills = 0;  // counts fills, so the table page sees one it did not scroll to
     // Tab 4's history chart and tab 5's trend chart.
     ChartModel chartHistory;
     ChartModel chartTrend;

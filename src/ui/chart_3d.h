@@ -14,6 +14,13 @@ bool OpenGlUsable();
 // Whether this build has the three-dimensional graphs at all.
 bool ThreeDimensionalChartsBuilt();
 
+// Bars one 3D graph is given at most. Each bar and column label is a texture of the renderer: a
+// location of hundreds of readings made the process grow by hundreds of megabytes and left the
+// renderer unable to draw later graphs.
+inline constexpr int kMaxBars3D = 100;
+// Why `model`, asking for 3D, is drawn flat: empty when a 3D graph can show it.
+QString Bars3DRefusal(const ChartModel& model);
+
 // A window container holding a 3D bar graph of `model`: the rows are the bar rows, the series the
 // columns (bands, or readings). nullptr when 3D charts are not built.
 QWidget* MakeBars3D(const ChartModel& model, QWidget* parent);

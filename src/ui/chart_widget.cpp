@@ -27,6 +27,8 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
     fixed.setPointSize(8);
     footnote_->setFont(fixed);
     footnote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long note wraps within the pane instead of running past its edge.
+    footnote_->setWordWrap(true);
     footnote_->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -49,7 +51,8 @@ void ChartWidget::refresh(bool force) {
 
 int ChartWidget::plotWidthPx() const {
     const int w = static_cast<int>(chart_->plotArea().width());
-    return w > 10 ? w : std::max(100, view_->width() - 80);
+    // Not laid out yet: the widget's own width stands for the view's.
+    return w > 10 ? w : std::max(100, std::max(view_->width(), width()) - 80);
 }
 
 void ChartWidget::draw() {
@@ -62,8 +65,10 @@ void ChartWidget::draw() {
     footnote_->setVisible(!foot.isEmpty());
     delete graph3D_;
     graph3D_ = nullptr;
-    const bool threeD = model_->threeD && ThreeDimensionalChartsBuilt() && OpenGlUsable() && !model_->series.empty();
+    flatNote_ = model_->threeD && !model_->series.empty() ? Bars3DRefusal(*model_) : QString();
+    const bool threeD = model_->threeD && !model_->series.empty() && flatNote_.isEmpty();
     view_->setVisible(!threeD);
+    if (!flatNote_.isEmpty()) emit drawnFlat(flatNote_);
     if (threeD) {
         graph3D_ = MakeBars3D(*model_, this);
         Graph3DWindow(graph3D_)->installEventFilter(this);

@@ -30,8 +30,12 @@ public:
 
     static constexpr int kPointsPerPixel = kChartPointsPerPixel;
 
+    // Why a chart that asks for 3D is drawn flat; empty otherwise.
+    QString flatNote() const { return flatNote_; }
+
 signals:
     void rightClicked();
+    void drawnFlat(const QString& note);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -48,6 +52,7 @@ private:
     int drawnRevision_ = -1;
     int drawnWidth_ = -1;
     bool thinned_ = false;
+    QString flatNote_;
 };
 
 }  // namespace jx

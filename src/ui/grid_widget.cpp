@@ -154,8 +154,16 @@ void GridWidget::refresh() {
                  show ? QApplication::palette().color(QPalette::HighlightedText) : pal.color(QPalette::Text));
     setPalette(pal);
     applySelection();
-    setFixedSize(contentSize());
+    if (!fillsPane_) setFixedSize(contentSize());
     applying_ = false;
+}
+
+void GridWidget::fillPane() {
+    fillsPane_ = true;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void GridWidget::applySelection() {

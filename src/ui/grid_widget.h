@@ -48,6 +48,9 @@ public:
     // Where grid cell (row, col) lies inside this widget; rows count the fixed heading row.
     QRect cellRect(int row, int col) const;
     int tab() const { return tab_; }
+    // Fills the size its parent gives it and scrolls its rows (bar, wheel, keys), instead of
+    // being sized to its content: for a grid that is a pane of its own.
+    void fillPane();
     std::function<std::string(int col)> toolTipOf;
     // Rows selected with the left button held are dragged (kMeasurementRowsMime) when the pointer
     // leaves the grid.
@@ -74,6 +77,7 @@ private:
     void applySelection();
     void reportSelection();
     int tab_;
+    bool fillsPane_ = false;
     GridTableModel* model_;
     GridModel shown_;
     bool applying_ = false;

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
@@ -15,6 +17,8 @@ namespace jx {
 namespace {
 
 constexpr int kDisplayTop = 1700;  // twips: the "Display" choice sits just above the table
+constexpr int kChartTop = 2200;     // twips: the history chart under the grid and the choice
+constexpr int kChartMinHeight = 3600;  // twips: below it a small window scrolls the page instead
 
 }  // namespace
 
@@ -73,6 +77,31 @@ HistoryTablePage::HistoryTablePage(const MeasurementViewModel& model, GridWidget
     HScroll1->setObjectName("HScroll1");
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int x) { panel_->move(-x, -shiftPx_); });
     connect(display, &DisplayChoice::chosen, this, &HistoryTablePage::displayChosen);
+    // The table shows its whole window and scrolls nothing itself: its wheel and paging keys move
+    // the panel's bar, the one place the position is kept.
+    gridHistory->viewport()->installEventFilter(this);
+    gridHistory->installEventFilter(this);
+}
+
+bool HistoryTablePage::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == gridHistory->viewport() && e->type() == QEvent::Wheel) {
+        QCoreApplication::sendEvent(VScroll1, e);
+        return true;
+    }
+    if (watched == gridHistory && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const bool control = key->modifiers() & Qt::ControlModifier;
+        QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+        if (key->key() == Qt::Key_PageDown) action = QAbstractSlider::SliderPageStepAdd;
+        if (key->key() == Qt::Key_PageUp) action = QAbstractSlider::SliderPageStepSub;
+        if (control && key->key() == Qt::Key_End) action = QAbstractSlider::SliderToMaximum;
+        if (control && key->key() == Qt::Key_Home) action = QAbstractSlider::SliderToMinimum;
+        if (action != QAbstractSlider::SliderNoAction) {
+            VScroll1->triggerAction(action);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void HistoryTablePage::refresh() {
@@ -82,11 +111,9 @@ void HistoryTablePage::refresh() {
     const QSignalBlocker block(VScroll1);
     VScroll1->setRange(0, HistoryScrollMaximum(model_));
     VScroll1->setPageStep(20);
-    // A table refilled from its first window (another record, another choice) starts at the top.
-    const int v = VScroll1->value();
-    const int b = v > 8 ? v - 9 : 0;
-    const int start = model_.HistoryWindowStart;
-    if (b < start || b >= start + kHistoryWindowStep) VScroll1->setValue(start == 0 ? 0 : start + 9);
+    // A fill the bar did not scroll to (another record, another choice, the tab shown again) is
+    // the first window of a new view: it starts at the top.
+    if (model_.HistoryTableFills != placedFill_) VScroll1->setValue(0);
     place(HistoryTablePlacement(model_, VScroll1->value()));
 }
 
@@ -102,7 +129,8 @@ void HistoryTablePage::place(const HistoryScroll& p) {
     gridHistory->move(0, TwipsToPx(p.tableTop));
     const int panelWidth = std::max({width, recordGrid_->width(), display->width()}) + TwipsToPx(200);
     panel_->resize(panelWidth, TwipsToPx(p.panelHeight));
-    shiftPx_ = p.shiftRows * TwipsToPx(GridModel::kRowHeight);
+    shiftPx_ = p.shiftRows * TwipsToPx(GridModel::kRowHeight) - TwipsToPx(p.shiftLessTwips);
+    placedFill_ = model_.HistoryTableFills;
     layOutBars();
     panel_->move(-HScroll1->value(), -shiftPx_);
 }
@@ -131,6 +159,7 @@ HistoryGraphPage::HistoryGraphPage(const MeasurementViewModel& model, GridWidget
     chartHistory = new ChartWidget(this);
     chartHistory->setObjectName("chartHistory");
     chartHistory->setChart(&model_.chartHistory);
+    setMinimumHeight(TwipsToPx(kChartTop + kChartMinHeight));
     connect(display, &DisplayChoice::chosen, this, &HistoryGraphPage::displayChosen);
 }
 
@@ -144,8 +173,8 @@ void HistoryGraphPage::refresh() {
 void HistoryGraphPage::layOut() {
     recordGrid_->move(0, 0);
     display->move(0, TwipsToPx(kDisplayTop));
-    const int top = TwipsToPx(2200);
-    chartHistory->setGeometry(0, top, width(), std::max(TwipsToPx(2000), height() - top));
+    const int top = TwipsToPx(kChartTop);
+    chartHistory->setGeometry(0, top, width(), std::max(TwipsToPx(kChartMinHeight), height() - top));
 }
 
 void HistoryGraphPage::resizeEvent(QResizeEvent* e) {

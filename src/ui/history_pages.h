@@ -53,6 +53,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void layOutBars();
@@ -61,6 +62,7 @@ private:
     QWidget* panel_;
     QTimer* settle_;
     int shiftPx_ = 0;
+    int placedFill_ = -1;  // the model's fill count when the panel was last placed
 };
 
 class HistoryGraphPage : public QWidget {

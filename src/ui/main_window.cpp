@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include "qt_platform/program_folders.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -351,7 +353,8 @@ void MainWindow::Load() {
     SetFormText(this, false, state_.edition, nullptr);
     if (state_.edition.edition != Edition::Ravelle)
         setWindowIcon(QIcon(QString(":/artwork/%1/icon.svg").arg(ProfileOf(state_.edition.edition).artworkFolder)));
-    const PreferenceContext pc{services_.settings, state_.edition.AppName, services_.programFolder};
+    const PreferenceContext pc{services_.settings, state_.edition.AppName, services_.programFolder,
+                               DefaultDataFolder(services_.programFolder)};
     state_.window = LoadWindowSettings(pc);
     const WindowSettings& w = state_.window;
     setGeometry(TwipsToPx(w.MainLeft), TwipsToPx(w.MainTop), TwipsToPx(w.MainWidth), TwipsToPx(w.MainHeight));

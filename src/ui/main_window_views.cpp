@@ -19,6 +19,7 @@ void MainWindow::buildChartViews() {
     Prompts& prompts = services_.prompts;
     gridLocation = new GridWidget(kTabCalculator, rightPane);
     gridLocation->setObjectName("gridLocation");
+    gridLocation->fillPane();
     gridLocation->setGrid(&state_.view.Display.gridCalculator[kTabCalculator]);
     rightPane->addWidget(gridLocation);
     Chart1 = new ChartWidget(rightPane);
@@ -33,6 +34,7 @@ void MainWindow::buildChartViews() {
     connect(gridLocation, &GridWidget::mouseReleased, this, [this](Qt::MouseButton b) {
         if (b == Qt::RightButton && state_.workspace.currentNodeKind() == "R") mnuPopupLocation->popup(QCursor::pos());
     });
+    connect(Chart1, &ChartWidget::drawnFlat, this, [this](const QString& note) { UpdateStatusText(note); });
     connect(Chart1, &ChartWidget::rightClicked, this, [this] {
         const int kind = state_.view.CurrentViewKind;
         QMenu* menu = kind == 1 || kind == 10 ? mnuPopupLocation : kind == 2 || kind == 3 ? mnuPopupOctave : nullptr;

@@ -202,7 +202,9 @@ void MeasurementViewWidget::buildHistoryPages() {
         QScrollArea* area = picBox[static_cast<std::size_t>(tab)];
         area->setWidget(page);
         area->setWidgetResizable(true);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The table page has its own bars; the chart page scrolls when the window is too low for it.
+        const bool chart = tab == kTabHistoryGraph;
+        area->setVerticalScrollBarPolicy(chart ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     connect(historyTable, &HistoryTablePage::displayChosen, this,

@@ -1,6 +1,7 @@
 #include "ui/tree_widget.h"
 
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 namespace jx {
@@ -102,7 +103,15 @@ void TreeWidget::mousePressEvent(QMouseEvent* e) {
     QTreeWidgetItem* item = itemAt(e->pos());
     if (item) setCurrentItem(item);
     pressing_ = false;
-    if (item) emit nodeClicked(QString::fromStdString(keyOf(item)));
+    if (!item) return;
+    emit nodeClicked(QString::fromStdString(keyOf(item)));
+    // A message box the click raised took the button's release: the release still ends the click,
+    // so that its menu opens after the boxes.
+    if (!(QGuiApplication::mouseButtons() & e->button())) {
+        QMouseEvent release(QEvent::MouseButtonRelease, e->position(), e->globalPosition(), e->button(),
+                            QGuiApplication::mouseButtons(), e->modifiers());
+        mouseReleaseEvent(&release);
+    }
 }
 
 void TreeWidget::mouseReleaseEvent(QMouseEvent* e) {

@@ -83,7 +83,8 @@ TEST_F(HistoryView, ThousandSamplesPageInWindowsOf726StartingEvery600) {
     EXPECT_EQ(s.windowStart, 600);
     EXPECT_FALSE(s.upperControlsShown);
     EXPECT_EQ(s.tableTop, 0);
-    EXPECT_EQ(s.shiftRows, 91);
+    EXPECT_EQ(s.shiftRows, 101);
+    EXPECT_EQ(s.shiftLessTwips, 2200);
     ASSERT_EQ(t.Rows(), 402);  // samples 600..1000
     EXPECT_EQ(t.TextMatrix(1, 0), "10:09:59");
     EXPECT_EQ(t.TextMatrix(401, 0), "10:16:39");
@@ -91,11 +92,21 @@ TEST_F(HistoryView, ThousandSamplesPageInWindowsOf726StartingEvery600) {
     EXPECT_EQ(s.tableHeight, 402 * GridModel::kRowHeight + 90);
     EXPECT_EQ(s.panelHeight, s.tableHeight + 540);
 
+    // Where the view's top stands, in twips counted from sample 1: one step is one row on either
+    // side of the window change.
+    auto topTwips = [&](int v) {
+        const HistoryScroll p = HistoryTableScrolled(state, prompts, v);
+        const int shift = p.shiftRows * GridModel::kRowHeight - p.shiftLessTwips;
+        return p.windowStart == 0 ? shift - p.tableTop : (p.windowStart - 1) * GridModel::kRowHeight + shift;
+    };
+    EXPECT_EQ(topTwips(609) - topTwips(608), GridModel::kRowHeight);
+    EXPECT_EQ(topTwips(612) - topTwips(609), 3 * GridModel::kRowHeight);
+
     s = HistoryTableScrolled(state, prompts, 8);  // b = 0: back to the first window
     EXPECT_TRUE(s.refilled);
     EXPECT_EQ(s.windowStart, 0);
     EXPECT_TRUE(s.upperControlsShown);
-    EXPECT_EQ(HistoryScrollMaximum(state.view.Display), 1009);
+    EXPECT_EQ(HistoryScrollMaximum(state.view.Display), 1006);
 }
 
 TEST_F(HistoryView, LastSampleOfALongRecordIsReachedWithoutABlankWindow) {
@@ -108,9 +119,11 @@ TEST_F(HistoryView, LastSampleOfALongRecordIsReachedWithoutABlankWindow) {
     const GridModel& t = Table();
     EXPECT_EQ(t.FormatString(), "^Time|^X");
     // The shifted top row and the rows below it hold samples, the last one among them.
-    ASSERT_LT(s.shiftRows, t.Rows());
+    const int topRow = (s.shiftRows * GridModel::kRowHeight - s.shiftLessTwips) / GridModel::kRowHeight + 1;
+    ASSERT_LT(topRow, t.Rows());
     EXPECT_EQ(t.TextMatrix(t.Rows() - 1, 1), "1,000.00");
-    EXPECT_FALSE(t.TextMatrix(s.shiftRows, 0).empty());
+    EXPECT_FALSE(t.TextMatrix(topRow, 0).empty());
+    EXPECT_GE(topRow, t.Rows() - 2);
 }
 
 TEST_F(HistoryView, VelocityChoicesShowThreeDecimals) {
@@ -230,6 +243,8 @@ TEST_F(HistoryView, TrendChartsIncludedRecordsOnly) {
     EXPECT_DOUBLE_EQ(c.series[0].values[0], 5.0);
     EXPECT_EQ(c.x.title, "Time and Date");
     EXPECT_EQ(c.y.title, "ms-2");
+    // The copied data's heading names the series.
+    EXPECT_EQ(c.DataText(), "\tvector sum\r\n03/04/25 09:05:07\t5");
 }
 
 TEST_F(HistoryView, TrendSpacingFollowsTheWholeGroup) {

@@ -96,10 +96,15 @@ TEST_F(CliDataFiles, ShowPrintsTheCopyTextOfEachTextTabAndOfALocation) {
     EXPECT_EQ(r.out.substr(0, 68), "Compressor\r\nNo\tDate\tTime\tUnit\tDetector\tFilter\tType\tInc\r\n\r\n1\t14/03/25");
     EXPECT_NE(r.out.find("\r\n3\t14/03/25\t09:03\t3.75um\tRMS\t10-1k\tVEL\tNo\r\n"), std::string::npos) << r.out;
 
-    ExpectFailure(RunCli({"show", file, "--folder", "1", "--location", "2"}));
+    ExpectFailure(RunCli({"show", file, "--folder", "1", "--location", "3"}));
     ExpectFailure(RunCli({"show", file, "--folder", "1", "--group", "1", "--location", "1"}));
     ExpectFailure(RunCli({"show", file, "--folder", "1", "--group", "1", "--tab", "4"}));
     ExpectFailure(RunCli({"show", file, "--folder", "1", "--group", "1", "--record", "4"}));
+    // A hand-arm group has no VDV Calculator, in show as in report and the window.
+    const CliRun vdv = RunCli({"show", file, "--folder", "1", "--group", "1", "--tab", "1"});
+    EXPECT_NE(vdv.status, 0);
+    EXPECT_NE(vdv.err.find("no tab 1"), std::string::npos) << vdv.err;
+    EXPECT_EQ(RunCli({"show", file, "--folder", "1", "--group", "2", "--tab", "1"}).status, 0);
 }
 
 TEST_F(CliDataFiles, UnreadableFilesFailWithOneLine) {

@@ -42,6 +42,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# lintian: an error fails the test, warnings are shown.
+lintian --tag-display-limit 0 $debs >"$work/lintian.log" 2>&1 || true
+grep -E '^[EW]:' "$work/lintian.log" || true
+! grep -q '^E:' "$work/lintian.log" || fail "lintian reports errors"
+dpkg-deb -f "$build/${name}_${version}_$arch.deb" Depends | grep -q fonts-liberation2 ||
+    fail "no dependency on fonts-liberation2"
+
 # dpkg -i alone, so that a missing dependency is an error rather than something apt would fetch.
 $sudo dpkg -i $debs >"$work/install.log" 2>&1 || {
     cat "$work/install.log"

@@ -143,7 +143,7 @@ def main():
     subprocess.run([MAKE_REPORT_FILE, report], check=True)
 
     # The Calculator and VDV Calculator of groups of both families, totals and points colours.
-    for data, folder, group, tab in [(report, 1, 1, 0), (report, 1, 1, 1), (report, 1, 2, 0), (report, 1, 3, 0),
+    for data, folder, group, tab in [(report, 1, 1, 0), (report, 1, 2, 1), (report, 1, 2, 0), (report, 1, 3, 0),
                                      (report, 1, 4, 0), (SAMPLE_CD8, 1, 1, 0), (SAMPLE_CD8, 2, 2, 0)]:
         args = [data, "--folder", str(folder), "--group", str(group), "--tab", str(tab)]
         _, table = show_rows(args)
@@ -235,7 +235,8 @@ def main():
     r = run("export", report, "--folder", "1", "--out", os.path.join(tmp, "folder.xlsx"))
     check(r.returncode == 0, f"folder: {r.stderr}")
     names = openpyxl.load_workbook(os.path.join(tmp, "folder.xlsx")).sheetnames
-    check(names == ["Smith, J", "Jones, A", "Plant room", "Long shift", "Compressor", "Snapshot 1", "Snapshot 2"],
+    check(names == ["Smith, J", "Jones, A", "Plant room", "Long shift", "Compressor", "Yard", "Snapshot 1",
+                    "Snapshot 2", "Snapshot 3"],
           f"folder: sheets {names}")
 
     # --csv-locale: "," decimals and ";" between cells, the cells the same.

@@ -258,6 +258,8 @@ TEST_F(FirmwareE2eTest, FlashWriterThatCannotBeLoadedIsReported) {
     const auto r = Firmware(sim.device());
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("48: Cannot load the flash writer"), std::string::npos) << r.err;
+    // The path asked for, not one of the variants the loader tried.
+    EXPECT_NE(r.err.find((dir_ / "nowhere/libRomwriter.so").string() + ": no such file"), std::string::npos) << r.err;
     ExpectMeterUntouched();
 }
 

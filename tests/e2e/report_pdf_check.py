@@ -82,7 +82,9 @@ def main():
     keep = sys.argv[sys.argv.index("--keep") + 1] if "--keep" in sys.argv else None
     work = keep or tempfile.mkdtemp(prefix="jentrix-report-")
     os.makedirs(work, exist_ok=True)
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=os.path.join(work, "config"))
+    # No display at all, as over ssh or from cron: the command finds its platform itself.
+    env = {k: v for k, v in os.environ.items() if k not in ("QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY")}
+    env["XDG_CONFIG_HOME"] = os.path.join(work, "config")
     data = os.path.join(work, "report.cd5")
     subprocess.run([make_file, data], check=True)
     # The user's company, logo and tool picture (plain PPM pictures, which Qt reads).
@@ -92,7 +94,8 @@ def main():
     settings = os.path.join(work, "config", "Corvale Jentrix")
     os.makedirs(settings, exist_ok=True)
     with open(os.path.join(settings, "Corvale Jentrix.ini"), "w") as f:
-        f.write(f"[Preferences]\nImagePath={work}\nCompany=Acme Surveys\nLogo={work}/logo.ppm\n")
+        # 3D charts on: a printed chart is flat all the same and asks nothing.
+        f.write(f"[Preferences]\nImagePath={work}\nCompany=Acme Surveys\nLogo={work}/logo.ppm\nUse3D=True\n")
     check = Check()
 
     def report(name, *args):
@@ -111,6 +114,8 @@ def main():
     check.near("page height", height, 21.0)
     pages = words(pdf)
     check.true(f"calculator: {len(pages)} pages, expected more than 1", len(pages) >= 2)
+    info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
+    check.true(f"calculator: document title in {info}", re.search(r"^Title:\s+\S.*Calculator", info, re.M) is not None)
     for n, p in enumerate(pages, 1):
         check.true(f"calculator: page {n} numbered", any(w[0] == str(n) and w[2] > height - 1.5 for w in p)
                    and any(w[0] == "Page" for w in p))
@@ -194,63 +199,84 @@ def main():
     check.true("location: titled", any(w[0] == "Location" for w in pages[0]))
     check.true("location: numbered", any(w[0] == "Page" for w in pages[1]))
 
-    # The octave snapshot page: one unnumbered page, the chart's axis texts as text inside the chart
-    # area, the type and band columns below it, the note last.
+    # The octave snapshot: the chart at its height on the first page, unnumbered; the type and band
+    # columns and the note go on to a second page with the same frame.
     pdf = report("octave", "--octave", "1")
     pages = words(pdf)
-    check.true(f"octave: {len(pages)} pages, expected 1", len(pages) == 1)
+    check.true(f"octave: {len(pages)} pages, expected 2", len(pages) == 2)
     page = pages[0]
+    rest = pages[-1]
     title = find(page, "Snapshot")
     check.true("octave: no title", bool(title))
     if title:
         check.near("octave: title bottom", title[0][4], 3.5)
         check.near("octave: title right end", title[0][3], width - 1.5)
-    check.true("octave: numbered", not find(page, "Page"))
+    check.true("octave: numbered", not find(page, "Page") and not find(rest, "Page"))
+    check.true("octave: second page framed", bool(find(rest, "Snapshot")))
     name = [w for w in page if w[0] == "1" and abs(w[2] - 5.5) < TOLERANCE]
     check.true("octave: snapshot name at 5.5", bool(name))
-    type_word = find(page, "Type:")
+    type_word = find(rest, "Type:")
     check.true("octave: no type line", bool(type_word))
-    chart_top, text_top = 7.0, type_word[0][2] if type_word else height
-    axis = [w for w in page if w[0] == "16Hz" and chart_top < w[2] < text_top]
+    text_top = type_word[0][2] if type_word else height
+    axis = [w for w in page if w[0] == "16Hz" and w[2] > 7.0]
     check.true("octave: band axis label in the chart", bool(axis))
-    y_title = [w for w in page if w[0] == "Velocity" and chart_top < w[2] < text_top]
+    y_title = [w for w in page if w[0] == "Velocity" and w[2] > 7.0]
     check.true("octave: vertical axis title in the chart", bool(y_title))
-    bands = [w for w in page if re.fullmatch(r"\d+Hz:|\dkHz:", w[0])]
+    axis_numbers = [w for w in page if re.fullmatch(r"\d+\.\d", w[0])]
+    check.true(f"octave: chart at its height ({len(axis_numbers)} axis values)",
+               bool(axis) and bool(y_title) and axis[0][2] - 7.0 > 8)
+    bands = [w for w in rest if re.fullmatch(r"\d+Hz:|\dkHz:", w[0])]
     check.true(f"octave: {len(bands)} band lines", len(bands) == 10)
     check.true("octave: bands at half the page width", all(abs(w[1] - width / 2) < TOLERANCE for w in bands))
     check.true("octave: bands start on the type line", bool(bands) and abs(bands[0][2] - text_top) < TOLERANCE)
-    values = [w for w in page if re.fullmatch(r"\d+\.\dmms\u00b9", w[0])]
+    values = [w for w in rest if re.fullmatch(r"\d+\.\dmms\u00b9", w[0])]
     check.true(f"octave: {len(values)} band values with a superscript unit", len(values) == 10)
-    note = find(page, "bearing")
+    note = find(rest, "bearing")
     check.true("octave: note under the columns", bool(note) and bands and note[0][2] > bands[-1][4])
     check.true("octave: note above the lower rule", bool(note) and note[0][4] < height - 1.5)
+
+    # A 600-character note is wrapped within the page: every word printed, none past the margin.
+    for name, args in (("octave-note", ("--octave", "3")), ("location-note", ("--location", "2", "--chart"))):
+        pdf = report(name, *args)
+        every = [w for p in words(pdf) for w in p]
+        note_words = [w for w in every if re.fullmatch(r"word\d+|lastword", w[0])]
+        check.true(f"{name}: last word printed", any(w[0] == "lastword" for w in note_words))
+        check.true(f"{name}: every word printed", {w[0] for w in note_words} >= {f"word{n}" for n in range(1, 88)})
+        check.true(f"{name}: within the margin", all(w[3] <= width - 1.5 + TOLERANCE for w in note_words))
+        check.true(f"{name}: on several lines", len({round(w[2], 1) for w in note_words}) >= 3)
+
+    pdf = os.path.join(work, "octave.pdf")
     found_rules = rules(pdf)
     check.true(f"octave: rules at {found_rules}", len(found_rules) == 2 and abs(found_rules[0] - 4.0) < TOLERANCE
                and abs(found_rules[1] - (height - 1.5)) < TOLERANCE)
 
     # The comparison names the other snapshot, its filter, range, values and note.
     pdf = report("comparison", "--octave", "1", "--compare", "2")
-    text = " ".join(w[0] for w in words(pdf, 1))
+    text = " ".join(w[0] for p in words(pdf) for w in p)
     for part in ("Octave Comparison", "1 / (2)", "10-1k (2-1k)", "High (Low)", "1.8mms\u00b9(2.3mms\u00b9)",
                  "(before the bearing change)"):
         check.true(f"comparison: no '{part}' in {text}", part in text)
     check.true("comparison: numbered", "Page" not in text.split())
 
-    # The location chart page: the readings' axis title inside the chart, the first reading's words.
+    # The location chart: the readings' axis title inside the chart at its height, the first
+    # reading's words after it (on the next page when they do not fit).
     pdf = report("location-chart", "--location", "1", "--chart")
-    page = words(pdf, 1)
-    text = " ".join(w[0] for w in page)
+    pages = words(pdf)
+    page = pages[0]
+    text = " ".join(w[0] for p in pages for w in p)
     for part in ("Location Report", "Compressor", "Acceleration / ms-2", "Type: Acceleration", "Filter: 10-1k",
                  "Detector: RMS"):
         check.true(f"location chart: no '{part}' in {text}", part in text)
     name = find(page, "Compressor")
     if name:
         check.near("location chart: name top", name[0][2], 5.5)
-    type_word = find(page, "Type:")
+    type_page = next((p for p in pages if find(p, "Type:")), [])
+    type_word = find(type_page, "Type:")
     axis_title = [w for w in page if w[0] == "ms-2"]
-    check.true("location chart: axis title above the type line",
-               bool(axis_title) and bool(type_word) and 7.0 < axis_title[0][2] < type_word[0][2])
-    check.true("location chart: numbered", not find(page, "Page"))
+    check.true("location chart: axis title in the chart, the type line after it",
+               bool(axis_title) and bool(type_word) and axis_title[0][2] > 7.0
+               and (type_page is not page or axis_title[0][2] < type_word[0][2]))
+    check.true("location chart: numbered", not any(find(p, "Page") for p in pages))
 
     # The history chart report: the record's row and log information on page 1, the chart on page 2.
     pdf = report("history-chart", "--group", "4", "--tab", "4")
@@ -262,6 +288,10 @@ def main():
         for word in ("Time", "x-axis", "vector"):
             check.true(f"history chart: no '{word}' on page 2", any(w[0] == word and w[2] > 6.0 for w in second))
         check.true("history chart: log information on page 1", bool(find(pages[0], "Log")))
+        # Time labels readable whole, none cut to an ellipsis.
+        times = [w for w in second if re.fullmatch(r"\d\d:\d\d:\d\d", w[0])]
+        cut = [w for w in second if "\u2026" in w[0] or w[0].endswith("...")]
+        check.true(f"history chart: {len(times)} time labels, {len(cut)} cut", len(times) >= 5 and not cut)
 
     # The trend chart report: no table, the chart's axis title on page 1.
     pdf = report("trend-chart", "--group", "4", "--tab", "5")

@@ -73,8 +73,9 @@ xdotool mousemove 400 200 click 3
 sleep 0.5
 key Up Return
 shot location_chart
+# Past the other two locations (Mill line, Gate) to Octave Bands > 1.
 xdotool mousemove 80 800 click 1
-key Down Right Down
+key Down Down Down Right Down
 shot octave_snapshot
 # Compare with Snapshot, the message's OK, then snapshot 2 in the tree.
 xdotool mousemove 900 400 click 3

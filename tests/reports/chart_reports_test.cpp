@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analysis/cell_fixture.h"
 #include "model/location.h"
 #include "model/octave.h"
@@ -152,13 +154,17 @@ TEST_F(ChartReportFixture, ComparisonPageNamesTheOtherSnapshotAndStaysOnLandscap
     EXPECT_TRUE(otherNote.font.italic);
     EXPECT_NEAR(otherNote.y - note.y, 12 * printer.heightPerPoint, 1e-9);
 
-    // (29.7 − 5) / 1.5 would run the chart past the page: it is shortened so that the text under it
-    // ends above the lower rule, and the text follows 1 cm below it.
+    // (29.7 − 5) / 1.5 would run the chart past the page: it takes the page down to the lower
+    // rule, and the text under it goes on to a second page, below its heading rule.
     ASSERT_EQ(printer.charts.size(), 1u);
     const auto& chart = printer.charts[0];
-    EXPECT_LT(chart.h, 24.7 / 1.5);
-    EXPECT_GT(chart.h, 2.0);
-    EXPECT_NEAR(Text("Type: ").y, chart.y + chart.h + 1.0, 1e-9);
+    EXPECT_NEAR(chart.h, 21.0 - 1.5 - 0.2 - 7.0, 1e-9);
+    EXPECT_EQ(chart.page, 1);
+    EXPECT_DOUBLE_EQ(Text("Type: ").y, 4.5);
+    EXPECT_EQ(Text("Type: ").page, 2);
+    EXPECT_EQ(printer.Find("Octave Comparison")->page, 1);
+    const auto second = printer.OnPage(2);
+    EXPECT_TRUE(std::any_of(second.begin(), second.end(), [](const PrintedText* t) { return t->text == "Octave Comparison"; }));
     EXPECT_LE(otherNote.y + 12 * printer.heightPerPoint, 21.0 - 1.5);
 
     // Without the remembered snapshot nothing is printed.

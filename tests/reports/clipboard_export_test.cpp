@@ -245,12 +245,12 @@ TEST_F(CellFixture, GridTextsAndTheCopyCommands) {
     CopyViewText(state, prompts, clipboard, "LOGTABLE", &location);
     EXPECT_EQ(clipboard.text.substr(0, 8), "Pump 4\r\n");
 
-    // The log information: CR LF lines and the tool picture, or the default picture.
+    // The log information: CR LF lines and the tool picture, or no picture without one (not the
+    // window's placeholder).
     state.view.Display.rtfSummary.Text = "  Log Information: \n\n\tMode: X\n";
     CopyLogInformation(state, clipboard);
     EXPECT_EQ(clipboard.text, "  Log Information: \r\n\r\n\tMode: X\r\n");
-    ASSERT_TRUE(clipboard.picture);
-    EXPECT_TRUE(clipboard.picture->builtIn);
+    EXPECT_FALSE(clipboard.picture);
     state.view.Display.ToolPicturePath = "/img/saw.jpg";
     CopyLogInformation(state, clipboard);
     EXPECT_EQ(clipboard.picture->path, "/img/saw.jpg");

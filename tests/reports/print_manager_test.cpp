@@ -159,6 +159,17 @@ TEST_F(PrintFixture, NotesPrintOnlyFromTheNoteColumnAndWrap) {
     EXPECT_NEAR(printer.Find("2")->y, 6.5 + 5 * 0.4, 1e-9);
 }
 
+TEST_F(PrintFixture, ANoteThatFillsThePageStartsNoEmptyPage) {
+    MakeGroup(false, "G");
+    std::string note;
+    for (int k = 0; k < 40; ++k) note += "twenty-two characters ";
+    AddLinear(1, 1, 0, 0).Note = note;
+    SetPrintList(1, {"No", "Note"});
+    ASSERT_TRUE(Print(0));
+    EXPECT_EQ(printer.page, 1);
+    for (const auto& t : printer.texts) EXPECT_EQ(t.page, 1) << t.text;
+}
+
 TEST(WrapNote, BreaksAtBlanksAndLongRuns) {
     EXPECT_EQ(WrapNote("short note"), (std::vector<std::string>{"short note"}));
     EXPECT_EQ(WrapNote(std::string(60, 'x')),

@@ -126,7 +126,8 @@ TEST_F(ChartViews, LocationTableListsEveryReadingAndTheChartTheIncludedOnes) {
     EXPECT_EQ(menu.chartCaption, "Show as Table");
     EXPECT_FALSE(menu.rowCommandsEnabled);
 
-    EXPECT_EQ(ChartCopyText(c), "\t12/03/25 14:01\t12/03/25 14:03\r\n\t12.3456\t37.0368\r\n\r\n" + c.footnote);
+    // The copied data has the table's two decimals, not the stored float's digits.
+    EXPECT_EQ(ChartCopyText(c), "\t12/03/25 14:01\t12/03/25 14:03\r\n\t12.35\t37.04\r\n\r\n" + c.footnote);
     LocationShowAsChart(state, prompts, logic);
     EXPECT_EQ(state.view.CurrentViewKind, 10);
 }

@@ -85,21 +85,25 @@ std::unique_ptr<Folder> MakeHistoryFolder(const std::shared_ptr<DataFile>& file)
     g->Measurements.Add(HistoryRecord(2, 300, 13));
     f->Groups.Add(std::move(g));
 
-    Location& l = f->Locations->Add();
-    l.Name = "Press hall";
-    l.Number = 1;
-    l.Note = "Readings on the press frame";
-    for (int n = 1; n <= 12; ++n) {
-        LocationReading& d = l.LocationDatas.Add();
-        d.Number = static_cast<int16_t>(n);
-        d.SampleDate = {14, 3, 25};
-        d.SampleTime = {9 + n / 6, static_cast<int16_t>(n * 7 % 60), 0, 0};
-        d.Value = static_cast<float>(2.5 + 1.5 * std::sin(n * 0.8) + n * 0.1);
-        d.Detector = "RMS";
-        d.Filter = "Lin";
-        d.xType = "ACC";
-        d.Overload = "N";
-        d.Include = n == 3 ? "N" : "Y";
+    // "Press hall" of twelve readings (reading 3 excluded), "Mill line" of 201, "Gate" of one.
+    const std::pair<const char*, int> locations[] = {{"Press hall", 12}, {"Mill line", 201}, {"Gate", 1}};
+    for (const auto& [name, count] : locations) {
+        Location& l = f->Locations->Add();
+        l.Name = name;
+        l.Number = static_cast<int16_t>(f->Locations->Count());
+        l.Note = count == 12 ? "Readings on the press frame" : "";
+        for (int n = 1; n <= count; ++n) {
+            LocationReading& d = l.LocationDatas.Add();
+            d.Number = static_cast<int16_t>(n);
+            d.SampleDate = {14, 3, 25};
+            d.SampleTime = {static_cast<int16_t>(9 + (count == 12 ? n / 6 : n / 30)), static_cast<int16_t>(n * 7 % 60), 0, 0};
+            d.Value = static_cast<float>(2.5 + 1.5 * std::sin(n * 0.8) + n % 13 * 0.1);
+            d.Detector = "RMS";
+            d.Filter = "Lin";
+            d.xType = "ACC";
+            d.Overload = "N";
+            d.Include = count == 12 && n == 3 ? "N" : "Y";
+        }
     }
     f->Octaves->Add(std::make_unique<OctaveSnapshot>(Snapshot("1", "ACC", "10", 1.0f)));
     f->Octaves->Add(std::make_unique<OctaveSnapshot>(Snapshot("2", "ACC", "100", 1.6f)));

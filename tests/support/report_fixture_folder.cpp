@@ -47,27 +47,44 @@ void WriteReportFile(const std::string& path) {
     }
     folder->Groups.Add(std::move(group));
 
-    auto& location = folder->Locations->Add();
-    location.Name = "Compressor";
-    location.Number = 1;
+    // Readings i = 1..count at `hour`:i on `day` March 2025, RMS, filter 10-1k.
+    auto addLocation = [&](const char* name, int day, int hour, int count, auto reading) -> Location& {
+        auto& l = folder->Locations->Add();
+        l.Name = name;
+        l.Number = static_cast<int16_t>(folder->Locations->Count());
+        for (int i = 1; i <= count; ++i) {
+            auto& d = l.LocationDatas.Add();
+            d.Number = static_cast<int16_t>(i);
+            d.SampleDate = {static_cast<int16_t>(day), 3, 25};
+            d.SampleTime.Hour = hour + i / 60;
+            d.SampleTime.Minute = static_cast<int16_t>(i % 60);
+            d.Detector = "RMS";
+            d.Filter = "10-1k";
+            d.Include = "Y";
+            reading(i, d);
+        }
+        return l;
+    };
     const char* types[] = {"VEL", "ACC", "DIS"};
-    for (int i = 1; i <= 35; ++i) {
-        auto& d = location.LocationDatas.Add();
-        d.Number = static_cast<int16_t>(i);
-        d.SampleDate = {14, 3, 25};
-        d.SampleTime.Hour = 9 + i / 60;
-        d.SampleTime.Minute = static_cast<int16_t>(i % 60);
+    addLocation("Compressor", 14, 9, 35, [&](int i, LocationReading& d) {
         d.Value = 1.25f * static_cast<float>(i);
-        d.Detector = "RMS";
-        d.Filter = "10-1k";
         d.xType = types[i % 3];
         d.Include = i == 3 ? "N" : "Y";
-    }
-    // Two velocity snapshots with different filters and ranges, for the snapshot and comparison pages.
-    for (int k = 1; k <= 2; ++k) {
+    });
+    // A long location with a long note: 201 readings ask about 3D charts in the window.
+    std::string longNote;
+    for (int w = 1; longNote.size() < 600; ++w) longNote += "word" + std::to_string(w) + " ";
+    longNote += "lastword";
+    addLocation("Yard", 15, 8, 201, [](int i, LocationReading& d) {
+        d.Value = 0.5f + 0.01f * static_cast<float>(i % 50);
+        d.xType = "ACC";
+    }).Note = longNote;
+    // Two velocity snapshots with different filters and ranges, for the snapshot and comparison
+    // pages, and a third with a long note.
+    for (int k = 1; k <= 3; ++k) {
         auto o = std::make_unique<OctaveSnapshot>();
         o->Name = std::to_string(k);  // the linear file keeps a number
-        o->Note = k == 1 ? "after the bearing change" : "before the bearing change";
+        o->Note = k == 1 ? "after the bearing change" : k == 2 ? "before the bearing change" : longNote;
         o->Filter = k == 1 ? "10-1k" : "2-1k";
         o->xType = "VEL";
         o->Range = k == 1 ? "HI" : "LO";

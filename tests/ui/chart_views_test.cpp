@@ -18,12 +18,15 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
+#include <QScatterSeries>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QValueAxis>
+#include <QWheelEvent>
 
 #include "app/edition_profile.h"
 #include "files/data_file_io.h"
@@ -129,6 +132,54 @@ private slots:
         QCOMPARE(ThinnedPoints(std::vector<double>(900, 1.0), 500).size(), qsizetype(900));
     }
 
+    // One sample per series, and a location of one reading: each series is one visible point
+    // at its row, the time axis keeps its title.
+    void singlePointsAreShown() {
+        ChartModel model = HistoryModel(1);
+        model.rowLabels = {"10:00:00"};
+        for (std::size_t k = 0; k < model.series.size(); ++k) model.series[k].values = {1.0 + static_cast<double>(k)};
+        ChartWidget w;
+        w.resize(600, 400);
+        w.setChart(&model);
+        QList<QScatterSeries*> points;
+        for (QAbstractSeries* series : w.chart()->series())
+            if (auto* p = qobject_cast<QScatterSeries*>(series)) points.append(p);
+        QCOMPARE(points.size(), 4);
+        QCOMPARE(points[3]->name(), QString("vector sum"));
+        QCOMPARE(points[0]->count(), 1);
+        QCOMPARE(AxisTitle(w.chart(), Qt::Horizontal), QString("Time"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage picture = w.picture();
+        bool orange = false;
+        for (int y = 0; y < picture.height() && !orange; ++y)
+            for (int x = 0; x < picture.width() * 3 / 4 && !orange; ++x)
+                orange = picture.pixelColor(x, y) == QColor(234, 117, 0);
+        QVERIFY(orange);
+        w.close();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+
+        Click(LocationKey(FolderId(), 3));
+        window->mnuLocationShowAsChart->trigger();
+        QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->Chart1));
+        const auto series = window->Chart1->chart()->series();
+        QCOMPARE(series.size(), 1);
+        auto* reading = qobject_cast<QScatterSeries*>(series.first());
+        QVERIFY(reading);
+        // The one reading lies inside the value axis, drawn where the plot shows it.
+        auto* y = qobject_cast<QValueAxis*>(window->Chart1->chart()->axes(Qt::Vertical).first());
+        QVERIFY(y->min() <= reading->at(0).y() && reading->at(0).y() < y->max());
+        const QImage shown = window->Chart1->picture();
+        const QRect plot = window->Chart1->chart()->plotArea().toRect();
+        bool drawn = false;
+        for (int py = plot.top(); py <= plot.bottom() && !drawn; ++py)
+            for (int px = plot.left(); px <= plot.right() && !drawn; ++px)
+                drawn = shown.pixelColor(px, py) == reading->color();
+        QVERIFY(drawn);
+        window->mnuLocationShowAsChart->trigger();
+    }
+
     void threeDimensionalChartIsDrawnFlatWithoutOpenGl() {
         ChartModel model;
         model.type = ChartModel::Type::Bar;
@@ -141,6 +192,22 @@ private slots:
         QVERIFY(!w.graph3D());
         QCOMPARE(w.chart()->series().size(), 1);
         QVERIFY(!w.picture().isNull());
+        QVERIFY(w.flatNote().contains("OpenGL"));
+    }
+
+    // A location of 201 readings with 3D on: asked, then drawn flat with the reason in the status bar.
+    void threeDimensionalChartOfTooManyBarsIsFlatWithANote() {
+        state.prefs.Use3D = true;
+        Click(LocationKey(FolderId(), 2));
+        prompts.ExpectMsgBox("Drawing a 3D chart of this data may take a considerable amount of time and may cause "
+                             "your computer to hang.\r\nDo you wish to continue?", "", AnswerYes);
+        window->mnuLocationShowAsChart->trigger();
+        QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->Chart1));
+        QVERIFY(!window->Chart1->graph3D());
+        QCOMPARE(Lines(window->Chart1->chart()).size(), 1);
+        QVERIFY2(window->StatusText().contains("201 bars"), qPrintable(window->StatusText()));
+        window->mnuLocationShowAsChart->trigger();
+        state.prefs.Use3D = false;
     }
 
     void groupShowsItsHistoryTabs() {
@@ -164,7 +231,7 @@ private slots:
         QVERIFY(table->isVisibleTo(window.get()));
         QCOMPARE(table->model()->rowCount(), 725);
         QCOMPARE(table->model()->index(0, 0).data().toString(), QString("10:00:01"));
-        QCOMPARE(page->VScroll1->maximum(), 1009);
+        QCOMPARE(page->VScroll1->maximum(), 1006);  // the last sample can reach the top
         QVERIFY(table->horizontalHeader()->isVisible());
 
         page->VScroll1->setValue(700);
@@ -172,7 +239,8 @@ private slots:
         QCOMPARE(table->model()->index(0, 0).data().toString(), QString("10:09:59"));
         QVERIFY(!table->horizontalHeader()->isVisible());
         QVERIFY(!window->measurementView->gridCalculator[kTabHistoryTable]->isVisible());
-        QCOMPARE(page->panel()->y(), -91 * TwipsToPx(GridModel::kRowHeight));
+        const int row = TwipsToPx(GridModel::kRowHeight);
+        QCOMPARE(page->panel()->y(), -(101 * row - TwipsToPx(2200)));
 
         page->VScroll1->setValue(page->VScroll1->maximum());
         QTRY_COMPARE(state.view.Display.HistoryWindowStart, 600);
@@ -187,6 +255,85 @@ private slots:
         QTRY_COMPARE(state.view.Display.HistoryWindowStart, 0);
         QVERIFY(window->measurementView->gridCalculator[kTabHistoryTable]->isVisible());
         QCOMPARE(page->panel()->y(), 0);
+    }
+
+    // The sample at the top of the table as the user reads it, from the panel's place.
+    QString TopSample(HistoryTablePage* page) {
+        GridWidget* table = page->gridHistory;
+        const int heading = table->horizontalHeader()->isVisible() ? table->horizontalHeader()->height() : 0;
+        const int y = -page->panel()->y() - table->y() - heading;
+        const int r = table->rowAt(std::max(0, y));
+        return table->model()->index(r, 0).data().toString();
+    }
+
+    // The wheel and paging keys over the table move the panel's bar, a step the same number of rows
+    // on both sides of a window change.
+    void historyTableScrollsFromTheTableItself() {
+        Click(GroupNode());
+        QTabWidget* tabs = window->measurementView->tabMeasurement;
+        tabs->setCurrentIndex(kTabHistoryTable);
+        HistoryTablePage* page = window->measurementView->historyTable;
+        GridWidget* table = page->gridHistory;
+        QScrollBar* bar = page->VScroll1;
+        QCOMPARE(bar->value(), 0);
+        auto wheelDown = [&] {
+            const QPoint at = table->viewport()->rect().center();
+            QWheelEvent wheel(at, table->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(table->viewport(), &wheel);
+            QApplication::processEvents();
+        };
+        wheelDown();
+        const int step = bar->value();
+        QVERIFY(step > 0);
+        // Across the change from the first window to the one at 600 each notch moves `step` rows.
+        bar->setValue(600);
+        QApplication::processEvents();
+        QTime previous = QTime::fromString(TopSample(page), "hh:mm:ss");
+        for (int k = 0; k < 6; ++k) {
+            wheelDown();
+            const QTime top = QTime::fromString(TopSample(page), "hh:mm:ss");
+            QCOMPARE(previous.secsTo(top), step);
+            previous = top;
+        }
+        QCOMPARE(state.view.Display.HistoryWindowStart, 600);
+
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Home, Qt::ControlModifier);
+        QTRY_COMPARE(state.view.Display.HistoryWindowStart, 0);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(table, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), bar->pageStep());
+        QTest::keyClick(table, Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE(state.view.Display.HistoryWindowStart, 600);
+        QCOMPARE(bar->value(), bar->maximum());
+        // The last sample shows whole near the top.
+        const QRect last = table->visualRect(table->model()->index(table->model()->rowCount() - 1, 0));
+        const QPoint onPage = table->viewport()->mapTo(page, last.topLeft());
+        QVERIFY2(onPage.y() >= 0 && onPage.y() + last.height() <= 3 * last.height(), qPrintable(QString::number(onPage.y())));
+        tabs->setCurrentIndex(kTabCalculator);
+    }
+
+    // Left at the bottom of a long record, the table of another record starts at its top, whole.
+    void historyTableOfAnotherRecordStartsAtTheTop() {
+        Click(GroupNode());
+        QTabWidget* tabs = window->measurementView->tabMeasurement;
+        tabs->setCurrentIndex(kTabHistoryTable);
+        HistoryTablePage* page = window->measurementView->historyTable;
+        page->VScroll1->setValue(page->VScroll1->maximum());
+        QTRY_COMPARE(state.view.Display.HistoryWindowStart, 600);
+        tabs->setCurrentIndex(kTabCalculator);
+        GridWidget* grid = window->measurementView->gridCalculator[kTabCalculator];
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 2)).center());
+        QTRY_COMPARE(state.workspace.currentMeasurementIndex(), 2);  // the record of 300 samples
+        tabs->setCurrentIndex(kTabHistoryTable);
+        QCOMPARE(page->VScroll1->maximum(), 306);
+        QCOMPARE(page->VScroll1->value(), 0);
+        QCOMPARE(page->panel()->y(), 0);
+        QVERIFY(page->display->isVisible());
+        QVERIFY(page->gridHistory->isVisible());
+        QCOMPARE(TopSample(page), QString("13:00:01"));
+        tabs->setCurrentIndex(kTabCalculator);
     }
 
     void historyChartAndItsDisplayChoice() {
@@ -237,6 +384,41 @@ private slots:
         QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->gridLocation));
     }
 
+    // Every reading of a long location is reached inside the pane: bar, wheel and keys.
+    void longLocationTableScrollsInItsPane() {
+        Click(LocationKey(FolderId(), 2));
+        GridWidget* grid = window->gridLocation;
+        QCOMPARE(grid->model()->rowCount(), 201);
+        QVERIFY(window->rightPane->rect().contains(grid->geometry()));
+        QScrollBar* bar = grid->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, qPrintable(QString("%1 %2 %3").arg(grid->height()).arg(window->rightPane->height()).arg(bar->maximum())));
+        QTRY_VERIFY(bar->isVisible());
+        const QPoint at = grid->viewport()->rect().center();
+        QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &wheel);
+        QVERIFY(bar->value() > 0);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        const QRect last = grid->visualRect(grid->model()->index(200, 0));
+        QVERIFY(grid->viewport()->rect().contains(last));
+    }
+
+    // A low window scrolls the history chart page instead of squeezing the chart away.
+    void historyChartKeepsItsHeightInASmallWindow() {
+        window->resize(640, 420);
+        Click(GroupNode());
+        QTabWidget* tabs = window->measurementView->tabMeasurement;
+        tabs->setCurrentIndex(kTabHistoryGraph);
+        QApplication::processEvents();
+        ChartWidget* chart = window->measurementView->historyGraph->chartHistory;
+        QVERIFY2(chart->height() >= TwipsToPx(3600), qPrintable(QString::number(chart->height())));
+        QScrollArea* area = window->measurementView->picBox[kTabHistoryGraph];
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        tabs->setCurrentIndex(kTabCalculator);
+        window->resize(1400, 900);
+    }
+
     void octaveBarsAndComparison() {
         Click(OctaveKey(FolderId(), 1));
         QCOMPARE(window->rightPane->currentWidget(), static_cast<QWidget*>(window->Chart1));
@@ -277,7 +459,7 @@ private slots:
         // Ctrl+C copies what the pane shows.
         clipboard->clear();
         QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier);
-        QVERIFY(clipboard->text().startsWith("Press hall\r\n"));
+        QVERIFY2(clipboard->text().startsWith("Press hall\r\n"), qPrintable(clipboard->text() + " focus " + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString())));
 
         // The octave view: the toolbar's Copy puts the chart's picture beside its data and footnote.
         Click(OctaveKey(FolderId(), 1));

@@ -17,6 +17,8 @@
 
 #include "app/edition_profile.h"
 #include "qt_platform/qt_prompts.h"
+#include <functional>
+
 #include "state/app_state.h"
 #include "support/memory_settings_store.h"
 #include "support/view_fixture_folder.h"
@@ -39,8 +41,10 @@ class RecordingPrompts : public Prompts {
 public:
     int MsgBox(const std::string& p, int, const std::string&) override {
         shown.push_back(p);
+        if (onBox) onBox();
         return AnswerOk;
     }
+    std::function<void()> onBox;  // runs while a box is "open"
     std::optional<std::string> InputBox(const std::string&, const std::string&, const std::string&) override { return {}; }
     std::optional<FileDialogResult> OpenFileDialog(const FileDialogRequest&) override {
         if (path.empty()) return std::nullopt;
@@ -156,6 +160,32 @@ private slots:
         f.prompts.shown.clear();
         QVERIFY(f.Click(group));
         QCOMPARE(CellFailures(f.prompts).size(), 1);
+    }
+
+    // A right-click whose redisplay raises boxes: the box takes the button's release, as a modal box
+    // does, and the group menu still opens after it, on the first click and on the second.
+    void groupMenuOpensAfterTheBoxesOfItsClick() {
+        OpenWindow f(std::string(JENTRIX_TEST_DATA) + "/sample.cd5");
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        const std::string group = f.KeyOf("E", "Employee");
+        QWidget box;
+        box.resize(200, 100);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        f.prompts.onBox = [&] { QTest::mouseRelease(&box, Qt::RightButton, {}, QPoint(10, 10)); };
+        TreeWidget* tree = f.window->tvTreeView;
+        QMenu* menu = f.window->mnuPopupGroup;
+        QTreeWidgetItem* item = tree->itemOf(group);
+        tree->scrollToItem(item);
+        for (int click = 0; click < 2; ++click) {
+            f.prompts.shown.clear();
+            QTest::mousePress(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(item).center());
+            QVERIFY(!f.prompts.shown.empty());
+            QTRY_VERIFY(menu->isVisible());
+            menu->hide();
+        }
+        f.prompts.onBox = nullptr;
+        box.close();
     }
 
     void altEOpensTheEditMenuThatIsShown() {

@@ -65,7 +65,8 @@ private slots:
         QVERIFY(data);
         QVERIFY(data->text().contains("Log Information:"));
         QVERIFY(data->text().contains("\r\n"));
-        QVERIFY(data->hasImage());
+        // The tool's picture when the record has one; the window's placeholder is never copied.
+        QCOMPARE(data->hasImage(), !state.view.Display.ToolPicturePath.empty());
     }
 
     void exportWritesTheReportAndKeepsTheClipboard() {

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QToolBar>
 
@@ -13,6 +14,7 @@
 #include "shell/main_window_settings.h"
 #include "platform/posix_file_system.h"
 #include "shell/startup.h"
+#include "qt_platform/program_folders.h"
 #include "ui/main_window.h"
 #include "ui/home_page.h"
 #include "ui/picture_widget.h"
@@ -64,6 +66,19 @@ private slots:
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     }
     void cleanup() { jx::test::VerifyNoUnexpectedPrompts(prompts); }
+
+    // An installed program's folder is not the user's: the data folder defaults to the documents
+    // folder, made when missing; a folder the user can write (a build folder) stays the default.
+    void dataFolderDefaultsToOneTheUserCanWrite() {
+        QTemporaryDir home;
+        const QByteArray before = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const QString documents = QString::fromStdString(jx::DefaultDataFolder("/nonexistent/share/jentrix"));
+        QVERIFY2(documents.startsWith(home.path()), qPrintable(documents));
+        QVERIFY(QFileInfo(documents).isDir());
+        QCOMPARE(QString::fromStdString(jx::DefaultDataFolder(home.path().toStdString())), home.path());
+        qputenv("HOME", before);
+    }
 
     void startsOnTheHomePageWithFileCommandsDisabled() {
         AppState state;

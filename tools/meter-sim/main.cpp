@@ -23,15 +23,19 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: meter-sim DESCRIPTION [--link PATH] [--misbehave WORDS]... [--firmware-out PATH]\n"
+// Named as it was called: installed, the program is jentrix-meter-sim.
+const char* gName = "meter-sim";
+
+int Usage(FILE* to = stderr, int status = 2) {
+    std::fprintf(to, "usage: %s", gName);
+    std::fprintf(to,
+                 " DESCRIPTION [--link PATH] [--misbehave WORDS]... [--firmware-out PATH]\n"
                  "  misbehaviours: silent | trickle MS | identity-length N | slow-identify N |\n"
                  "                 stop LOG OFFSET | close LOG OFFSET | firmware-stop BLOCK |\n"
                  "                 endless-reply | flood-identify BYTES MS | claim-length LOG LENGTH\n"
                  "  --firmware-out PATH: the firmware image received; PATH.closing: a linear meter's\n"
                  "  closing block as \"4096 4 CRC ok|mismatch\" once it arrives\n");
-    return 2;
+    return status;
 }
 
 bool WriteAll(int fd, const char* data, std::size_t n) {
@@ -52,10 +56,15 @@ bool WriteAll(int fd, const char* data, std::size_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 0 && argv[0]) {
+        const char* slash = std::strrchr(argv[0], '/');
+        gName = slash ? slash + 1 : argv[0];
+    }
     std::string description, link, firmwareOut;
     std::vector<std::string> misbehaviours;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") return Usage(stdout, 0);
         if (a == "--link" && i + 1 < argc) {
             link = argv[++i];
         } else if (a == "--misbehave" && i + 1 < argc) {
