@@ -25,8 +25,10 @@ set(CPACK_DEBIAN_JENTRIX_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_JENTRIX_PACKAGE_PROVIDES jentrix-edition)
 set(CPACK_DEBIAN_JENTRIX_PACKAGE_CONFLICTS jentrix-edition)
 set(CPACK_DEBIAN_JENTRIX_PACKAGE_REPLACES jentrix-edition)
-# The reports ask for Arial, whose metrics Liberation Sans gives.
-set(CPACK_DEBIAN_JENTRIX_PACKAGE_DEPENDS fonts-liberation2)
+# The reports ask for Arial, whose metrics Liberation Sans gives. The register's SQL drivers are
+# plugins, which the library scan does not see: SQLite always, PostgreSQL for a shared register.
+set(CPACK_DEBIAN_JENTRIX_PACKAGE_DEPENDS "fonts-liberation2, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_JENTRIX_PACKAGE_RECOMMENDS "libqt6sql6-psql")
 set(CPACK_COMPONENT_JENTRIX_DESCRIPTION
 "hand-arm and whole-body vibration exposure (${JENTRIX_EDITION_APP_NAME})
 ${JENTRIX_EDITION_APP_NAME} downloads the logs of hand-held vibration meters over a

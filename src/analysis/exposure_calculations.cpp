@@ -85,18 +85,22 @@ double ComputePartialA8(MeasurementBase& record) {
     return a8;
 }
 
+double PointsMagnitude(bool wbvVectorSum, const MeasurementBase& record) {
+    if (const auto* a8 = AsA8(&record))
+        return a8->EnableVectorSum == 0 ? a8->DominantAxis : a8->EnableVectorSum == 1 ? a8->VectorSum : 0;
+    if (record.iMeasurementType == kTypeHAV || wbvVectorSum) return RmsVectorSum(record);
+    return DominantRms(record);
+}
+
+Rgb PointsColour(long points, bool handArm) {
+    return points < 100 ? kLightGreen : points < (handArm ? 400 : 529) ? kOrange : kRed;
+}
+
 std::optional<int32_t> ComputeExposurePoints(const ExposureLimitsTable& limits, bool wbvVectorSum,
                                              const MeasurementBase& record, double hours) {
     const int type = record.iMeasurementType;
     if (type != kTypeHAV && type != kTypeWBV) return std::nullopt;
-    double a = 0;
-    if (const auto* a8 = AsA8(&record)) {
-        a = a8->EnableVectorSum == 0 ? a8->DominantAxis : a8->EnableVectorSum == 1 ? a8->VectorSum : 0;
-    } else if (type == kTypeHAV || wbvVectorSum) {
-        a = RmsVectorSum(record);
-    } else {
-        a = DominantRms(record);
-    }
+    const double a = PointsMagnitude(wbvVectorSum, record);
     const double av = limits[type == kTypeHAV ? 0 : 1].Action;
     const double p = (a / av) * (a / av) * (hours / 8) * 100;
     if (!std::isfinite(p) || std::fabs(p) >= std::numeric_limits<int32_t>::max())
@@ -114,6 +118,34 @@ std::optional<double> ComputeShiftVDV(MeasurementBase& record) {
                              "shift VDV is not a number");
     record.sShiftVDV = static_cast<float>(v);
     return v;
+}
+
+double AddPartialA8(GroupTotalSums& totals, MeasurementBase& record) {
+    ComputePartialA8(record);
+    const double v = record.sHarm;
+    if (record.Include == "Y") totals.SumA8Squares += v * v;
+    return v;
+}
+
+std::optional<double> AddShiftVdv(GroupTotalSums& totals, MeasurementBase& record) {
+    if (!ComputeShiftVDV(record)) return std::nullopt;
+    const double v = record.sShiftVDV;
+    // A(8) meters decide themselves whether a record's dose counts.
+    if (const auto* a8 = AsA8(&record); a8 ? a8->EnableVDV == 1 : record.Include == "Y")
+        totals.SumShiftVdvFourth += std::pow(v, 4);
+    return v;
+}
+
+std::optional<int32_t> AddExposurePoints(GroupTotalSums& totals, const ExposureLimitsTable& limits,
+                                         bool wbvVectorSum, const MeasurementBase& record) {
+    const auto points = ComputeExposurePoints(limits, wbvVectorSum, record, ExposureHours(record));
+    if (points && record.Include == "Y") {
+        const int64_t sum = int64_t{totals.TotalPoints} + *points;
+        if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
+            throw std::overflow_error("exposure points total out of range");
+        totals.TotalPoints = static_cast<int32_t>(sum);
+    }
+    return points;
 }
 
 std::string MaxDurationText(const ExposureLimitsTable& limits, const MeasurementBase& record, LimitLevel level,

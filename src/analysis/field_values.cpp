@@ -69,18 +69,12 @@ std::string A8SensitivityText(const A8MeasurementData& r) {
     }
 }
 
-void AddPoints(GroupTotalSums& totals, int32_t points) {
-    const int64_t sum = int64_t{totals.TotalPoints} + points;
-    if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
-        throw std::overflow_error("exposure points total out of range");
-    totals.TotalPoints = static_cast<int32_t>(sum);
-}
-
 // Points columns: a plain integer on paper, the value formatter elsewhere (two decimals in an A(8) group).
 std::string PointsText(AppState& state, MeasurementBase& rec, int destination, double hours, bool total) {
-    const auto points = ComputeExposurePoints(state.ExposureLimits, state.prefs.WBV_ExpPoints != 0, rec, hours);
+    const bool wbvVectorSum = state.prefs.WBV_ExpPoints != 0;
+    const auto points = total ? AddExposurePoints(state.view.GroupTotals, state.ExposureLimits, wbvVectorSum, rec)
+                              : ComputeExposurePoints(state.ExposureLimits, wbvVectorSum, rec, hours);
     if (!points) return "";
-    if (total && rec.Include == "Y") AddPoints(state.view.GroupTotals, *points);
     if (destination == kPrint) return std::to_string(*points);
     return ExposurePointsText(CurrentNumberFormat(state), *points);
 }
@@ -140,18 +134,12 @@ std::string CellText(AppState& state, Field field, int destination, MeasurementB
             if (a8) return TwoDigits(a8->ExposureTime / 3600) + ":" + TwoDigits((a8->ExposureTime % 3600) / 60);
             return lin->ExpTime.FormTime(false);
         case Field::Ai8: {
-            ComputePartialA8(rec);
-            const double v = rec.sHarm;
-            if (rec.Include == "Y") state.view.GroupTotals.SumA8Squares += v * v;
-            return fmt(v, 2, kAcceleration);
+            return fmt(AddPartialA8(state.view.GroupTotals, rec), 2, kAcceleration);
         }
         case Field::Duration: return a8 ? A8DurationText(a8->ElapsedTime) : lin->MeasurePeriod.FormTime(true);
         case Field::ShiftVdv: {
-            if (!ComputeShiftVDV(rec)) return "";
-            const double v = rec.sShiftVDV;
-            // A(8) meters decide themselves whether a record's dose counts.
-            if (a8 ? a8->EnableVDV == 1 : rec.Include == "Y") state.view.GroupTotals.SumShiftVdvFourth += std::pow(v, 4);
-            return fmt(v, 2, kAcceleration);
+            const auto v = AddShiftVdv(state.view.GroupTotals, rec);
+            return v ? fmt(*v, 2, kAcceleration) : "";
         }
         case Field::Employee: return rec.Employee;
         case Field::Record: return rec.UserRecord;

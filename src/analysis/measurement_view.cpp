@@ -6,6 +6,7 @@
 
 #include "analysis/alarm_view.h"
 #include "analysis/cumulative_view.h"
+#include "analysis/exposure_calculations.h"
 #include "analysis/field_values.h"
 #include "analysis/history_view.h"
 #include "analysis/measurement_value_format.h"
@@ -299,8 +300,7 @@ void GridColumnsResized(AppState& state, int tab, const std::vector<int>& widths
 std::optional<Rgb> PointsCellColour(const AppState& state, const std::string& text) {
     const auto points = WholeNumber(state, text);
     if (!points) return std::nullopt;
-    const long red = GroupMeasurementType(state) == kTypeHAV ? 400 : 529;
-    return *points < 100 ? kLightGreen : *points < red ? kOrange : kRed;
+    return PointsColour(*points, GroupMeasurementType(state) == kTypeHAV);
 }
 
 std::string GridColumnToolTip(const AppState& state, int tab, int col) {

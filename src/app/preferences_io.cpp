@@ -120,6 +120,8 @@ void LoadPreferences(const PreferenceContext& pc, const std::string& storedVersi
 
     prefs.Use3D = ReadBool(get(kPrefs, "Use3D", "False"), false);
     prefs.LineWidth = ReadInt16(get(kPrefs, "LineWidth", "1"), 1);
+    prefs.RegisterDatabase = get(kPrefs, "RegisterDatabase", "");
+    prefs.AddDownloadsToRegister = ReadBool(get(kPrefs, "AddDownloadsToRegister", "False"), false);
 
     for (std::size_t i = 0; i < limits.size(); ++i) {
         const LimitKey& k = kLimitKeys[i];
@@ -146,6 +148,8 @@ void SavePreferences(const PreferenceContext& pc, const Preferences& prefs, cons
         for (int dest = 0; dest < 3; ++dest) put(kFields, KeyNames(dest, mode), lists.StoredText(mode, dest));
     put(kPrefs, "LineWidth", std::to_string(prefs.LineWidth));
     put(kPrefs, "Use3D", prefs.Use3D ? "True" : "False");
+    put(kPrefs, "RegisterDatabase", prefs.RegisterDatabase);
+    put(kPrefs, "AddDownloadsToRegister", prefs.AddDownloadsToRegister ? "True" : "False");
     for (std::size_t i = 0; i < limits.size(); ++i) {
         put(kPrefs, kLimitKeys[i].action, WriteNumber(limits[i].Action * 100));
         put(kPrefs, kLimitKeys[i].limit, WriteNumber(limits[i].Limit * 100));

@@ -25,6 +25,8 @@ int CmdDownload(const Args& args);
 // Identifies the meter on --port, checks for newer firmware and, unless --check, flashes it.
 // 0: checked (--check) or flashed; 1: nothing newer to flash; 2: a failure.
 int CmdFirmware(const Args& args);
+// The vibration register: import, status, days, tools, exceedances, measurements, report.
+int CmdRegister(const Args& args);
 
 // The value after `--name`, or `def`.
 std::string Option(const Args& args, const std::string& name, const std::string& def = "");

@@ -20,10 +20,37 @@ Commands:
   restore     puts back a data file whose save was cut short
   download    downloads a meter's logs into a data file
   firmware    checks for and installs newer firmware in a meter
+  register    the vibration register: import surveys, worker days, tools, exceedances, reports
 
 jentrix-cli COMMAND --help explains a command's arguments and output.
 Exit status: 0 done, 1 the command ran but failed (a download) or found nothing to do (firmware),
 2 bad arguments, an unusable file or a failed firmware update.
+)HELP"},
+        {"register", R"HELP(usage: jentrix-cli register SUBCOMMAND [--register URL] [OPTIONS]
+
+The vibration register: every survey's measurements in one database, by default the SQLite file
+$XDG_DATA_HOME/<product>/register.sqlite; --register (or the setting "RegisterDatabase") names another
+file or a PostgreSQL server, postgresql://user@host:port/dbname?sslmode=MODE. The password comes
+from ~/.pgpass or PGPASSWORD; an address holding one is refused.
+
+  import FILE|FOLDER...   adds data files (folders recurse to *.cd3, *.cd5, *.cd8); prints
+                          "n new, m updated, k unchanged, f files failed" and each failed file with
+                          its reason; exit 2 when a file or the database failed (the rest is imported)
+  status                  where the register is, its schema version, counts
+  days                    one line per employee and day: points, A(8), VDV, grade
+  tools                   one line per tool and type: records, mean, std dev, maximum, points/hour,
+                          time to the action and limit values at the mean
+  exceedances             employees with days at or over the action or limit value
+  measurements --employee E --date D   the measurements of one worker's day
+  report --employee E --out FILE.pdf   a worker's exposure record: daily table, chart, measurements
+
+  --from DATE --to DATE   the days (dd/mm/yyyy or yyyy-mm-dd), both included; default every day
+  --employee TEXT         employees whose name holds TEXT (exactly E for measurements and report;
+                          "(no employee)" for records without one)
+  --tool TEXT             tools whose name holds TEXT
+  --json                  the same rows as named fields
+  --out FILE.xlsx|.csv    days, tools, exceedances and measurements written as a spreadsheet
+Figures use the limits and the "WBV_ExpPoints" setting of the user's settings, as the Calculator does.
 )HELP"},
         {"strings", R"HELP(usage: jentrix-cli strings ID [--edition NAME]
 

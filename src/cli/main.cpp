@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         {"restore", CmdRestore},
         {"download", CmdDownload},
         {"firmware", CmdFirmware},
+        {"register", CmdRegister},
     };
     const auto it = commands.find(command);
     if (it == commands.end()) {

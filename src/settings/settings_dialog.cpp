@@ -1,5 +1,7 @@
 #include "settings/settings_dialog.h"
 
+#include "register/register_address.h"
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -56,6 +58,8 @@ void SettingsDialog::Load() {
     txtLogo = p.Logo;
     txtDataDir = p.DataPath;
     txtImageDir = p.ImagePath;
+    txtRegisterDatabase = p.RegisterDatabase;
+    chkAddDownloads = p.AddDownloadsToRegister;
     cbSerial.items = {"COM 1", "COM 2", "COM 3", "COM 4"};
     // A port outside the list cannot be chosen here, so it is kept as stored.
     usePortListed_ = p.UsePort >= 1 && p.UsePort <= 4;
@@ -324,6 +328,12 @@ void SettingsDialog::OK() {
     p.Logo = txtLogo;
     p.DataPath = txtDataDir;
     p.ImagePath = txtImageDir;
+    // An address the register cannot use (one with a password above all) is not stored.
+    if (const AddressParse a = ParseRegisterAddress(txtRegisterDatabase, ""); a.address)
+        p.RegisterDatabase = txtRegisterDatabase;
+    else
+        message("The register address was not saved: " + a.error);
+    p.AddDownloadsToRegister = chkAddDownloads;
     if (usePortListed_ && Valid(cbSerial)) p.UsePort = static_cast<int16_t>(cbSerial.index + 1);
     if (listsChanged_) storeLists();
     p.WBV_ExpPoints = chkVS ? 1 : 0;

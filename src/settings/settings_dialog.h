@@ -43,6 +43,9 @@ public:
     int selectedTab = General;
     ListControl cbGroupBy;
     std::string txtCompany, txtLogo, txtDataDir, txtImageDir;
+    // The register: "" for this computer's file, or a postgresql:// address without a password.
+    std::string txtRegisterDatabase;
+    bool chkAddDownloads = false;
     static constexpr std::size_t kCompanyMaxLength = 30, kFolderMaxLength = 100;
     ListControl cbSerial;  // "COM 1" .. "COM 4"; its frame is never shown
     // Fields

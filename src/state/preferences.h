@@ -26,6 +26,10 @@ struct Preferences {
     bool Use3D = false;
     int16_t LineWidth = 1;
     int16_t WBV_ExpPoints = 0;
+    // The register: "" for the SQLite file in the user's data folder, or a postgresql:// address
+    // (never with a password).
+    std::string RegisterDatabase;
+    bool AddDownloadsToRegister = false;
     bool operator==(const Preferences&) const = default;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/download_command.h"
 
+#include <map>
+
 #include "app/string_ids.h"
 #include "state/app_state.h"
 #include "app/string_table.h"
@@ -12,6 +14,15 @@
 #include "qt_platform/qt_serial_port.h"
 
 namespace jx {
+namespace {
+
+int RecordCount(const Folder& folder) {
+    int n = 0;
+    for (const auto& g : folder.Groups) n += g.Measurements.Count();
+    return n;
+}
+
+}  // namespace
 
 struct DownloadCommand::Parts {
     Parts(AppState& s, Prompts& p, SettingsStore& store, MainWindow& w)
@@ -58,7 +69,14 @@ void DownloadCommand::Run() {
     RefreshPortTable();
     Parts& p = *parts_;
     DownloadServices services{p.state, p.link, p.prompts, p.progress, p.runner, p.window, p.window.logic()};
-    AcquireFromInstrument(services);
+    std::map<const Folder*, int> before;
+    for (const auto& f : p.state.workspace.folders()) before[&f] = RecordCount(f);
+    const DownloadResult result = AcquireFromInstrument(services);
+    if (!onDownloaded || !result.downloaded()) return;
+    std::vector<const Folder*> changed;
+    for (const auto& f : p.state.workspace.folders())
+        if (const auto it = before.find(&f); it == before.end() || it->second < RecordCount(f)) changed.push_back(&f);
+    if (!changed.empty()) onDownloaded(changed);
 }
 
 }  // namespace jx

@@ -1,13 +1,16 @@
 #pragma once
 // The download command of the main window: the serial port, event pump, progress window and
 // download dialog it needs, alive for the whole run.
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/port_table.h"
 
 namespace jx {
 
 struct AppState;
+struct Folder;
 struct SerialLink;
 class MainWindow;
 class ProgressModel;
@@ -27,6 +30,8 @@ public:
     // The one serial port and progress window, shared with the firmware update.
     SerialLink& link();
     ProgressModel& progress();
+    // After each download: the folders it made or added records to (none when nothing came).
+    std::function<void(const std::vector<const Folder*>&)> onDownloaded;
 
 private:
     struct Parts;

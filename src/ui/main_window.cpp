@@ -37,6 +37,7 @@
 #include "ui/grid_widget.h"
 #include "ui/home_page.h"
 #include "ui/measurement_view_widget.h"
+#include "ui/register_commands.h"
 #include "ui/report_commands.h"
 #include "ui/set_form_text.h"
 #include "ui/tree_widget.h"
@@ -100,6 +101,7 @@ MainWindow::MainWindow(AppState& state, AppServices& services, QWidget* parent)
     download_ = std::make_unique<DownloadCommand>(state, services.prompts, services.settings, *this);
     firmware_ = std::make_unique<FirmwareCommand>(state, services.prompts, services.settings, *this, *download_);
     connect(mnuHelpUpdateFirmware, &QAction::triggered, this, [this] { firmware_->Run(); });
+    registerCommands = new RegisterCommands(*this, state, services.prompts);
     SetConversationEntryPointsEnabled(true);
 }
 

@@ -32,6 +32,7 @@ class FirmwareCommand;
 class GridWidget;
 class HomePage;
 class MeasurementViewWidget;
+class RegisterCommands;
 class ReportCommands;
 class ExportCommands;
 class TreeWidget;
@@ -107,6 +108,7 @@ public:
     QMenu* VisibleEditMenu() const;
     DownloadCommand& download() { return *download_; }
     ReportCommands* reports = nullptr;
+    RegisterCommands* registerCommands = nullptr;
     ExportCommands* exports = nullptr;
     // Chart copy: the chart's picture and its data text with the footnote, together.
     void CopyChartToClipboard();

@@ -190,6 +190,23 @@ QWidget* OptionsDialog::buildGeneral() {
     connect(cmdBrowse2, &QPushButton::clicked, this, [this] { model_.BrowseFoldersClicked(); });
     v->addWidget(folders);
 
+    auto* registerBox = new QGroupBox("Register", page);
+    auto* rf = new QFormLayout(registerBox);
+    txtRegisterDatabase = new QLineEdit(registerBox);
+    txtRegisterDatabase->setObjectName("txtRegisterDatabase");
+    txtRegisterDatabase->setPlaceholderText("this computer's register; or postgresql://user@host:port/dbname");
+    txtRegisterDatabase->setToolTip("The password of a PostgreSQL register comes from ~/.pgpass or PGPASSWORD.");
+    chkAddDownloads = new QCheckBox("Add downloads to the register", registerBox);
+    chkAddDownloads->setObjectName("chkAddDownloads");
+    rf->addRow(new QLabel("Register Database:", registerBox), txtRegisterDatabase);
+    rf->addRow(chkAddDownloads);
+    connect(txtRegisterDatabase, &QLineEdit::textEdited, this,
+            [this](const QString& t) { model_.txtRegisterDatabase = t.trimmed().toStdString(); });
+    connect(chkAddDownloads, &QCheckBox::toggled, this, [this](bool on) {
+        if (!syncing_) model_.chkAddDownloads = on;
+    });
+    v->addWidget(registerBox);
+
     fraCommunication = new QGroupBox("Communication Options", page);
     fraCommunication->setObjectName("fraCommunication");
     auto* sf = new QFormLayout(fraCommunication);
@@ -350,6 +367,8 @@ void OptionsDialog::refresh() {
     tabOptions->setCurrentIndex(model_.selectedTab);
     SetItems(cbGroupBy, model_.cbGroupBy);
     SetText(txtCompany, model_.txtCompany);
+    SetText(txtRegisterDatabase, model_.txtRegisterDatabase);
+    chkAddDownloads->setChecked(model_.chkAddDownloads);
     SetText(txtLogo, model_.txtLogo);
     SetText(txtDataDir, model_.txtDataDir);
     SetText(txtImageDir, model_.txtImageDir);

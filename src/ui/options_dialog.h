@@ -30,6 +30,8 @@ public:
                 *cmdMoveUp = nullptr, *cmdMoveDown = nullptr, *cmdOK = nullptr, *cmdCancel = nullptr;
     QListWidget *listAvailable = nullptr, *listCurrent = nullptr;
     QCheckBox* chkVS = nullptr;
+    QLineEdit* txtRegisterDatabase = nullptr;
+    QCheckBox* chkAddDownloads = nullptr;
     QSlider* sliderWidth = nullptr;
     std::array<QLineEdit*, SettingsDialog::kCritBoxes> strCritValue{};
     QGroupBox *fraCommunication = nullptr, *fraWholeBody = nullptr, *fraCustom = nullptr;

@@ -328,6 +328,23 @@ TEST_F(SettingsDialogTest, OKStoresEveryControlAndSwitchesThreeDimensionalCharts
     EXPECT_EQ(state.prefs.DisplayUnits, "g");
 }
 
+TEST_F(SettingsDialogTest, TheRegisterAddressIsStoredUnlessItHoldsAPassword) {
+    SettingsDialog& d = Open();
+    d.txtRegisterDatabase = "postgresql://ann@db.example:5432/vib?sslmode=require";
+    d.chkAddDownloads = true;
+    d.OK();
+    EXPECT_EQ(state.prefs.RegisterDatabase, "postgresql://ann@db.example:5432/vib?sslmode=require");
+    EXPECT_TRUE(state.prefs.AddDownloadsToRegister);
+
+    SettingsDialog& again = Open();
+    EXPECT_EQ(again.txtRegisterDatabase, state.prefs.RegisterDatabase);
+    again.txtRegisterDatabase = "postgresql://ann:secret@db.example/vib";
+    prompts.ExpectMsgBox("The register address was not saved: the register address must not hold a password: put it "
+                         "in ~/.pgpass or PGPASSWORD");
+    again.OK();
+    EXPECT_EQ(state.prefs.RegisterDatabase, "postgresql://ann@db.example:5432/vib?sslmode=require");
+}
+
 TEST_F(SettingsDialogTest, CancelChangesNothing) {
     const Preferences prefs = state.prefs;
     const auto limits = state.ExposureLimits;

@@ -1,0 +1,61 @@
+// Times the register's queries on an imported register: a year of worker days for all employees
+// and one employee's year (read and totalled, as the window and jentrix-cli do). Prints the best
+// and the median of 7 runs. Usage: register_query_timing ADDRESS FROM TO EMPLOYEE
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/preferences_io.h"
+#include "qt_platform/qt_database.h"
+#include "register/register_figures.h"
+#include "platform/settings_store.h"
+#include "register/register_address.h"
+#include "state/app_state.h"
+
+namespace {
+
+// Every preference at its default: the limits a new user has.
+class Defaults : public jx::SettingsStore {
+public:
+    std::string GetSetting(const std::string&, const std::string&, const std::string&, const std::string& def) override {
+        return def;
+    }
+    void SaveSetting(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: register_query_timing ADDRESS FROM TO EMPLOYEE\n");
+        return 2;
+    }
+    const auto address = jx::ParseRegisterAddress(argv[1], "");
+    if (!address.address) return std::fprintf(stderr, "%s\n", address.error.c_str()), 2;
+    auto db = jx::OpenQtDatabase(*address.address);
+    jx::AppState state;
+    Defaults store;
+    jx::LoadPreferences({store, "bench", "/tmp"}, jx::RunningVersionText(), state.prefs, state.catalogue,
+                        state.ColumnLists, state.ExposureLimits);
+    const jx::FigureRules rules{state.ExposureLimits, false};
+    auto time = [&](const char* what, const jx::RegisterFilter& filter) {
+        std::vector<double> ms;
+        std::size_t days = 0, records = 0;
+        for (int i = 0; i < 7; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            auto rows = jx::LoadFigureRows(*db, filter);
+            days = jx::WorkerDays(rows, rules).size();
+            records = rows.size();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("%s: %zu measurements, %zu worker days: best %.1f ms, median %.1f ms\n", what, records, days,
+                    ms.front(), ms[ms.size() / 2]);
+    };
+    time("a year of worker days, all employees", {argv[2], argv[3], "", "", false});
+    time("one employee's year", {argv[2], argv[3], argv[4], "", true});
+    return 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// View > "Register": worker days, tools, exceedances and a worker's history from the register,
+// with a date range and text filters; copy, print and PDF of the tab in front.
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "controls/chart_model.h"
+#include "register/register_figures.h"
+#include "register/register_tables.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableWidget;
+
+namespace jx {
+
+struct AppState;
+class ChartWidget;
+class Prompts;
+
+class RegisterWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `openMeasurement` opens a record's file at its group in the main window.
+    RegisterWindow(AppState& state, Prompts& prompts, std::function<void(const StoredMeasurement&)> openMeasurement,
+                   QWidget* parent = nullptr);
+    ~RegisterWindow() override;
+
+    // Reads the register again with the range and filters as they stand.
+    void Refresh();
+    // The table of the tab in front (the history tab: the chosen worker's days).
+    RegisterTable CurrentTable() const;
+    void CopyCurrent();
+    // Printer dialog, or a PDF file at `pdfPath`; false when nothing was printed.
+    bool PrintCurrent(const QString& pdfPath = {});
+    // The tab in front as .xlsx or .csv (by the name); a failure is shown. True when written.
+    bool ExportSpreadsheet(const QString& path);
+    // The measurements of row `row` of the worker days, in a dialog (its rows open their file).
+    void ShowDayMeasurements(int row);
+
+    QTabWidget* tabs = nullptr;
+    QTableWidget *daysTable = nullptr, *toolsTable = nullptr, *exceedancesTable = nullptr, *historyTable = nullptr;
+    QComboBox* historyEmployee = nullptr;
+    ChartWidget* historyChart = nullptr;
+    QDateEdit *fromDate = nullptr, *toDate = nullptr;
+    QLineEdit *employeeFilter = nullptr, *toolFilter = nullptr;
+    QLabel* status = nullptr;
+
+private:
+    RegisterFilter filter() const;
+    // The register of the settings, its schema made current; throws DatabaseError with the reason.
+    std::unique_ptr<Database> OpenRegister() const;
+    FigureRules rules() const;
+    void showHistory();
+    void exportPdf();
+
+    AppState& state_;
+    Prompts& prompts_;
+    std::function<void(const StoredMeasurement&)> open_;
+    std::vector<StoredMeasurement> records_;
+    std::vector<WorkerDay> days_;
+    RegisterTable daysTable_, toolsTable_, exceedancesTable_, historyDays_;
+    ChartModel chart_;
+};
+
+// Fills a table widget with a register table; numbers sort as numbers, dates by day.
+void FillTableWidget(QTableWidget& widget, const RegisterTable& table);
+
+}  // namespace jx

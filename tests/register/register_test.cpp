@@ -1,0 +1,289 @@
+// The register on a real SQLite file and, when the test run gives one, a real PostgreSQL server.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include "analysis/exposure_calculations.h"
+#include "analysis/measurement_value_format.h"
+#include "app/preferences_io.h"
+#include "qt_platform/qt_database.h"
+#include "register/register_address.h"
+#include "register/register_figures.h"
+#include "register/register_import.h"
+#include "register/register_schema.h"
+#include "register/register_tables.h"
+#include "support/survey_files.h"
+#include "reports/clipboard_export.h"
+#include "state/app_state.h"
+#include "support/memory_settings_store.h"
+#include "support/scripted_prompts.h"
+
+namespace jx::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Backend { Sqlite, Postgres };
+
+class RegisterTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        folder_ = fs::temp_directory_path() / ("jx-register-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        if (GetParam() == Backend::Sqlite) {
+            address_.sqlitePath = (folder_ / "register.sqlite").string();
+        } else {
+            const char* url = std::getenv("JENTRIX_TEST_POSTGRES");
+            if (!url || !*url) GTEST_SKIP() << "JENTRIX_TEST_POSTGRES names no server";
+            const AddressParse admin = ParseRegisterAddress(url, "");
+            ASSERT_TRUE(admin.address) << admin.error;
+            // A database of its own per test, so tests may run side by side.
+            static int counter = 0;
+            dbname_ = "jx_t" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+            admin_ = OpenQtDatabase(*admin.address);
+            admin_->Execute("CREATE DATABASE " + dbname_, {});
+            address_ = *admin.address;
+            address_.dbname = dbname_;
+        }
+        db_ = OpenQtDatabase(address_);
+        MemorySettingsStore store;
+        LoadPreferences({store, "Hexamon", "/tmp"}, RunningVersionText(), state_.prefs, state_.catalogue,
+                        state_.ColumnLists, state_.ExposureLimits);
+        rules_ = {state_.ExposureLimits, false};
+    }
+
+    void TearDown() override {
+        db_.reset();
+        if (admin_) admin_->Execute("DROP DATABASE IF EXISTS " + dbname_ + " WITH (FORCE)", {});
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+    std::string File(const std::string& name, const std::vector<SurveyRecord>& records) {
+        const std::string path = (folder_ / name).string();
+        WriteSurvey(path, records);
+        return path;
+    }
+    ImportSummary Import(const std::vector<std::string>& paths) { return ImportDataFiles(*db_, paths, "tester"); }
+    int64_t Count() { return DbInt(db_->Query("SELECT COUNT(*) FROM register_measurements", {}).at(0).at(0)); }
+    std::vector<WorkerDay> Days(RegisterFilter filter = {}) {
+        auto records = LoadFigureRows(*db_, filter);
+        return WorkerDays(records, rules_);
+    }
+
+    fs::path folder_;
+    RegisterAddress address_;
+    std::string dbname_;
+    std::unique_ptr<Database> admin_, db_;
+    AppState state_;
+    FigureRules rules_;
+};
+
+TEST_P(RegisterTest, SchemaIsCreatedMigratedForwardAndANewerOneIsRefused) {
+    // An older register keeps its rows when moved forward.
+    ASSERT_TRUE(EnsureRegisterSchema(*db_, 1).ok);
+    EXPECT_EQ(StoredSchemaVersion(*db_), 1);
+    std::vector<PreparedFile> files = {PrepareFolders("a.cd5", "", {SurveyFolder({SurveyRecord{}}).get()})};
+    ImportSummary s;
+    ASSERT_TRUE(RegisterImporter(*db_, "t").Write(files, s)) << s.databaseError;
+    const SchemaResult moved = EnsureRegisterSchema(*db_);
+    EXPECT_TRUE(moved.ok) << moved.message;
+    EXPECT_EQ(moved.version, 1);
+    EXPECT_EQ(StoredSchemaVersion(*db_), kRegisterSchemaVersion);
+    EXPECT_EQ(Count(), 1);
+
+    db_->Execute("UPDATE register_schema SET version = ?", {int64_t{kRegisterSchemaVersion + 1}});
+    const ImportSummary refused = Import({File("b.cd5", {SurveyRecord{.record = "R2"}})});
+    EXPECT_NE(refused.databaseError.find("newer than this program knows"), std::string::npos) << refused.databaseError;
+    EXPECT_EQ(Count(), 1);
+}
+
+TEST_P(RegisterTest, ImportingAgainNeverDuplicatesAndCountsWhatChanged) {
+    const std::vector<SurveyRecord> day = {{.record = "R1"}, {.record = "R2", .hour = 11}, {.type = 2, .record = "R3"}};
+    const std::string a = File("a.cd5", day);
+    ImportSummary s = Import({a});
+    EXPECT_EQ(ImportSummaryText(s), "3 new, 0 updated, 0 unchanged, 0 files failed");
+    s = Import({a, a});
+    EXPECT_EQ(ImportSummaryText(s), "0 new, 0 updated, 3 unchanged, 0 files failed");
+
+    // A later save of the edited file: exposure time, employee and include flag of known records.
+    auto edited = day;
+    edited[0].expHours = 4;
+    edited[1].employee = "Bob";
+    edited[2].include = "N";
+    edited.push_back({.record = "R4", .hour = 14});
+    File("a.cd5", edited);
+    s = Import({a});
+    EXPECT_EQ(ImportSummaryText(s), "1 new, 3 updated, 0 unchanged, 0 files failed");
+    EXPECT_EQ(Count(), 4);
+    const auto bob = LoadMeasurements(*db_, {.employee = "Bob", .exactEmployee = true});
+    ASSERT_EQ(bob.size(), 1u);
+    EXPECT_EQ(bob[0].recordName, "R2");
+    EXPECT_EQ(bob[0].importedBy, "tester");
+    EXPECT_EQ(bob[0].groupName, "Hand-arm");
+}
+
+TEST_P(RegisterTest, AFileThatCannotBeReadIsListedAndTheOthersAreImported) {
+    const std::string good = File("good.cd5", {SurveyRecord{}});
+    const std::string garbage = (folder_ / "garbage.cd5").string();
+    std::ofstream(garbage) << "this is no survey\r\n";
+    const std::string missing = (folder_ / "missing.cd8").string();
+    const std::string other = (folder_ / "notes.txt").string();
+    std::ofstream(other) << "x";
+    fs::create_directories(folder_ / "sub" / "deeper");
+    const std::string nested = File("sub/deeper/nested.cd5", {SurveyRecord{.record = "N1"}});
+
+    const auto paths = CollectDataFiles({(folder_ / "sub").string(), good, garbage, missing, other});
+    ASSERT_EQ(paths.size(), 5u);
+    EXPECT_EQ(paths[0], nested);
+    const ImportSummary s = Import(paths);
+    EXPECT_EQ(ImportSummaryText(s), "2 new, 0 updated, 0 unchanged, 3 files failed");
+    ASSERT_EQ(s.failed.size(), 3u);
+    EXPECT_EQ(s.failed[0].path, garbage);
+    EXPECT_EQ(s.failed[1].reason, "No such file or directory");
+    EXPECT_EQ(s.failed[2].reason, "not a .cd5, .cd3 or .cd8 data file");
+    EXPECT_FALSE(s.ok());
+}
+
+// The day's figures are the Calculator's totals of the same records in one group.
+TEST_P(RegisterTest, AWorkerDayTotalsAsTheCalculatorTotalsAGroup) {
+    const std::vector<SurveyRecord> records = {
+        {.record = "R1", .x = 1.443, .y = 1.443, .z = 1.443, .expHours = 8},
+        {.record = "R2", .hour = 10, .x = 3.1, .y = 0.4, .z = 2.2, .expHours = 1, .expMinutes = 35},
+        {.record = "R3", .hour = 12, .x = 9, .y = 9, .z = 9, .expHours = 3, .include = "N"},
+        {.record = "R4", .hour = 13, .x = 0.7, .y = 2.9, .z = 1.1, .expHours = 0, .expMinutes = 50},
+    };
+    Import({File("day.cd5", records)});
+    Import({File("other.cd5", {{.employee = "Cy", .record = "C1"}, {.record = "D1", .day = 3}})});
+
+    auto folder = SurveyFolder(records);
+    Folder& f = state_.workspace.AddFolder(std::move(folder));
+    state_.workspace.SelectFolder(state_.workspace.PositionOf(&f));
+    state_.workspace.ShowGroup(&f.Groups(1));
+    ScriptedPrompts prompts;
+    const MeasurementTable calculator = MeasurementViewTable(state_, prompts, 0);
+    ASSERT_TRUE(calculator.totals);
+    auto total = [&](const std::string& heading) {
+        for (std::size_t c = 0; c < calculator.headings.size(); ++c)
+            if (calculator.headings[c] == heading) return (*calculator.totals)[c];
+        ADD_FAILURE() << "no column " << heading;
+        return std::string();
+    };
+
+    const auto days = Days({.from = "2026-03-02", .to = "2026-03-02", .employee = "ann"});
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0].records, 4);
+    const NumberFormat format;
+    EXPECT_EQ(std::to_string(*days[0].havPoints), total("Exposure Points"));
+    EXPECT_EQ(TwoDecimalText(format, *days[0].havA8), total("Ai(8)"));
+    EXPECT_EQ(*days[0].havPoints, 100 + 47 + 17);  // each included record's points, each rounded up
+    EXPECT_FALSE(days[0].wbvA8);
+    EXPECT_EQ(days[0].level, ExposureLevel::Action);
+
+    // A stricter action value as the query runs changes the figures, not the register.
+    rules_.limits[0].Action = 1.25;
+    EXPECT_EQ(*Days({.from = "2026-03-02", .to = "2026-03-02", .employee = "Ann"})[0].havPoints, 400 + 186 + 68);
+}
+
+TEST_P(RegisterTest, ToolFiguresAndExceedances) {
+    std::vector<SurveyRecord> records;
+    const double magnitudes[] = {2, 4, 4, 8};  // vector sums
+    for (int i = 0; i < 4; ++i)
+        records.push_back({.employee = i < 2 ? "Ann" : "Bob", .record = "T" + std::to_string(i), .day = 2 + i,
+                           .x = magnitudes[i], .y = 0, .z = 0, .expHours = 4});
+    records.push_back({.tool = "Grinder", .record = "G1", .x = 2, .y = 0, .z = 0, .include = "N"});
+    records.push_back({.type = 2, .employee = "Bob", .tool = "Seat", .record = "W1", .day = 5, .x = 0.3, .y = 0.9,
+                       .z = 0.2, .expHours = 8, .vdv = 5});
+    Import({File("tools.cd5", records)});
+
+    const auto tools = ToolTable(LoadFigureRows(*db_, {}), rules_);
+    ASSERT_EQ(tools.size(), 2u);  // the excluded grinder record is no figure
+    EXPECT_EQ(tools[0].tool, "Drill");
+    EXPECT_EQ(tools[0].records, 4);
+    EXPECT_DOUBLE_EQ(tools[0].mean, 4.5);
+    EXPECT_DOUBLE_EQ(tools[0].maximum, 8);
+    EXPECT_NEAR(*tools[0].standardDeviation, std::sqrt(19.0 / 3), 1e-12);
+    EXPECT_EQ(*tools[0].pointsPerHour, 41);  // (4.5/2.5)² · 1/8 · 100 = 40.5
+    EXPECT_EQ(tools[0].timeToAction, "02:28");  // 8 · (2.5/4.5)² = 2.469 h
+    EXPECT_EQ(tools[0].timeToLimit, "09:53");   // 8 · (5/4.5)² = 9.877 h
+    EXPECT_EQ(tools[1].tool, "Seat");
+    EXPECT_FALSE(tools[1].standardDeviation);
+    EXPECT_DOUBLE_EQ(tools[1].mean, 0.9);  // whole-body: the dominant axis by default
+
+    const auto exceed = Exceedances(Days());
+    ASSERT_EQ(exceed.size(), 2u);
+    // For 4 h: 2 m/s² is below the action value (A(8) 1.41), 4 m/s² over it (2.83), 8 m/s² over the
+    // limit (5.66). Ann has the 2 and a 4, Bob a 4 and the 8, with the seat's 0.9 m/s² that day.
+    EXPECT_EQ(exceed[0].employee, "Ann");
+    EXPECT_EQ(exceed[0].actionDays, 1);
+    EXPECT_EQ(exceed[0].limitDays, 0);
+    EXPECT_EQ(exceed[1].employee, "Bob");
+    EXPECT_EQ(exceed[1].actionDays, 2);
+    EXPECT_EQ(exceed[1].limitDays, 1);
+    EXPECT_EQ(exceed[1].lastDay, "2026-03-05");
+}
+
+TEST_P(RegisterTest, NamesFromFilesAndFiltersAreDataNeverStatements) {
+    const std::string hostile = "Robert'); DROP TABLE register_measurements;--";
+    Import({File("h.cd5", {{.employee = hostile, .tool = "50%_off"}, {.employee = "", .tool = "5000", .record = "R2"}})});
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(LoadMeasurements(*db_, {.employee = hostile, .exactEmployee = true}).size(), 1u);
+    // % and _ in a filter are the characters themselves.
+    EXPECT_EQ(LoadMeasurements(*db_, {.tool = "0%_"}).size(), 1u);
+    EXPECT_EQ(LoadMeasurements(*db_, {.tool = "0_"}).size(), 0u);
+    const auto days = Days();
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].employee, kNoEmployee);
+}
+
+TEST(RegisterAddressTest, AddressesAreReadAndPasswordsRefused) {
+    struct Case {
+        const char* text;
+        const char* described;  // "" when refused
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "/data/register.sqlite", ""},
+        {"/srv/reg.sqlite", "/srv/reg.sqlite", ""},
+        {"postgresql://ann@db.example:6543/vib?sslmode=verify-full", "postgresql://ann@db.example:6543/vib?sslmode=verify-full", ""},
+        {"postgres://db.example/vib", "postgresql://db.example:5432/vib", ""},
+        {"postgresql://ann:secret@db.example/vib", "", "must not hold a password"},
+        {"postgresql://db.example/vib?password=secret", "", "must not hold a password"},
+        {"postgresql://db.example:99999/vib", "", "invalid port"},
+        {"postgresql://db.example/vib?sslmode=sometimes", "", "unknown sslmode"},
+        {"postgresql://db.example/vib?host=evil", "", "unknown option"},
+    };
+    for (const Case& c : cases) {
+        const AddressParse p = ParseRegisterAddress(c.text, "/data/register.sqlite");
+        if (*c.described) {
+            ASSERT_TRUE(p.address) << c.text << ": " << p.error;
+            EXPECT_EQ(DescribeAddress(*p.address), c.described);
+        } else {
+            EXPECT_FALSE(p.address) << c.text;
+            EXPECT_NE(p.error.find(c.error), std::string::npos) << c.text << ": " << p.error;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RegisterTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& p) { return p.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
+
+}  // namespace
+}  // namespace jx::test
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

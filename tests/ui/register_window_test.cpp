@@ -1,0 +1,158 @@
+// The register in the window: File > Add to Register on the open file, View > Register's tabs,
+// a worker day's measurements opening their group, copy and PDF of a tab.
+#include <QApplication>
+#include <QClipboard>
+#include <QDate>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QDialog>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "shown_main_window.h"
+#include "support/survey_files.h"
+#include "ui/download_command.h"
+#include "ui/register_commands.h"
+#include "ui/register_window.h"
+
+using namespace jx;
+
+namespace {
+
+// Three records of today: Ann's drill twice (one excluded) and Bob's seat.
+void WriteTodaysSurvey(const std::string& path) {
+    const QDate today = QDate::currentDate();
+    test::SurveyRecord base;
+    base.year = today.year(), base.month = today.month(), base.day = today.day();
+    test::SurveyRecord a = base, b = base, c = base;
+    a.record = "R1", a.x = a.y = a.z = 2.5, a.expHours = 4;
+    b.record = "R2", b.hour = 11, b.include = "N";
+    c.record = "R3", c.type = 2, c.employee = "Bob", c.tool = "Seat", c.x = 0.2, c.y = 0.3, c.z = 0.9, c.expHours = 6;
+    test::WriteSurvey(path, {a, b, c});
+}
+
+QString Cell(QTableWidget* t, int row, const QString& heading) {
+    for (int c = 0; c < t->columnCount(); ++c)
+        if (t->horizontalHeaderItem(c)->text() == heading) return t->item(row, c)->text();
+    return "(no column " + heading + ")";
+}
+
+}  // namespace
+
+class RegisterWindowTest : public QObject, protected test::ShownMainWindow {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        Q_INIT_RESOURCE(resources);
+        QVERIFY(data_.isValid());
+        qputenv("XDG_DATA_HOME", data_.path().toUtf8());
+        ShowWith("survey.cd5", WriteTodaysSurvey);
+    }
+    void cleanup() { test::VerifyNoUnexpectedPrompts(prompts); }
+
+    void addingTheOpenFileTwiceCountsItOnce() {
+        MainWindow& w = *window;
+        w.mnuFileOpen->trigger();
+        QVERIFY(state.workspace.FolderCount() == 1);
+        prompts.ExpectMsgBox("3 new, 0 updated, 0 unchanged, 0 files failed", "Add to Register");
+        w.registerCommands->mnuFileAddToRegister->trigger();
+        prompts.ExpectMsgBox("0 new, 0 updated, 3 unchanged, 0 files failed", "Add to Register");
+        w.registerCommands->mnuFileAddToRegister->trigger();
+        QVERIFY(QFile::exists(data_.path() + "/Jentrix/register.sqlite"));
+
+        // A finished download goes in without a box when the user asked for it, and not otherwise.
+        std::vector<const Folder*> downloaded = {&state.workspace.folder(1)};
+        w.UpdateStatusText(QString("ready"));
+        w.download().onDownloaded(downloaded);
+        QCOMPARE(w.StatusText(), QString("ready"));
+        state.prefs.AddDownloadsToRegister = true;
+        w.download().onDownloaded(downloaded);
+        QCOMPARE(w.StatusText(), QString("Register: 0 new, 0 updated, 3 unchanged, 0 files failed"));
+        state.prefs.AddDownloadsToRegister = false;
+    }
+
+    void theTabsShowTheDaysToolsAndExceedances() {
+        RegisterWindow* r = window->registerCommands->ShowRegister();
+        QCOMPARE(r->daysTable->rowCount(), 2);
+        // Ann: 2.5 m/s² on each axis (vector sum 4.33) for 4 h: (4.33/2.5)² · 4/8 · 100 = 150 → 151.
+        QCOMPARE(Cell(r->daysTable, 0, "Employee"), QString("Ann"));
+        QCOMPARE(Cell(r->daysTable, 0, "HAV Points"), QString("151"));
+        QCOMPARE(Cell(r->daysTable, 0, "HAV A(8)"), QString("3.06"));
+        QCOMPARE(Cell(r->daysTable, 0, "Grade"), QString("Action"));
+        QCOMPARE(r->daysTable->item(0, 3)->background().color(), QColor(255, 128, 0));
+        QCOMPARE(Cell(r->daysTable, 1, "WBV A(8)"), QString("0.78"));  // 0.9 · √(6/8)
+        QCOMPARE(r->toolsTable->rowCount(), 2);
+        QCOMPARE(Cell(r->toolsTable, 0, "Records"), QString("1"));  // the excluded record is no figure
+        QCOMPARE(r->exceedancesTable->rowCount(), 2);
+
+        r->daysTable->sortItems(0, Qt::DescendingOrder);
+        QCOMPARE(Cell(r->daysTable, 0, "Employee"), QString("Bob"));
+        // Figures sort as numbers, before the empty cell of Bob's day without hand-arm records.
+        r->daysTable->sortItems(3, Qt::AscendingOrder);
+        QCOMPARE(Cell(r->daysTable, 0, "Employee"), QString("Ann"));
+        r->employeeFilter->setText("bo");
+        r->Refresh();
+        QCOMPARE(r->daysTable->rowCount(), 1);
+        r->employeeFilter->clear();
+        r->fromDate->setDate(QDate::currentDate().addDays(1));
+        r->Refresh();
+        QCOMPARE(r->daysTable->rowCount(), 0);
+        r->fromDate->setDate(QDate::currentDate().addDays(-84));
+        r->Refresh();
+    }
+
+    void aDaysMeasurementOpensItsFileAtItsGroup() {
+        MainWindow& w = *window;
+        w.mnuFileCloseAll->trigger();
+        QCOMPARE(state.workspace.FolderCount(), 0);
+        RegisterWindow* r = w.registerCommands->ShowRegister();
+        r->ShowDayMeasurements(0);
+        auto* dialog = r->findChild<QDialog*>("RegisterDayMeasurements");
+        QVERIFY(dialog);
+        auto* table = dialog->findChild<QTableWidget*>();
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(Cell(table, 0, "Points"), QString("151"));
+        emit table->cellDoubleClicked(0, 0);
+        QCOMPARE(state.workspace.FolderCount(), 1);
+        QVERIFY(state.workspace.currentGroup());
+        QCOMPARE(QString::fromStdString(state.workspace.currentGroup()->Name), QString("Hand-arm"));
+        QCOMPARE(state.workspace.currentNodeKind(), std::string("E"));
+        dialog->close();
+    }
+
+    void copyAndPdfOfTheTabInFront() {
+        RegisterWindow* r = window->registerCommands->ShowRegister();
+        r->tabs->setCurrentIndex(2);
+        r->CopyCurrent();
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith("Employee\tDays at Action\tDays at Limit\tFirst\tLast\r\nAnn\t1\t0\t"), qPrintable(copied));
+
+        r->tabs->setCurrentIndex(3);
+        const QString pdf = dir.path() + "/history.pdf";
+        QVERIFY(r->PrintCurrent(pdf));
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished());
+        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(out.contains("Register: Worker history: Ann"), qPrintable(out));
+        QVERIFY2(out.contains("Exposure Points"), qPrintable(out));  // the chart's axis
+        QVERIFY2(out.contains("Page 1"), qPrintable(out));
+
+        r->tabs->setCurrentIndex(0);
+        const QString csv = dir.path() + "/days.csv";
+        QVERIFY(r->ExportSpreadsheet(csv));
+        QFile written(csv);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString lines = QString::fromUtf8(written.readAll());
+        QVERIFY2(lines.startsWith("Employee,Date,Records,HAV Points,HAV A(8)"), qPrintable(lines));
+        QVERIFY2(lines.contains(",151,3.06,"), qPrintable(lines));
+    }
+
+private:
+    QTemporaryDir data_;
+};
+
+QTEST_MAIN(RegisterWindowTest)
+#include "register_window_test.moc"
