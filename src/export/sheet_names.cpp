@@ -1,4 +1,5 @@
 #include "export/sheet_names.h"
+#include "model/text_trim.h"
 
 #include <cctype>
 #include <string_view>
@@ -25,12 +26,6 @@ std::size_t CharCount(const std::string& s) {
     return n;
 }
 
-std::string Folded(const std::string& s) {
-    std::string out;
-    for (const char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 }  // namespace
 
 std::string UniqueSheetName(const std::string& wish, std::set<std::string>& used) {
@@ -44,13 +39,13 @@ std::string UniqueSheetName(const std::string& wish, std::set<std::string>& used
     while (!base.empty() && base.back() == '\'') base.pop_back();
     if (base.empty()) base = "Sheet";
     // "History" is a name the spreadsheet keeps for itself.
-    if (Folded(base) == "history") base += " 1";
+    if (Lower(base) == "history") base += " 1";
     std::string name = FirstChars(base, kMaxChars);
-    for (int n = 2; used.count(Folded(name)); ++n) {
+    for (int n = 2; used.count(Lower(name)); ++n) {
         const std::string suffix = " (" + std::to_string(n) + ")";
         name = FirstChars(base, kMaxChars - CharCount(suffix)) + suffix;
     }
-    used.insert(Folded(name));
+    used.insert(Lower(name));
     return name;
 }
 

@@ -13,6 +13,7 @@
 #include "files/data_file_io.h"
 #include "model/folder.h"
 #include "register/register_schema.h"
+#include "model/text_trim.h"
 
 namespace jx {
 namespace {
@@ -40,8 +41,7 @@ std::string Placeholders(std::size_t n) {
 }
 
 bool IsDataFileName(const std::filesystem::path& p) {
-    std::string ext = p.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string ext = Lower(p.extension().string());
     return ext == ".cd3" || ext == ".cd5" || ext == ".cd8";
 }
 
