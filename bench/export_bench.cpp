@@ -2,6 +2,7 @@
 // jentrix-cli export --tab 3 does, and prints the time each took (goal: under 5 s) and the memory
 // it needed beyond the loaded record against the size of the file (goal: at most 2 times). For
 // reference, the time libxlsxwriter alone takes to write the same number of numeric cells.
+// JENTRIX_BENCH_KEEP=1 leaves the files in the temporary folder, to compare them.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <xlsxwriter.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -104,6 +106,6 @@ int main() {
                 kSamples - 1, std::chrono::duration<double>(closed - start).count(),
                 std::chrono::duration<double>(written - start).count(),
                 std::chrono::duration<double>(closed - written).count());
-    std::filesystem::remove_all(dir);
+    if (!std::getenv("JENTRIX_BENCH_KEEP")) std::filesystem::remove_all(dir);
     return 0;
 }

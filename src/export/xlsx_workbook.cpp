@@ -3,12 +3,18 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <tuple>
 
 #include "export/sheet_names.h"
+#include "export/xlsx_package.h"
+#include "export/xlsx_rows.h"
 
 namespace jx {
 namespace {
@@ -63,8 +69,11 @@ public:
     lxw_worksheet* AddSheet(const std::string& wish) {
         lxw_worksheet* sheet = workbook_add_worksheet(book_, UniqueSheetName(wish, names_).c_str());
         if (!sheet) throw std::runtime_error("cannot add the sheet " + wish);
+        ++sheets_;
         return sheet;
     }
+    // The package's part of the sheet added last.
+    std::string LastSheetPart() const { return "xl/worksheets/sheet" + std::to_string(sheets_) + ".xml"; }
 
     lxw_format* Format(const std::string& number, bool bold, const std::optional<Rgb>& fill) {
         const auto key = std::make_tuple(number, bold, fill ? static_cast<int>(Colour(*fill)) : -1);
@@ -82,6 +91,7 @@ public:
 
 private:
     lxw_workbook* book_ = nullptr;
+    int sheets_ = 0;
     std::set<std::string> names_;
     std::map<std::tuple<std::string, bool, int>, lxw_format*> formats_;
 };
@@ -90,12 +100,55 @@ void Check(lxw_error e) {
     if (e != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(e));
 }
 
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// One sheet's rows, written beside the library. Its last row waits for the workbook's end: the
+// library, which numbers formats as it writes their first cell, writes each sheet's last row then.
+struct KeptSheet {
+    std::string part;
+    std::size_t headings = 0;
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::unique_ptr<XlsxRowsXml> xml;
+    lxw_row_t lastRow = 0;
+    ExportRow last;
+    bool lastBold = false;
+    bool hasLast = false;
+};
+
+void WriteRow(Workbook& book, lxw_worksheet* sheet, XlsxRowsXml* xml, lxw_row_t row, const ExportRow& cells,
+              bool bold) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const ExportCell& cell = cells[c];
+        const auto col = static_cast<lxw_col_t>(c);
+        lxw_format* f = book.Format(NumberFormatOf(cell), bold, cell.fill);
+        if (cell.kind == ExportCell::Kind::Empty) {
+            if (bold || cell.fill) {
+                if (xml) xml->Blank(row, col, lxw_format_get_xf_index(f));
+                else Check(worksheet_write_blank(sheet, row, col, f));
+            }
+        } else if (cell.kind == ExportCell::Kind::Text) {
+            if (xml) xml->Text(row, col, cell.text, lxw_format_get_xf_index(f));
+            else Check(worksheet_write_string(sheet, row, col, cell.text.c_str(), f));
+        } else {
+            const bool time = cell.kind == ExportCell::Kind::TimeOfDay || cell.kind == ExportCell::Kind::Duration;
+            const double value = time ? cell.value / 86400.0 : cell.value;
+            if (xml) xml->Number(row, col, value, lxw_format_get_xf_index(f));
+            else Check(worksheet_write_number(sheet, row, col, value, f));
+        }
+    }
+}
+
 struct SheetWriter {
     Workbook& book;
     const SheetTable& table;
+    bool cellsByLibrary;
+    std::deque<KeptSheet>& kept;
     lxw_worksheet* sheet = nullptr;
     lxw_row_t row = 0;
     std::vector<std::size_t> widths;
+    KeptSheet* own = nullptr;  // the rows written beside the library, if they are
 
     void Start(const std::string& name) {
         Finish();
@@ -109,27 +162,31 @@ struct SheetWriter {
         }
         worksheet_freeze_panes(sheet, 1, 0);
         row = 1;
+        if (cellsByLibrary) return;
+        KeptSheet& k = kept.emplace_back();
+        k.part = book.LastSheetPart();
+        k.headings = table.headings.size();
+        k.file.reset(std::tmpfile());
+        if (!k.file) throw std::runtime_error("cannot create a temporary file for the rows of " + name);
+        k.xml = std::make_unique<XlsxRowsXml>(k.file.get());
+        own = &k;
     }
 
     void Write(const ExportRow& cells, bool bold) {
         if (cells.size() > widths.size()) widths.resize(cells.size(), 0);
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const ExportCell& cell = cells[c];
-            const auto col = static_cast<lxw_col_t>(c);
-            lxw_format* f = book.Format(NumberFormatOf(cell), bold, cell.fill);
-            if (cell.kind == ExportCell::Kind::Empty) {
-                if (bold || cell.fill) Check(worksheet_write_blank(sheet, row, col, f));
-                continue;
-            }
-            widths[c] = std::max(widths[c], CharCount(cell.text));
-            if (cell.kind == ExportCell::Kind::Text) {
-                Check(worksheet_write_string(sheet, row, col, cell.text.c_str(), f));
-            } else {
-                const bool time = cell.kind == ExportCell::Kind::TimeOfDay || cell.kind == ExportCell::Kind::Duration;
-                Check(worksheet_write_number(sheet, row, col, time ? cell.value / 86400.0 : cell.value, f));
-            }
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            if (cells[c].kind != ExportCell::Kind::Empty) widths[c] = std::max(widths[c], CharCount(cells[c].text));
+        if (!own) {
+            WriteRow(book, sheet, nullptr, row++, cells, bold);
+            return;
         }
-        ++row;
+        // The library writes the headings' row when the first row below them comes.
+        if (row == 1 && !table.headings.empty()) lxw_format_get_xf_index(book.Format("", true, std::nullopt));
+        if (own->hasLast) WriteRow(book, sheet, own->xml.get(), own->lastRow, own->last, own->lastBold);
+        own->last = cells;
+        own->lastRow = row++;
+        own->lastBold = bold;
+        own->hasLast = true;
     }
 
     void Finish() {
@@ -138,15 +195,48 @@ struct SheetWriter {
             Check(worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                                        ColumnWidth(widths[c]), nullptr));
         sheet = nullptr;
+        own = nullptr;
     }
 };
 
+// The sheets' last rows, in the order of the sheets, and each sheet's rows and used range.
+std::map<std::string, SheetRows> FinishKept(Workbook& book, std::deque<KeptSheet>& kept) {
+    std::map<std::string, SheetRows> rows;
+    for (KeptSheet& k : kept) {
+        if (k.hasLast) WriteRow(book, nullptr, k.xml.get(), k.lastRow, k.last, k.lastBold);
+        else if (k.headings) lxw_format_get_xf_index(book.Format("", true, std::nullopt));
+        k.xml->Finish();
+        if (k.xml->Empty()) continue;
+        char range[64];
+        if (k.headings) {
+            // The headings span the columns from the first; the rows may pass them.
+            lxw_rowcol_to_range(range, 0, 0, k.xml->LastRow(),
+                                std::max(static_cast<lxw_col_t>(k.headings - 1), k.xml->MaxCol()));
+        } else {
+            lxw_rowcol_to_range(range, k.xml->FirstRow(), k.xml->MinCol(), k.xml->LastRow(), k.xml->MaxCol());
+        }
+        rows[k.part] = SheetRows{k.file.get(), range};
+    }
+    return rows;
+}
+
 }  // namespace
 
-void WriteXlsxWorkbook(const std::string& path, const std::vector<SheetTable>& tables, std::size_t rowsPerSheet) {
-    Workbook book(path);
+void WriteXlsxWorkbook(const std::string& path, const std::vector<SheetTable>& tables, std::size_t rowsPerSheet,
+                       bool cellsByLibrary) {
+    // The library writes all but the rows, beside the file, and the package is then copied with them.
+    const std::string parts = path + ".parts";
+    struct RemoveParts {
+        const std::string& path;
+        ~RemoveParts() {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+        }
+    } removeParts{parts};
+    std::deque<KeptSheet> kept;
+    Workbook book(parts);
     for (const SheetTable& table : tables) {
-        SheetWriter writer{book, table, nullptr, 0, {}};
+        SheetWriter writer{book, table, cellsByLibrary, kept, nullptr, 0, {}, nullptr};
         writer.Start(table.name);
         ExportRow cells;
         for (std::size_t i = 0, onSheet = 0, part = 1; i < table.rowCount; ++i, ++onSheet) {
@@ -161,7 +251,9 @@ void WriteXlsxWorkbook(const std::string& path, const std::vector<SheetTable>& t
         }
         writer.Finish();
     }
-    book.Close(path);
+    const std::map<std::string, SheetRows> rows = FinishKept(book, kept);
+    book.Close(parts);
+    CopyPackageWithRows(parts, path, rows);
 }
 
 }  // namespace jx

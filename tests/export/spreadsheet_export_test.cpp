@@ -190,5 +190,70 @@ TEST_F(SpreadsheetFile, ALongTableContinuesOnAnotherSheet) {
               "History 1 (3) A2 X (m/s²) [6.5]\n");
 }
 
+
+// The rows are written beside the library, faster; every part of the package comes out as the
+// library's own cell calls make it (the creation time apart).
+TEST_F(SpreadsheetFile, TheRowsComeOutAsTheLibraryWritesThem) {
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+    const auto number = [](double v, int decimals, bool grouped = false) {
+        ExportCell c;
+        c.kind = Kind::Number;
+        c.value = v;
+        c.decimals = decimals;
+        c.grouped = grouped;
+        c.text = "n";
+        return c;
+    };
+    const auto text = [](std::string t) {
+        ExportCell c;
+        c.kind = Kind::Text;
+        c.text = std::move(t);
+        return c;
+    };
+    const auto filled = [](ExportCell c, Rgb fill) {
+        c.fill = fill;
+        return c;
+    };
+    std::vector<ExportRow> cells{
+        {CellFromText("14/03/25", {}), CellFromText("08:00", {}), CellFromText("7:30:15", {}, true),
+         CellFromText("1,234.5", {}), CellFromText("007", {})},
+        {number(0.1, 2), number(1e-5, 3), number(1e20, 0, true), number(-0.0, 1), number(2.0 / 3.0, 2)},
+        {text("a & b < c > d"), text(" lead"), text("trail\t"), text("ctl\x01\x1f\r."), text("line\nbreak")},
+        {text(""), filled(text(""), Rgb{255, 0, 0}), ExportCell{}, filled(ExportCell{}, Rgb{0, 255, 0}),
+         filled(number(3, 0), Rgb{0, 0, 255})},
+        {},
+        {ExportCell{}, ExportCell{}},
+        {text("wider"), ExportCell{}, ExportCell{}, ExportCell{}, ExportCell{}, ExportCell{}, number(6, 1)},
+        {text(""), number(1.0 / 86400.0, 0), text(std::string(300, 'x')), text("ü € 𝄞")},
+        {text("Totals"), ExportCell{}, number(12.345, 2)},
+        {ExportCell{}, text("bold"), number(9, 0)},
+    };
+    cells[7][0] = text(std::string("NUL\0cut", 7));  // the library takes a C string
+    SheetTable table = TableOfRows("Mixed", {"A", "B (m/s²)", "", "D", "E"}, cells);
+    table.totalsFrom = 8;
+    const std::vector<SheetTable> tables{table, TableOfRows("Short", {"Only"}, {{number(1, 0)}}),
+                                         TableOfRows("Empty", {"X", "Y"}, {}), TableOfRows("None", {}, {{text("z")}}),
+                                         table};
+    for (const std::size_t perSheet : {std::size_t{4}, kXlsxRowsPerSheet}) {
+        SCOPED_TRACE(perSheet);
+        WriteXlsxWorkbook(Path("fast.xlsx"), tables, perSheet);
+        WriteXlsxWorkbook(Path("library.xlsx"), tables, perSheet, true);
+        const std::string script = Path("compare.py");
+        std::ofstream(script) << "import sys, zipfile\n"
+                                 "a, b = (zipfile.ZipFile(p) for p in sys.argv[1:3])\n"
+                                 "assert a.testzip() is None\n"
+                                 "assert a.namelist() == b.namelist(), (a.namelist(), b.namelist())\n"
+                                 "for n in a.namelist():\n"
+                                 "    if n != 'docProps/core.xml' and a.read(n) != b.read(n): print('differs:', n)\n"
+                                 "print(len(a.namelist()))\n";
+        const std::string out = Path("compare.txt");
+        ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + Path("fast.xlsx") + " " + Path("library.xlsx") +
+                               " > " + out)
+                                  .c_str()),
+                  0);
+        EXPECT_EQ(Slurp(out), perSheet == 4 ? "17\n" : "13\n");  // parts: 9 or 5 sheets and 8 more
+    }
+}
+
 }  // namespace
 }  // namespace jx
