@@ -172,7 +172,8 @@ struct SheetWriter {
         own = &k;
     }
 
-    void Write(const ExportRow& cells, bool bold) {
+    // Takes the cells of `cells`, which holds some other row's on return.
+    void Write(ExportRow& cells, bool bold) {
         if (cells.size() > widths.size()) widths.resize(cells.size(), 0);
         for (std::size_t c = 0; c < cells.size(); ++c)
             if (cells[c].kind != ExportCell::Kind::Empty) widths[c] = std::max(widths[c], CharCount(cells[c].text));
@@ -180,10 +181,16 @@ struct SheetWriter {
             WriteRow(book, sheet, nullptr, row++, cells, bold);
             return;
         }
+        // A row of nothing the library writes is no row to it, nor its last.
+        if (std::all_of(cells.begin(), cells.end(),
+                        [bold](const ExportCell& c) { return c.kind == ExportCell::Kind::Empty && !bold && !c.fill; })) {
+            ++row;
+            return;
+        }
         // The library writes the headings' row when the first row below them comes.
-        if (row == 1 && !table.headings.empty()) lxw_format_get_xf_index(book.Format("", true, std::nullopt));
+        if (!own->hasLast && !table.headings.empty()) lxw_format_get_xf_index(book.Format("", true, std::nullopt));
         if (own->hasLast) WriteRow(book, sheet, own->xml.get(), own->lastRow, own->last, own->lastBold);
-        own->last = cells;
+        std::swap(own->last, cells);
         own->lastRow = row++;
         own->lastBold = bold;
         own->hasLast = true;

@@ -221,14 +221,14 @@ TEST_F(SpreadsheetFile, TheRowsComeOutAsTheLibraryWritesThem) {
         {text("a & b < c > d"), text(" lead"), text("trail\t"), text("ctl\x01\x1f\r."), text("line\nbreak")},
         {text(""), filled(text(""), Rgb{255, 0, 0}), ExportCell{}, filled(ExportCell{}, Rgb{0, 255, 0}),
          filled(number(3, 0), Rgb{0, 0, 255})},
-        {},
-        {ExportCell{}, ExportCell{}},
         {text("wider"), ExportCell{}, ExportCell{}, ExportCell{}, ExportCell{}, ExportCell{}, number(6, 1)},
         {text(""), number(1.0 / 86400.0, 0), text(std::string(300, 'x')), text("ü € 𝄞")},
+        {},
+        {ExportCell{}, ExportCell{}},
         {text("Totals"), ExportCell{}, number(12.345, 2)},
         {ExportCell{}, text("bold"), number(9, 0)},
     };
-    cells[7][0] = text(std::string("NUL\0cut", 7));  // the library takes a C string
+    cells[5][0] = text(std::string("NUL\0cut", 7));  // the library takes a C string
     SheetTable table = TableOfRows("Mixed", {"A", "B (m/s²)", "", "D", "E"}, cells);
     table.totalsFrom = 8;
     const std::vector<SheetTable> tables{table, TableOfRows("Short", {"Only"}, {{number(1, 0)}}),
