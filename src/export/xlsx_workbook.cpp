@@ -2,6 +2,8 @@
 
 #include <xlsxwriter.h>
 
+#include <locale.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -35,6 +37,26 @@ std::string NumberFormatOf(const ExportCell& cell) {
 }
 
 // Widths in characters, from the longest shown text.
+// The library prints its numbers (column widths, the cells it writes) with printf, which follows
+// the C locale a GUI toolkit sets from the environment, and "13,2" is no number in a workbook.
+class CNumbersOnThisThread {
+public:
+    CNumbersOnThisThread() : c_(newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(locale_t{})))) {
+        if (c_) before_ = uselocale(c_);
+    }
+    ~CNumbersOnThisThread() {
+        if (!c_) return;
+        uselocale(before_);
+        freelocale(c_);
+    }
+    CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+    CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+
+private:
+    locale_t c_;
+    locale_t before_{};
+};
+
 double ColumnWidth(std::size_t chars) { return std::min(60.0, static_cast<double>(chars) * 1.1 + 2); }
 
 std::size_t CharCount(const std::string& s) {
@@ -240,6 +262,7 @@ void WriteXlsxWorkbook(const std::string& path, const std::vector<SheetTable>& t
             std::filesystem::remove(path, ignored);
         }
     } removeParts{parts};
+    const CNumbersOnThisThread cNumbers;
     std::deque<KeptSheet> kept;
     Workbook book(parts);
     for (const SheetTable& table : tables) {
