@@ -4,9 +4,10 @@
  * until the window's title holds it too. Prints the seconds from starting the command to painted and
  * to the second title, then ends the command.
  *
- * Each look is one XGetImage of the window (a few milliseconds even for a maximized window) and
- * the looks follow each other 1 ms apart (leaving the X server to the program): a screenshot program started per look (ImageMagick's
- * import) took 35 to 70 ms, more for a larger window, which buried the start-up being measured.
+ * Each look reads 20 rows spread over the window (well under a millisecond, whatever its size) and
+ * the looks follow each other 1 ms apart, leaving the X server to the program. A screenshot program
+ * started per look (ImageMagick's import) took 35 to 70 ms, more for a larger window, which buried
+ * the start-up being measured.
  *
  * Usage: paint_probe TITLE READY_TITLE|- COMMAND [ARGS...]
  */
@@ -79,24 +80,27 @@ static Window Find(Display* d, Window w, const char* text) {
     return hit;
 }
 
-/* Mean brightness (Rec. 709 luma, 0 to 1) of the window's pixels; -1 when it cannot be read. */
+/* Mean brightness (Rec. 709 luma, 0 to 1) of the window's pixels, sampled on kRows rows spread
+ * evenly over its height; -1 when it cannot be read. */
+enum { kRows = 20 };
+
 static double Brightness(Display* d, Window w) {
     XWindowAttributes a;
-    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return -1;
-    XImage* image = XGetImage(d, w, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
-    if (!image) return -1;
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable || a.width <= 0 || a.height <= 0) return -1;
     double sum = 0;
-    const int direct = image->bits_per_pixel == 32 && image->red_mask == 0xff0000 && image->blue_mask == 0xff;
-    for (int y = 0; y < image->height; ++y) {
-        const unsigned int* row = (const unsigned int*)(const void*)(image->data + (long)y * image->bytes_per_line);
+    long pixels = 0;
+    for (int k = 0; k < kRows; ++k) {
+        const int y = (int)(((double)k + 0.5) * a.height / kRows);
+        XImage* image = XGetImage(d, w, 0, y, (unsigned)a.width, 1, AllPlanes, ZPixmap);
+        if (!image) return -1;
         for (int x = 0; x < image->width; ++x) {
-            const unsigned long p = direct ? row[x] : XGetPixel(image, x, y);
+            const unsigned long p = XGetPixel(image, x, 0);
             sum += 0.2126 * (double)((p >> 16) & 0xff) + 0.7152 * (double)((p >> 8) & 0xff) + 0.0722 * (double)(p & 0xff);
         }
+        pixels += image->width;
+        XDestroyImage(image);
     }
-    const double mean = sum / 255.0 / ((double)image->width * (double)image->height);
-    XDestroyImage(image);
-    return mean;
+    return sum / 255.0 / (double)pixels;
 }
 
 int main(int argc, char** argv) {
