@@ -2,8 +2,9 @@
 # How soon the main window is painted, under Xvfb with openbox: with no file against an empty Qt main
 # window (bench/empty_window), and with a 100 MB .cd8 on its command line, painted and ready (the
 # file's name in the title) against jentrix-cli list of the same file. Each run is paired with its
-# reference; "painted" is when a screenshot of the window first shows its drawn face (mean
-# brightness above half), polled as fast as screenshots come. Medians of the pairs, min and max.
+# reference; "painted" is when the window's pixels, read from the X server by bench/paint_probe as
+# fast as the server gives them, first show its drawn face (mean brightness above half). Medians of
+# the pairs, min and max.
 # Usage: bench/window_ready.sh <build folder> [pairs]
 set -eu
 pairs=${2:-5}
@@ -19,23 +20,7 @@ since() { echo "\$(now) \$1" | awk '{printf "%.3f", \$1 - \$2}'; }
 # Seconds from launching the command to its window (title holding \$1) painted; \$2 waits for a title too.
 painted() {
   title=\$1; ready=\$2; shift 2
-  start=\$(now)
-  XDG_CONFIG_HOME="$work/config" "\$@" >/dev/null 2>&1 &
-  pid=\$!
-  win=""
-  while [ -z "\$win" ]; do win=\$(xdotool search --onlyvisible --name "\$title" 2>/dev/null | head -1 || true); done
-  while :; do
-    mean=\$(import -window "\$win" -colorspace Gray -format "%[fx:mean]" info: 2>/dev/null || echo 0)
-    awk -v m="\$mean" 'BEGIN { exit !(m > 0.5) }' && break
-  done
-  shown=\$(since \$start)
-  if [ -n "\$ready" ]; then
-    while ! xdotool search --onlyvisible --name "\$ready" >/dev/null 2>&1; do sleep 0.005; done
-  fi
-  done_at=\$(since \$start)
-  kill \$pid
-  wait \$pid 2>/dev/null || true
-  echo "\$shown \$done_at"
+  XDG_CONFIG_HOME="$work/config" "$build/bench/paint_probe" "\$title" "\${ready:--}" "\$@" 2>/dev/null
 }
 list() {
   start=\$(now)
