@@ -2,6 +2,7 @@
 #include <QFont>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 #include "app/edition_profile.h"
@@ -33,6 +34,13 @@ public:
     void ShowSplash(const EditionProfile&) override {
         splash_ = std::make_unique<SplashWindow>(state_.edition);
         splash_->show();
+        // Until the window system has mapped the window a repaint draws nothing; a stuck window
+        // manager costs the splash, never the start.
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.start(250);
+        while (limit.isActive() && !(splash_->windowHandle() && splash_->windowHandle()->isExposed()))
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         splash_->repaint();
         QApplication::processEvents();
     }
