@@ -87,28 +87,40 @@ A8HistorySample ReadSample(std::string_view line) {
 
 // A history nobody opened, from the lines it was read from: each line already in the writer's form
 // is copied, runs of them in one piece; any other is read and written again.
-void WriteSampleLines(FieldWriter& w, std::string_view lines, int count) {
-    std::size_t copyFrom = 0, pos = 0;
-    for (int k = 0; k < count; ++k) {
-        const void* lf = std::memchr(lines.data() + pos, '\n', lines.size() - pos);
-        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) : lines.size();
-        const bool crlf = lf && end > pos && lines[end - 1] == '\r';
-        std::string_view line = lines.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::size_t next = lf ? end + 1 : lines.size();
-        if (!crlf || !SampleLineAsWritten(line)) {
-            w.Pass(lines.substr(copyFrom, pos - copyFrom));
-            WriteSample(w.Open(), ReadSample(line));
-            w.EndLine();
-            w.Spill();
-            copyFrom = next;
-        }
-        pos = next;
-    }
-    w.Pass(lines.substr(copyFrom, pos - copyFrom));
+// Where the lines of each kept history start that may not be copied, by the history's first byte:
+// all judged before the writing starts, on several threads.
+using Refusals = std::unordered_map<const char*, std::vector<std::size_t>>;
+
+Refusals JudgeKeptLines(const std::vector<const Folder*>& folders) {
+    std::vector<std::string_view> histories;
+    for (const Folder* f : folders)
+        for (const auto& g : f->Groups)
+            for (const auto& m : g.Measurements)
+                if (const auto* a8 = AsA8(&m); a8 && !a8->TimeHistory.Lines().empty())
+                    histories.push_back(a8->TimeHistory.Lines());
+    auto refused = LinesNotAsWritten(histories);
+    Refusals byStart;
+    for (std::size_t k = 0; k < histories.size(); ++k) byStart[histories[k].data()] = std::move(refused[k]);
+    return byStart;
 }
 
-void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m) {
+void WriteSampleLines(FieldWriter& w, std::string_view lines, const Refusals& refusals) {
+    std::size_t copyFrom = 0;
+    for (const std::size_t pos : refusals.at(lines.data())) {
+        const void* lf = std::memchr(lines.data() + pos, '\n', lines.size() - pos);
+        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) : lines.size();
+        std::string_view line = lines.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        w.Pass(lines.substr(copyFrom, pos - copyFrom));
+        WriteSample(w.Open(), ReadSample(line));
+        w.EndLine();
+        w.Spill();
+        copyFrom = lf ? end + 1 : lines.size();
+    }
+    w.Pass(lines.substr(copyFrom));
+}
+
+void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m, const Refusals& refusals) {
     for (int v : {m.HeaderVersion, m.Model, m.SerialNumber, m.Range, m.Units, m.Language, m.EnableTimeInterval,
                   m.Interval, RecordTypeField(m.iMeasurementType), m.Sensitivity})
         w.Int(v);
@@ -159,7 +171,7 @@ void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m) {
     if (m.TimeHistory.empty()) return;
     w.Raw(kZeroLine);
     if (!m.TimeHistory.Lines().empty()) {
-        WriteSampleLines(w, m.TimeHistory.Lines(), m.TimeHistory.Count());
+        WriteSampleLines(w, m.TimeHistory.Lines(), refusals);
         return;
     }
     // Parsed one by one where it is not built: a download's history is never built to be saved.
@@ -246,7 +258,8 @@ void ReadMeasurementRest(FieldReader& r, A8MeasurementData& m, int32_t numberOff
 }
 
 // `GroupBy`: the file's, as its header reads back; a folder may hold another of its own.
-void WriteFolder(FieldWriter& w, const Folder& f, const DataFile& file, const std::string& GroupBy) {
+void WriteFolder(FieldWriter& w, const Folder& f, const DataFile& file, const std::string& GroupBy,
+                 const Refusals& refusals) {
     w.Item(f.Name);
     w.Item(f.InsName);
     w.Item(f.InsSerial);
@@ -271,7 +284,7 @@ void WriteFolder(FieldWriter& w, const Folder& f, const DataFile& file, const st
         for (const auto& m : g.Measurements) {
             const auto* a8 = AsA8(&m);
             if (!a8) throw std::logic_error("a linear record in an A(8) file");
-            WriteMeasurement(w, *a8);
+            WriteMeasurement(w, *a8, refusals);
         }
     }
     WriteOctaves(w, f);
@@ -388,7 +401,8 @@ void WriteA8Fields(FieldWriter& w, const std::vector<const Folder*>& folders, co
                    const std::string& GroupBy) {
     const std::string word = HeaderGroupBy(GroupBy);
     WriteHeader(w, static_cast<int>(folders.size()), word);
-    for (const Folder* f : folders) WriteFolder(w, *f, file, word);
+    const Refusals refusals = JudgeKeptLines(folders);
+    for (const Folder* f : folders) WriteFolder(w, *f, file, word, refusals);
 }
 
 }  // namespace

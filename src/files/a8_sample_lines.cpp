@@ -1,7 +1,12 @@
 #include "files/a8_sample_lines.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "files/byte_block.h"
 
@@ -158,6 +163,68 @@ bool SampleLineAsWritten(std::string_view line) {
     }
     // The texts come back byte for byte: Windows-1252 to UTF-8 and back is exact.
     return bad == 0;
+}
+
+namespace {
+
+// The lines starting in [from, to) of `lines` (from at a line's start), each to its line break.
+void JudgeLines(std::string_view lines, std::size_t from, std::size_t to, std::vector<std::size_t>& refused) {
+    for (std::size_t pos = from; pos < to;) {
+        const void* lf = std::memchr(lines.data() + pos, '\n', lines.size() - pos);
+        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) : lines.size();
+        const bool crlf = lf && end > pos && lines[end - 1] == '\r';
+        if (!crlf || !SampleLineAsWritten(lines.substr(pos, end - 1 - pos))) refused.push_back(pos);
+        pos = lf ? end + 1 : lines.size();
+    }
+}
+
+// The start of the first line starting at or after `at`.
+std::size_t LineStartFrom(std::string_view lines, std::size_t at) {
+    if (at == 0 || at >= lines.size()) return std::min(at, lines.size());
+    const void* lf = std::memchr(lines.data() + at - 1, '\n', lines.size() - (at - 1));
+    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) + 1 : lines.size();
+}
+
+}  // namespace
+
+std::vector<std::vector<std::size_t>> LinesNotAsWritten(const std::vector<std::string_view>& histories) {
+    // Pieces of a megabyte or so, whole lines each, so that a thread's start costs far less than its
+    // work and a long history is shared too.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    constexpr unsigned kMostThreads = 8;
+    struct Piece {
+        std::size_t history, from, to;
+        std::vector<std::size_t> refused;
+    };
+    std::vector<Piece> pieces;
+    std::size_t total = 0;
+    for (std::size_t h = 0; h < histories.size(); ++h) {
+        const std::string_view lines = histories[h];
+        total += lines.size();
+        for (std::size_t from = 0; from < lines.size();) {
+            const std::size_t to = LineStartFrom(lines, from + kPiece);
+            pieces.push_back({h, from, to, {}});
+            from = to;
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    auto judge = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < pieces.size();)
+            JudgeLines(histories[pieces[k].history], pieces[k].from, pieces[k].to, pieces[k].refused);
+    };
+    const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), kMostThreads, total / kPiece + 1}));
+    std::vector<std::thread> helpers;
+    try {
+        while (helpers.size() + 1 < threads) helpers.emplace_back(judge);
+    } catch (const std::system_error&) {
+        // Fewer threads to be had: those there are judge it all.
+    }
+    judge();
+    for (auto& t : helpers) t.join();
+    std::vector<std::vector<std::size_t>> refused(histories.size());
+    for (const Piece& p : pieces) refused[p.history].insert(refused[p.history].end(), p.refused.begin(), p.refused.end());
+    return refused;
 }
 
 }  // namespace jx
