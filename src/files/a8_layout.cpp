@@ -182,10 +182,17 @@ void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m, const Refusals
     });
 }
 
-// Fields 10 on and the time history, after the record found its group. With `shared` (the bytes
-// the reader reads) the history keeps its lines there, each checked, to be parsed when first used.
+// How the histories are read: parsed into samples; kept as lines of `bytes` (the bytes the reader
+// reads), each checked, to be parsed when first used; or only checked, for a listing that shows
+// no sample and is never saved.
+struct HistoryReading {
+    enum class Way { Parsed, Kept, Checked } way = Way::Parsed;
+    const std::shared_ptr<const std::string>* bytes = nullptr;
+};
+
+// Fields 10 on and the time history, after the record found its group.
 void ReadMeasurementRest(FieldReader& r, A8MeasurementData& m, int32_t numberOffset,
-                         const std::shared_ptr<const std::string>* shared) {
+                         const HistoryReading& histories) {
     m.Sensitivity = r.Int<int32_t>();
     for (auto& v : m.Axis) v = r.Int<int32_t>();
     for (auto& v : m.Scaling) v = r.Real();
@@ -236,7 +243,7 @@ void ReadMeasurementRest(FieldReader& r, A8MeasurementData& m, int32_t numberOff
     if (samples == 0) return;
     // The zero line in front of the samples is the writer's, not a sample.
     r.RawLine();
-    if (shared) {
+    if (histories.way != HistoryReading::Way::Parsed) {
         const std::size_t start = r.Position();
         for (int k = 0; k < samples;) {
             int sure = 0;
@@ -247,7 +254,8 @@ void ReadMeasurementRest(FieldReader& r, A8MeasurementData& m, int32_t numberOff
                 ++k;
             }
         }
-        m.TimeHistory.SetLines(*shared, start, r.Position() - start, samples, &ReadSample);
+        if (histories.way == HistoryReading::Way::Kept)
+            m.TimeHistory.SetLines(*histories.bytes, start, r.Position() - start, samples, &ReadSample);
         return;
     }
     // The stated count is reserved only as far as the bytes left could hold such lines: a sample
@@ -319,7 +327,7 @@ private:
 // H of the merging rule: the highest number met in a group that received merged records; it
 // runs over the whole read.
 void ReadGroupBlock(FieldReader& r, Folder& f, GroupIndex& index, const std::string& GroupBy, int32_t& H,
-                    const std::shared_ptr<const std::string>* shared) {
+                    const HistoryReading& histories) {
     Group block;
     ReadGroupHead(r, block, GroupBy);
     const int16_t lineType = TypeFromGroupLine(r.Int<int>());
@@ -360,7 +368,7 @@ void ReadGroupBlock(FieldReader& r, Folder& f, GroupIndex& index, const std::str
         } else {
             target = &freshOfType(m->iMeasurementType);
         }
-        ReadMeasurementRest(r, *m, offset, shared);
+        ReadMeasurementRest(r, *m, offset, histories);
         if (merged) {
             int32_t& highest = index.Highest(*target);
             highest = std::max(highest, m->Number);
@@ -373,7 +381,7 @@ void ReadGroupBlock(FieldReader& r, Folder& f, GroupIndex& index, const std::str
 
 std::unique_ptr<Folder> ReadFolder(FieldReader& r, const std::shared_ptr<DataFile>& file,
                                       const std::string& GroupBy, int32_t& H,
-                                      const std::shared_ptr<const std::string>* shared) {
+                                      const HistoryReading& histories) {
     auto f = std::make_unique<Folder>();
     f->IsQuadrix = true;
     f->File = file;
@@ -387,7 +395,7 @@ std::unique_ptr<Folder> ReadFolder(FieldReader& r, const std::shared_ptr<DataFil
     ReadLocations(r, *f);
     const int groups = r.Count();
     GroupIndex index;
-    for (int k = 0; k < groups; ++k) ReadGroupBlock(r, *f, index, GroupBy, H, shared);
+    for (int k = 0; k < groups; ++k) ReadGroupBlock(r, *f, index, GroupBy, H, histories);
     if (!r.AtEnd()) ReadOctaves(r, *f, OctaveNames::AsWritten);
     for (auto& g : f->Groups) SortMeasurements(g.Measurements);
     return f;
@@ -430,7 +438,7 @@ void WriteA8Layout(const std::vector<const Folder*>& folders, const DataFile& fi
 namespace {
 
 FolderReadResult ReadA8Bytes(std::string_view bytes, const std::shared_ptr<DataFile>& file,
-                             const std::shared_ptr<const std::string>* shared) {
+                             const HistoryReading& histories) {
     FolderReadResult result;
     FieldReader r(bytes);
     try {
@@ -438,7 +446,7 @@ FolderReadResult ReadA8Bytes(std::string_view bytes, const std::shared_ptr<DataF
         std::string GroupBy;
         ReadHeader(r, count, GroupBy);
         int32_t H = 0;
-        for (int k = 0; k < count; ++k) result.folders.push_back(ReadFolder(r, file, GroupBy, H, shared));
+        for (int k = 0; k < count; ++k) result.folders.push_back(ReadFolder(r, file, GroupBy, H, histories));
         result.complete = true;
     } catch (const FieldReadError& e) {
         result.fault = ReadFaultText(bytes, r.FieldStart(), e.what());
@@ -451,11 +459,15 @@ FolderReadResult ReadA8Bytes(std::string_view bytes, const std::shared_ptr<DataF
 }  // namespace
 
 FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<DataFile>& file) {
-    return ReadA8Bytes(bytes, file, nullptr);
+    return ReadA8Bytes(bytes, file, {});
 }
 
 FolderReadResult ReadA8Layout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<DataFile>& file) {
-    return ReadA8Bytes(*bytes, file, &bytes);
+    return ReadA8Bytes(*bytes, file, {HistoryReading::Way::Kept, &bytes});
+}
+
+FolderReadResult ListA8Layout(std::string_view bytes, const std::shared_ptr<DataFile>& file) {
+    return ReadA8Bytes(bytes, file, {HistoryReading::Way::Checked, nullptr});
 }
 
 }  // namespace jx

@@ -581,6 +581,10 @@ TEST(DataFileLayout, A8KeptLinesAcceptAndWriteAsParsedSamples) {
                 const auto eager = ReadA8Layout(std::string_view(*bytes), file);
                 const auto kept = ReadA8Layout(bytes, file);
                 ASSERT_EQ(kept.complete, eager.complete);
+                // A listing refuses what opening refuses, at the same place.
+                const auto listed = ListA8Layout(*bytes, file);
+                ASSERT_EQ(listed.complete, eager.complete);
+                EXPECT_EQ(listed.fault, eager.fault);
                 if (!eager.complete) continue;
                 ExpectSameBytes(WriteA8Layout({kept.folders[0].get()}, *file, "Tool"),
                                 WriteA8Layout({eager.folders[0].get()}, *file, "Tool"));
