@@ -12,14 +12,17 @@
 namespace jx::cli {
 namespace {
 
+using Reader = FolderReadResult (*)(const std::string&, const std::shared_ptr<DataFile>&);
+
 // Reads a whole data file; false with the message already given.
-bool ReadWhole(const std::string& path, const std::shared_ptr<DataFile>& file, FolderReadResult& read, int& status) {
+bool ReadWhole(const std::string& path, const std::shared_ptr<DataFile>& file, FolderReadResult& read, int& status,
+               Reader reader = &ReadDataFile) {
     if (LayoutForReading(path) == DataLayout::None) {
         status = Fail("cannot read " + path + ": not a .cd5, .cd3 or .cd8 data file");
         return false;
     }
     try {
-        read = ReadDataFile(path, file);
+        read = reader(path, file);
     } catch (const std::system_error& e) {
         status = Fail("cannot read " + path + ": " + e.code().message());
         return false;
@@ -51,7 +54,7 @@ int CmdList(const Args& args) {
     if (pos.size() != 1) return Fail("usage: jentrix-cli list FILE [--json]");
     FolderReadResult read;
     int status = 0;
-    if (!ReadWhole(pos[0], std::make_shared<DataFile>(), read, status)) return status;
+    if (!ReadWhole(pos[0], std::make_shared<DataFile>(), read, status, &ListDataFile)) return status;
     if (HasFlag(args, "--json")) {
         nlohmann::ordered_json folders = nlohmann::ordered_json::array();
         for (std::size_t f = 0; f < read.folders.size(); ++f) {

@@ -87,28 +87,40 @@ A8HistorySample ReadSample(std::string_view line) {
 
 // A history nobody opened, from the lines it was read from: each line already in the writer's form
 // is copied, runs of them in one piece; any other is read and written again.
-void WriteSampleLines(FieldWriter& w, std::string_view lines, int count) {
-    std::size_t copyFrom = 0, pos = 0;
-    for (int k = 0; k < count; ++k) {
-        const void* lf = std::memchr(lines.data() + pos, '\n', lines.size() - pos);
-        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) : lines.size();
-        const bool crlf = lf && end > pos && lines[end - 1] == '\r';
-        std::string_view line = lines.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const std::size_t next = lf ? end + 1 : lines.size();
-        if (!crlf || !SampleLineAsWritten(line)) {
-            w.Pass(lines.substr(copyFrom, pos - copyFrom));
-            WriteSample(w.Open(), ReadSample(line));
-            w.EndLine();
-            w.Spill();
-            copyFrom = next;
-        }
-        pos = next;
-    }
-    w.Pass(lines.substr(copyFrom, pos - copyFrom));
+// Where the lines of each kept history start that may not be copied, by the history's first byte:
+// all judged before the writing starts, on several threads.
+using Refusals = std::unordered_map<const char*, std::vector<std::size_t>>;
+
+Refusals JudgeKeptLines(const std::vector<const Folder*>& folders) {
+    std::vector<std::string_view> histories;
+    for (const Folder* f : folders)
+        for (const auto& g : f->Groups)
+            for (const auto& m : g.Measurements)
+                if (const auto* a8 = AsA8(&m); a8 && !a8->TimeHistory.Lines().empty())
+                    histories.push_back(a8->TimeHistory.Lines());
+    auto refused = LinesNotAsWritten(histories);
+    Refusals byStart;
+    for (std::size_t k = 0; k < histories.size(); ++k) byStart[histories[k].data()] = std::move(refused[k]);
+    return byStart;
 }
 
-void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m) {
+void WriteSampleLines(FieldWriter& w, std::string_view lines, const Refusals& refusals) {
+    std::size_t copyFrom = 0;
+    for (const std::size_t pos : refusals.at(lines.data())) {
+        const void* lf = std::memchr(lines.data() + pos, '\n', lines.size() - pos);
+        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) : lines.size();
+        std::string_view line = lines.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        w.Pass(lines.substr(copyFrom, pos - copyFrom));
+        WriteSample(w.Open(), ReadSample(line));
+        w.EndLine();
+        w.Spill();
+        copyFrom = lf ? end + 1 : lines.size();
+    }
+    w.Pass(lines.substr(copyFrom));
+}
+
+void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m, const Refusals& refusals) {
     for (int v : {m.HeaderVersion, m.Model, m.SerialNumber, m.Range, m.Units, m.Language, m.EnableTimeInterval,
                   m.Interval, RecordTypeField(m.iMeasurementType), m.Sensitivity})
         w.Int(v);
@@ -159,7 +171,7 @@ void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m) {
     if (m.TimeHistory.empty()) return;
     w.Raw(kZeroLine);
     if (!m.TimeHistory.Lines().empty()) {
-        WriteSampleLines(w, m.TimeHistory.Lines(), m.TimeHistory.Count());
+        WriteSampleLines(w, m.TimeHistory.Lines(), refusals);
         return;
     }
     // Parsed one by one where it is not built: a download's history is never built to be saved.
@@ -170,10 +182,17 @@ void WriteMeasurement(FieldWriter& w, const A8MeasurementData& m) {
     });
 }
 
-// Fields 10 on and the time history, after the record found its group. With `shared` (the bytes
-// the reader reads) the history keeps its lines there, each checked, to be parsed when first used.
+// How the histories are read: parsed into samples; kept as lines of `bytes` (the bytes the reader
+// reads), each checked, to be parsed when first used; or only checked, for a listing that shows
+// no sample and is never saved.
+struct HistoryReading {
+    enum class Way { Parsed, Kept, Checked } way = Way::Parsed;
+    const std::shared_ptr<const std::string>* bytes = nullptr;
+};
+
+// Fields 10 on and the time history, after the record found its group.
 void ReadMeasurementRest(FieldReader& r, A8MeasurementData& m, int32_t numberOffset,
-                         const std::shared_ptr<const std::string>* shared) {
+                         const HistoryReading& histories) {
     m.Sensitivity = r.Int<int32_t>();
     for (auto& v : m.Axis) v = r.Int<int32_t>();
     for (auto& v : m.Scaling) v = r.Real();
@@ -224,7 +243,7 @@ void ReadMeasurementRest(FieldReader& r, A8MeasurementData& m, int32_t numberOff
     if (samples == 0) return;
     // The zero line in front of the samples is the writer's, not a sample.
     r.RawLine();
-    if (shared) {
+    if (histories.way != HistoryReading::Way::Parsed) {
         const std::size_t start = r.Position();
         for (int k = 0; k < samples;) {
             int sure = 0;
@@ -235,7 +254,8 @@ void ReadMeasurementRest(FieldReader& r, A8MeasurementData& m, int32_t numberOff
                 ++k;
             }
         }
-        m.TimeHistory.SetLines(*shared, start, r.Position() - start, samples, &ReadSample);
+        if (histories.way == HistoryReading::Way::Kept)
+            m.TimeHistory.SetLines(*histories.bytes, start, r.Position() - start, samples, &ReadSample);
         return;
     }
     // The stated count is reserved only as far as the bytes left could hold such lines: a sample
@@ -246,7 +266,8 @@ void ReadMeasurementRest(FieldReader& r, A8MeasurementData& m, int32_t numberOff
 }
 
 // `GroupBy`: the file's, as its header reads back; a folder may hold another of its own.
-void WriteFolder(FieldWriter& w, const Folder& f, const DataFile& file, const std::string& GroupBy) {
+void WriteFolder(FieldWriter& w, const Folder& f, const DataFile& file, const std::string& GroupBy,
+                 const Refusals& refusals) {
     w.Item(f.Name);
     w.Item(f.InsName);
     w.Item(f.InsSerial);
@@ -271,7 +292,7 @@ void WriteFolder(FieldWriter& w, const Folder& f, const DataFile& file, const st
         for (const auto& m : g.Measurements) {
             const auto* a8 = AsA8(&m);
             if (!a8) throw std::logic_error("a linear record in an A(8) file");
-            WriteMeasurement(w, *a8);
+            WriteMeasurement(w, *a8, refusals);
         }
     }
     WriteOctaves(w, f);
@@ -306,7 +327,7 @@ private:
 // H of the merging rule: the highest number met in a group that received merged records; it
 // runs over the whole read.
 void ReadGroupBlock(FieldReader& r, Folder& f, GroupIndex& index, const std::string& GroupBy, int32_t& H,
-                    const std::shared_ptr<const std::string>* shared) {
+                    const HistoryReading& histories) {
     Group block;
     ReadGroupHead(r, block, GroupBy);
     const int16_t lineType = TypeFromGroupLine(r.Int<int>());
@@ -347,7 +368,7 @@ void ReadGroupBlock(FieldReader& r, Folder& f, GroupIndex& index, const std::str
         } else {
             target = &freshOfType(m->iMeasurementType);
         }
-        ReadMeasurementRest(r, *m, offset, shared);
+        ReadMeasurementRest(r, *m, offset, histories);
         if (merged) {
             int32_t& highest = index.Highest(*target);
             highest = std::max(highest, m->Number);
@@ -360,7 +381,7 @@ void ReadGroupBlock(FieldReader& r, Folder& f, GroupIndex& index, const std::str
 
 std::unique_ptr<Folder> ReadFolder(FieldReader& r, const std::shared_ptr<DataFile>& file,
                                       const std::string& GroupBy, int32_t& H,
-                                      const std::shared_ptr<const std::string>* shared) {
+                                      const HistoryReading& histories) {
     auto f = std::make_unique<Folder>();
     f->IsQuadrix = true;
     f->File = file;
@@ -374,7 +395,7 @@ std::unique_ptr<Folder> ReadFolder(FieldReader& r, const std::shared_ptr<DataFil
     ReadLocations(r, *f);
     const int groups = r.Count();
     GroupIndex index;
-    for (int k = 0; k < groups; ++k) ReadGroupBlock(r, *f, index, GroupBy, H, shared);
+    for (int k = 0; k < groups; ++k) ReadGroupBlock(r, *f, index, GroupBy, H, histories);
     if (!r.AtEnd()) ReadOctaves(r, *f, OctaveNames::AsWritten);
     for (auto& g : f->Groups) SortMeasurements(g.Measurements);
     return f;
@@ -388,7 +409,8 @@ void WriteA8Fields(FieldWriter& w, const std::vector<const Folder*>& folders, co
                    const std::string& GroupBy) {
     const std::string word = HeaderGroupBy(GroupBy);
     WriteHeader(w, static_cast<int>(folders.size()), word);
-    for (const Folder* f : folders) WriteFolder(w, *f, file, word);
+    const Refusals refusals = JudgeKeptLines(folders);
+    for (const Folder* f : folders) WriteFolder(w, *f, file, word, refusals);
 }
 
 }  // namespace
@@ -416,7 +438,7 @@ void WriteA8Layout(const std::vector<const Folder*>& folders, const DataFile& fi
 namespace {
 
 FolderReadResult ReadA8Bytes(std::string_view bytes, const std::shared_ptr<DataFile>& file,
-                             const std::shared_ptr<const std::string>* shared) {
+                             const HistoryReading& histories) {
     FolderReadResult result;
     FieldReader r(bytes);
     try {
@@ -424,7 +446,7 @@ FolderReadResult ReadA8Bytes(std::string_view bytes, const std::shared_ptr<DataF
         std::string GroupBy;
         ReadHeader(r, count, GroupBy);
         int32_t H = 0;
-        for (int k = 0; k < count; ++k) result.folders.push_back(ReadFolder(r, file, GroupBy, H, shared));
+        for (int k = 0; k < count; ++k) result.folders.push_back(ReadFolder(r, file, GroupBy, H, histories));
         result.complete = true;
     } catch (const FieldReadError& e) {
         result.fault = ReadFaultText(bytes, r.FieldStart(), e.what());
@@ -437,11 +459,15 @@ FolderReadResult ReadA8Bytes(std::string_view bytes, const std::shared_ptr<DataF
 }  // namespace
 
 FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<DataFile>& file) {
-    return ReadA8Bytes(bytes, file, nullptr);
+    return ReadA8Bytes(bytes, file, {});
 }
 
 FolderReadResult ReadA8Layout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<DataFile>& file) {
-    return ReadA8Bytes(*bytes, file, &bytes);
+    return ReadA8Bytes(*bytes, file, {HistoryReading::Way::Kept, &bytes});
+}
+
+FolderReadResult ListA8Layout(std::string_view bytes, const std::shared_ptr<DataFile>& file) {
+    return ReadA8Bytes(bytes, file, {HistoryReading::Way::Checked, nullptr});
 }
 
 }  // namespace jx

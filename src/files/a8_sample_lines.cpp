@@ -1,8 +1,14 @@
 #include "files/a8_sample_lines.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "files/byte_block.h"
 
 namespace jx {
 namespace {
@@ -16,114 +22,66 @@ constexpr std::size_t kSafeLineLength = 300;
 // Nine characters hold no whole number beyond 32 bits, blanks and sign included.
 constexpr std::size_t kSafeDirectionLength = 9;
 
-constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-constexpr uint64_t kHigh = 0x8080808080808080ULL;
-constexpr uint64_t kOnes = 0x0101010101010101ULL;
-
-// The high bit of each byte of `w` that equals `c`, exactly (no false hits from carries).
-uint64_t BytesEqual(uint64_t w, unsigned char c) {
-    const uint64_t x = w ^ (kOnes * c);
-    return ~(((x & kLow7) + kLow7) | x) & kHigh;
+// The set bits of a word; where the processor counts them, the compiler's builtin does.
+int Count(uint64_t w) {
+#if defined(__POPCNT__)
+    return __builtin_popcountll(w);
+#else
+    w -= (w >> 1) & 0x5555555555555555ULL;
+    w = (w & 0x3333333333333333ULL) + ((w >> 2) & 0x3333333333333333ULL);
+    w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((w * 0x0101010101010101ULL) >> 56);
+#endif
 }
 
-// Eight bytes from p, fewer at the end, the rest zero; byte i in bits 8i..8i+7.
-uint64_t Word(const char* p, std::size_t available) {
-    uint64_t w = 0;
-    if (available >= 8) std::memcpy(&w, p, 8);
-    else std::memcpy(&w, p, available);
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-    return w;
+// A judged line's bytes, one bit a byte (bit i of word k for byte 64k + i), a word to spare for what
+// moves past its end.
+constexpr int kWords = 5;
+constexpr std::size_t kLongestJudged = ByteBlock::kSize * (kWords - 1);
+
+// Word k of the bits [0, n).
+uint64_t BeforeWord(std::size_t n, int k) {
+    const std::size_t first = ByteBlock::kSize * static_cast<std::size_t>(k);
+    return n >= first + 64 ? ~uint64_t{0} : n <= first ? 0 : (uint64_t{1} << (n - first)) - 1;
 }
 
-// Where each '/' stands, up to `wanted` of them; the number found.
-int Separators(std::string_view line, std::size_t* at, int wanted) {
-    int found = 0;
-    for (std::size_t i = 0; i < line.size() && found < wanted; i += 8) {
-        for (uint64_t m = BytesEqual(Word(line.data() + i, line.size() - i), '/'); m != 0 && found < wanted;
-             m &= m - 1)
-            at[found++] = i + static_cast<std::size_t>(std::countr_zero(m) / 8);
-    }
-    return found;
-}
-
-// The number of marked bytes (high bits) in a mask; a multiply, where popcount may be a call.
-int Marked(uint64_t mask) { return static_cast<int>(((mask >> 7) * kOnes) >> 56); }
-
-// The high bit of each byte of `w` that is a decimal digit.
-uint64_t Digits(uint64_t w) {
-    constexpr uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0FULL;
-    const uint64_t highNibbleThree = BytesEqual(w & ~kLowNibbles, 0x30);
-    const uint64_t lowAboveNine = (((w & kLowNibbles) + 0x0606060606060606ULL) & 0x1010101010101010ULL) << 3;
-    return highNibbleThree & ~lowAboveNine;
-}
-
-// The high bits of the first n (at most 8) bytes.
-uint64_t FirstBytes(std::size_t n) { return n >= 8 ? kHigh : kHigh & ((uint64_t{1} << (8 * n)) - 1); }
-
-// Bytes [0, end) hold only digits, ".", "/" and "-"; the counts of "." and "-" among them.
-bool NumberBytes(std::string_view line, std::size_t end, int& dots, int& minus) {
-    uint64_t other = 0;
-    dots = minus = 0;
-    for (std::size_t i = 0; i < end; i += 8) {
-        const uint64_t w = Word(line.data() + i, line.size() - i);
-        const uint64_t valid = FirstBytes(end - i);
-        const uint64_t point = BytesEqual(w, '.') & valid, sign = BytesEqual(w, '-') & valid;
-        other |= valid & ~(Digits(w) | point | sign | BytesEqual(w, '/'));
-        dots += Marked(point);
-        minus += Marked(sign);
-    }
-    return other == 0;
-}
-
-// Given that the line's number bytes passed NumberBytes with one "." a field: "-"? whole digits (no
-// leading zero, at most nine) "." four digits; no "-0.0000"; a direction also ends in ".0000".
-bool FourDecimalForm(const char* f, std::size_t size, bool whole, int& signs) {
-    const std::size_t sign = size > 0 && f[0] == '-' ? 1 : 0;
-    signs += static_cast<int>(sign);
-    if (size < sign + 6 || size > sign + 14 || f[size - 5] != '.') return false;
-    const std::size_t wholeDigits = size - sign - 5;
-    if (f[sign] == '0' && wholeDigits > 1) return false;
-    uint32_t fraction = 0;
-    std::memcpy(&fraction, f + size - 4, 4);
-    const bool zeroFraction = fraction == 0x30303030U;
-    if (whole && !zeroFraction) return false;
-    // "-0.0000" is written "0.0000".
-    return sign == 0 || !zeroFraction || wholeDigits > 1 || f[1] != '0';
-}
+// Word k of bits moved n (0 < n < 64) bytes on, given word k and word k - 1 before the move.
+uint64_t Later(uint64_t word, uint64_t before, int n) { return (word << n) | (before >> (64 - n)); }
 
 }  // namespace
 
 std::size_t SurelyReadableLines(std::string_view bytes, int count, int& lines) {
-    // One pass over eight bytes at a time, line breaks and separators found together. Separators 11,
+    // One pass over 64 bytes at a time, line breaks and separators found together. Separators 11,
     // 12, 14 and 15 bound the direction fields; 23 make the 24 fields.
     lines = 0;
     std::size_t lineStart = 0;
     int found = 0;
     std::size_t bounds[4] = {};
     auto addSeparators = [&](uint64_t marks, std::size_t base) {
-        const int here = Marked(marks);
+        const int here = Count(marks);
         if (found + here < kDirections[0] || found > kDirections[1]) {
             found += here;
             return;
         }
         for (; marks != 0; marks &= marks - 1) {
             ++found;
-            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(marks) / 8);
+            const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(marks));
             if (found == kDirections[0]) bounds[0] = at;
             else if (found == kDirections[0] + 1) bounds[1] = at;
             else if (found == kDirections[1]) bounds[2] = at;
             else if (found == kDirections[1] + 1) bounds[3] = at;
         }
     };
-    for (std::size_t i = 0; i < bytes.size() && lines < count; i += 8) {
-        const uint64_t w = Word(bytes.data() + i, bytes.size() - i);
-        uint64_t breaks = BytesEqual(w, '\n');
-        uint64_t separators = BytesEqual(w, '/');
+    for (std::size_t i = 0; i < bytes.size() && lines < count; i += ByteBlock::kSize) {
+        const std::size_t left = bytes.size() - i;
+        const ByteBlock block = left >= ByteBlock::kSize ? ByteBlock(bytes.data() + i) : ByteBlock(bytes.data() + i, left);
+        uint64_t breaks = block.Equal('\n');
+        uint64_t separators = block.Equal('/');
         for (; breaks != 0; breaks &= breaks - 1) {
             const uint64_t before = (breaks & (~breaks + 1)) - 1;
             addSeparators(separators & before, i);
             separators &= ~before;
-            const std::size_t lineEnd = i + static_cast<std::size_t>(std::countr_zero(breaks) / 8);
+            const std::size_t lineEnd = i + static_cast<std::size_t>(std::countr_zero(breaks));
             const bool sure = found >= kFields - 1 && lineEnd - lineStart < kSafeLineLength &&
                               bounds[1] - bounds[0] - 1 <= kSafeDirectionLength &&
                               bounds[3] - bounds[2] - 1 <= kSafeDirectionLength;
@@ -140,21 +98,133 @@ std::size_t SurelyReadableLines(std::string_view bytes, int count, int& lines) {
 }
 
 bool SampleLineAsWritten(std::string_view line) {
+    // Longer lines than the writer makes of ordinary numbers are written again, which gives the
+    // same bytes where they were in its form.
+    if (line.size() > kLongestJudged) return false;
+    uint64_t slash[kWords] = {}, dot[kWords] = {}, minus[kWords] = {}, zero[kWords] = {}, digit[kWords] = {};
+    const int words = static_cast<int>((line.size() + ByteBlock::kSize - 1) / ByteBlock::kSize);
+    int separators = 0;
+    for (int k = 0; k < words; ++k) {
+        const std::size_t at = ByteBlock::kSize * static_cast<std::size_t>(k), left = line.size() - at;
+        const ByteBlock b = left >= ByteBlock::kSize ? ByteBlock(line.data() + at) : ByteBlock(line.data() + at, left);
+        uint64_t kinds[4];
+        b.Kinds<'/', '.', '-', '0'>(kinds, digit[k]);
+        slash[k] = kinds[0];
+        dot[k] = kinds[1];
+        minus[k] = kinds[2];
+        zero[k] = kinds[3];
+        separators += Count(slash[k]);
+    }
     // Exactly 23 separators: a 25th field would not be written again.
-    std::size_t at[kFields];
-    if (Separators(line, at, kFields) != kFields - 1) return false;
-    // The numbers' bytes in one pass; each field's shape from its ends. With one "." a field at its
-    // place and every "-" leading a field, no other "." or "-" is among them.
-    int dots = 0, minus = 0, signs = 0;
-    if (!NumberBytes(line, at[kNumbers - 1], dots, minus) || dots != kNumbers) return false;
-    std::size_t start = 0;
-    for (int k = 0; k < kNumbers; ++k) {
-        const bool whole = k == kDirections[0] || k == kDirections[1];
-        if (!FourDecimalForm(line.data() + start, at[k] - start, whole, signs)) return false;
-        start = at[k] + 1;
+    if (separators != kFields - 1) return false;
+    // The numbers end at the 18th separator, `end`; a direction's fraction ends a byte before its own.
+    std::size_t end = 0;
+    uint64_t fractionEnds[kWords] = {};
+    for (int word = 0, k = 0; k < kNumbers; ++word)
+        for (uint64_t marks = slash[word]; marks != 0 && k < kNumbers; marks &= marks - 1, ++k) {
+            end = ByteBlock::kSize * static_cast<std::size_t>(word) + static_cast<std::size_t>(std::countr_zero(marks));
+            if (k == kDirections[0] || k == kDirections[1]) fractionEnds[(end - 1) / 64] |= uint64_t{1} << ((end - 1) % 64);
+        }
+    // Each number: "-"? whole digits "." four digits. Judged a word at a time, all from the bytes
+    // before: what a rule needs of the word before comes along in `was`.
+    struct Bits {
+        uint64_t ends, dots, signs, whole, digits, digits2, digits4, zeros, zeros2, wholeZero, signedZero;
+    } was = {};
+    uint64_t bad = 0;
+    for (int k = 0; k <= words; ++k) {
+        const uint64_t numbers = BeforeWord(end, k), ends = slash[k] & BeforeWord(end + 1, k);
+        // Only digits, ".", "-" and "/" among the numbers.
+        bad |= numbers & ~(digit[k] | dot[k] | minus[k] | slash[k]);
+        // A "." five before each end and no other.
+        const uint64_t dots = dot[k] & numbers;
+        bad |= Later(dots, was.dots, 5) ^ (ends & ~BeforeWord(5, k));
+        // A "-" only where a number starts; its whole digits from `whole` on, one to nine of them.
+        const uint64_t innerEnds = ends & numbers;
+        const uint64_t starts = (Later(innerEnds, was.ends, 1) | uint64_t{k == 0}) & numbers;
+        bad |= minus[k] & numbers & ~starts;
+        const uint64_t signs = starts & minus[k];
+        const uint64_t whole = (starts & ~minus[k]) | Later(signs, was.signs, 1);
+        const uint64_t near = whole | Later(whole, was.whole, 1) | Later(whole, was.whole, 2) |
+                              Later(whole, was.whole, 3) | Later(whole, was.whole, 4) | Later(whole, was.whole, 5);
+        bad |= near & slash[k];
+        const uint64_t digits = digit[k] & numbers, digits2 = digits & Later(digits, was.digits, 1);
+        const uint64_t digits4 = digits2 & Later(digits2, was.digits2, 2);
+        const uint64_t digits8 = digits4 & Later(digits4, was.digits4, 4);
+        bad |= digits8 & Later(digits2, was.digits2, 8);
+        // No leading zero; a direction's fraction is "0000"; "-0.0000" is written "0.0000".
+        const uint64_t wholeZero = whole & zero[k];
+        bad |= Later(wholeZero, was.wholeZero, 1) & ~dot[k];
+        const uint64_t zeros2 = zero[k] & Later(zero[k], was.zeros, 1);
+        const uint64_t fourZeros = zeros2 & Later(zeros2, was.zeros2, 2);
+        bad |= fractionEnds[k] & ~fourZeros;
+        const uint64_t signedZero = Later(signs, was.signs, 1) & zero[k];
+        bad |= Later(signedZero, was.signedZero, 5) & fourZeros;
+        was = {innerEnds, dots, signs, whole, digits, digits2, digits4, zero[k], zeros2, wholeZero, signedZero};
     }
     // The texts come back byte for byte: Windows-1252 to UTF-8 and back is exact.
-    return signs == minus;
+    return bad == 0;
+}
+
+namespace {
+
+// The lines starting in [from, to) of `lines` (from at a line's start), each to its line break.
+void JudgeLines(std::string_view lines, std::size_t from, std::size_t to, std::vector<std::size_t>& refused) {
+    for (std::size_t pos = from; pos < to;) {
+        const void* lf = std::memchr(lines.data() + pos, '\n', lines.size() - pos);
+        const std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) : lines.size();
+        const bool crlf = lf && end > pos && lines[end - 1] == '\r';
+        if (!crlf || !SampleLineAsWritten(lines.substr(pos, end - 1 - pos))) refused.push_back(pos);
+        pos = lf ? end + 1 : lines.size();
+    }
+}
+
+// The start of the first line starting at or after `at`.
+std::size_t LineStartFrom(std::string_view lines, std::size_t at) {
+    if (at == 0 || at >= lines.size()) return std::min(at, lines.size());
+    const void* lf = std::memchr(lines.data() + at - 1, '\n', lines.size() - (at - 1));
+    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - lines.data()) + 1 : lines.size();
+}
+
+}  // namespace
+
+std::vector<std::vector<std::size_t>> LinesNotAsWritten(const std::vector<std::string_view>& histories) {
+    // Pieces of a megabyte or so, whole lines each, so that a thread's start costs far less than its
+    // work and a long history is shared too.
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    constexpr unsigned kMostThreads = 8;
+    struct Piece {
+        std::size_t history, from, to;
+        std::vector<std::size_t> refused;
+    };
+    std::vector<Piece> pieces;
+    std::size_t total = 0;
+    for (std::size_t h = 0; h < histories.size(); ++h) {
+        const std::string_view lines = histories[h];
+        total += lines.size();
+        for (std::size_t from = 0; from < lines.size();) {
+            const std::size_t to = LineStartFrom(lines, from + kPiece);
+            pieces.push_back({h, from, to, {}});
+            from = to;
+        }
+    }
+    std::atomic<std::size_t> next{0};
+    auto judge = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < pieces.size();)
+            JudgeLines(histories[pieces[k].history], pieces[k].from, pieces[k].to, pieces[k].refused);
+    };
+    const unsigned threads = static_cast<unsigned>(std::min<std::size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), kMostThreads, total / kPiece + 1}));
+    std::vector<std::thread> helpers;
+    try {
+        while (helpers.size() + 1 < threads) helpers.emplace_back(judge);
+    } catch (const std::system_error&) {
+        // Fewer threads to be had: those there are judge it all.
+    }
+    judge();
+    for (auto& t : helpers) t.join();
+    std::vector<std::vector<std::size_t>> refused(histories.size());
+    for (const Piece& p : pieces) refused[p.history].insert(refused[p.history].end(), p.refused.begin(), p.refused.end());
+    return refused;
 }
 
 }  // namespace jx

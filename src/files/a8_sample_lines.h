@@ -3,6 +3,7 @@
 // without turning every sample into numbers and texts.
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace jx {
 
@@ -15,5 +16,10 @@ std::size_t SurelyReadableLines(std::string_view bytes, int count, int& lines);
 // True when the sample writer, given what the line reads as, writes exactly these bytes again, so
 // the line may be copied as it stands.
 bool SampleLineAsWritten(std::string_view line);
+
+// For each history's lines, where the lines start that may not be copied as they stand, in order:
+// those not ending in CR LF and those SampleLineAsWritten refuses. Judged on several threads when
+// there are megabytes of them.
+std::vector<std::vector<std::size_t>> LinesNotAsWritten(const std::vector<std::string_view>& histories);
 
 }  // namespace jx

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/posix_file_system.h"
+#include "platform/posix_mapped_file.h"
 
 namespace jx {
 namespace {
@@ -333,6 +334,23 @@ FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<Dat
     const DataLayout layout = LayoutForReading(path);
     if (layout == DataLayout::None) return {};
     return ReadLayout(std::make_shared<const std::string>(ReadFileBytes(path)), file, layout);
+}
+
+FolderReadResult ListDataFile(const std::string& path, const std::shared_ptr<DataFile>& file) {
+    const DataLayout layout = LayoutForReading(path);
+    if (layout == DataLayout::None) return {};
+    // Looked at where the system holds the file: a copy of a hundred megabytes costs more than the look.
+    MappedFile mapped;
+    std::string read;
+    std::string_view bytes;
+    if (mapped.Open(path) == 0) {
+        bytes = mapped.Bytes();
+    } else {
+        read = ReadFileBytes(path);
+        bytes = read;
+    }
+    if (layout == DataLayout::A8) return ListA8Layout(bytes, file);
+    return ReadLinearLayout(bytes, file, layout == DataLayout::OldLinear);
 }
 
 FolderReadResult ReadLayout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<DataFile>& file,

@@ -50,6 +50,9 @@ FolderReadResult ReadLinearLayout(std::string_view bytes, const std::shared_ptr<
 FolderReadResult ReadA8Layout(std::string_view bytes, const std::shared_ptr<DataFile>& file);
 // The same, the histories keeping their lines in `bytes` until first used (see A8Samples).
 FolderReadResult ReadA8Layout(const std::shared_ptr<const std::string>& bytes, const std::shared_ptr<DataFile>& file);
+// The same checks, the histories' lines judged but not kept: the folders, groups and records of a
+// listing, never to be saved (their histories are empty).
+FolderReadResult ListA8Layout(std::string_view bytes, const std::shared_ptr<DataFile>& file);
 
 // Whole-file helpers. They throw std::system_error when the file cannot be read or written; the
 // forms without a FileSystem use the system's own.
@@ -85,6 +88,9 @@ FolderReadResult ReadLayout(const std::shared_ptr<const std::string>& bytes, con
                             DataLayout layout);
 // Reads by the name's layout; a name of no layout gives no folders and complete false.
 FolderReadResult ReadDataFile(const std::string& path, const std::shared_ptr<DataFile>& file);
+// The same checks for a listing of the folders, groups and records: A(8) histories are judged, not
+// kept, so the folders are never to be saved.
+FolderReadResult ListDataFile(const std::string& path, const std::shared_ptr<DataFile>& file);
 // Writes the folders in the layout the name and family call for (see LayoutForWriting).
 void WriteDataFile(FileSystem& files, const std::string& path, const std::vector<const Folder*>& folders,
                    const DataFile& file, const std::string& GroupBy);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -37,14 +38,17 @@ int PosixFileSystem::ReadWhole(const std::string& path, std::string& bytes) {
     else if (S_ISDIR(st.st_mode)) error = EISDIR;
     // Straight into the string, in large reads, and on to the end rather than trusting the size: a
     // file may grow while it is read. One byte of room past the size: the end comes without growing.
+    // The string is grown a piece ahead of each read, so the zeros it fills in are still in the
+    // cache when the read overwrites them.
+    constexpr std::size_t kPiece = std::size_t{256} << 10;
     std::size_t filled = 0;
     if (error == 0) {
         bytes.reserve(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{1} << 16);
         AskForLargePages(bytes.data(), bytes.capacity());
-        bytes.resize(bytes.capacity());
     }
     while (error == 0) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+        if (filled == bytes.size())
+            bytes.resize(filled == bytes.capacity() ? 2 * filled : std::min(bytes.capacity(), filled + kPiece));
         const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (errno != EINTR) error = Errno();

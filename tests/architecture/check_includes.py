@@ -42,7 +42,8 @@ stdarg.h stddef.h stdint.h stdio.h stdlib.h string.h time.h uchar.h wchar.h wcty
 """.split())
 PUGIXML_HEADERS = {"pugixml.hpp", "pugiconfig.hpp"}
 # Other libraries, each only in the folders that use it: the core stays free of them.
-LIBRARY_HEADERS = {"nlohmann/json.hpp": {"cli"}, "xlsxwriter.h": {"export"}, "zip.h": {"export"}, "unzip.h": {"export"}}
+LIBRARY_HEADERS = {"nlohmann/json.hpp": {"cli"}, "xlsxwriter.h": {"export"}, "zip.h": {"export"}, "unzip.h": {"export"},
+                   "emmintrin.h": {"files"}}
 
 SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".cxx", ".inl")
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -113,6 +113,13 @@ TEST_F(CliDataFiles, UnreadableFilesFailWithOneLine) {
     std::ofstream(Path("cut.cd5"), std::ios::binary) << Slurp(Data("sample.cd5")).substr(0, 3000);
     ExpectFailure(RunCli({"list", Path("cut.cd5")}));
     ExpectFailure(RunCli({"list"}));
+    // An A(8) file is looked at where the system holds it, not read in: the same refusals.
+    std::ofstream(Path("cut.cd8"), std::ios::binary) << Slurp(Data("sample.cd8")).substr(0, 3000);
+    std::ofstream(Path("empty.cd8"), std::ios::binary).flush();
+    fs::create_directory(Path("folder.cd8"));
+    for (const char* name : {"cut.cd8", "empty.cd8", "folder.cd8", "missing.cd8"}) ExpectFailure(RunCli({"list", Path(name)}));
+    const CliRun cut = RunCli({"list", Path("cut.cd8")});
+    EXPECT_NE(cut.err.find("not a complete data file (line 570: missing field)"), std::string::npos) << cut.err;
 }
 
 TEST_F(CliDataFiles, ConvertRegroupsAndWritesTheLayoutOfTheName) {

@@ -581,6 +581,10 @@ TEST(DataFileLayout, A8KeptLinesAcceptAndWriteAsParsedSamples) {
                 const auto eager = ReadA8Layout(std::string_view(*bytes), file);
                 const auto kept = ReadA8Layout(bytes, file);
                 ASSERT_EQ(kept.complete, eager.complete);
+                // A listing refuses what opening refuses, at the same place.
+                const auto listed = ListA8Layout(*bytes, file);
+                ASSERT_EQ(listed.complete, eager.complete);
+                EXPECT_EQ(listed.fault, eager.fault);
                 if (!eager.complete) continue;
                 ExpectSameBytes(WriteA8Layout({kept.folders[0].get()}, *file, "Tool"),
                                 WriteA8Layout({eager.folders[0].get()}, *file, "Tool"));
@@ -603,8 +607,9 @@ TEST(DataFileLayout, A8BytesMadeInPiecesAreTheWholeTextsBytes) {
         if (s < 100) AsA8(&g.Measurements(3))->TimeHistory.Add(h);
     }
     std::string text = f.Bytes();
-    // Two sample lines ended by a bare LF, which the writer ends with CR LF again.
-    for (const char* start : {"\n1000.0000/", "\n3750.0000/"}) {
+    // Sample lines ended by a bare LF, which the writer ends with CR LF again; the last megabytes
+    // into the history, where another thread judges its lines.
+    for (const char* start : {"\n1000.0000/", "\n3750.0000/", "\n7000.0000/"}) {
         const std::size_t at = text.find(start);
         ASSERT_NE(at, std::string::npos);
         text.erase(text.find("\r\n", at + 1), 1);
@@ -623,6 +628,9 @@ TEST(DataFileLayout, A8BytesMadeInPiecesAreTheWholeTextsBytes) {
     const std::vector<const Folder*> list = {read.folders[0].get()};
     const std::string whole = WriteA8Layout(list, *f.file, "Tool");
     ASSERT_GT(whole.size(), std::size_t{3} << 20);
+    std::size_t crlf = 0;
+    for (std::size_t at = whole.find("\r\n"); at != std::string::npos; at = whole.find("\r\n", at + 2)) ++crlf;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(whole.begin(), whole.end(), '\n')), crlf);
     std::string streamed;
     std::size_t pieces = 0;
     WriteA8Layout(list, *f.file, "Tool", [&](std::string_view piece) {

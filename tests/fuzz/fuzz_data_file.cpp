@@ -1,6 +1,6 @@
 // A data file of one layout, as the user meets it: read, the tree built, every node clicked and
 // every tab's grid and clipboard text made, then written twice: the two writes must be equal, and
-// a file we wrote must read back whole.
+// a file we wrote must read back whole. An A(8) file is also listed and read parsing every sample.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -84,6 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     file->IsQuadrix = fuzz::kA8;
     file->File_Name = fuzz::kA8 ? "/fuzz/f.cd8" : fuzz::kOld ? "/fuzz/f.cd3" : "/fuzz/f.cd5";
     FolderReadResult read = fuzz::Read(bytes, file);
+    if constexpr (fuzz::kA8) {
+        // A listing and an opening that parses every sample judge the file as opening does; kept
+        // lines copied as they stand are the bytes of their samples written again.
+        const FolderReadResult listed = ListA8Layout(bytes, file);
+        if (listed.complete != read.complete || listed.fault != read.fault || listed.folders.size() != read.folders.size())
+            fuzz::Fault("a listing judges the file otherwise than opening");
+        const FolderReadResult parsed = ReadA8Layout(bytes, file);
+        if (parsed.complete != read.complete || parsed.folders.size() != read.folders.size())
+            fuzz::Fault("parsing every sample judges the file otherwise than keeping its lines");
+        if (!read.folders.empty() && fuzz::Write(parsed.folders, *file) != fuzz::Write(read.folders, *file))
+            fuzz::Fault("kept lines are written otherwise than their samples");
+    }
     // Folders of other groupings too: the window refuses to save them together, jentrix-cli convert
     // writes them, each keeping its own.
     if (read.folders.empty()) return 0;
