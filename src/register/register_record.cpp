@@ -1,5 +1,6 @@
 #include "register/register_record.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -56,9 +57,10 @@ std::string StoredMeasurement::RowHash() const {
     // The last three columns (the file's hash, when and by whom) are no change of the measurement.
     for (std::size_t i = 0; i + 3 < values.size(); ++i) {
         if (const auto* d = std::get_if<double>(&values[i])) {
+            // printf's "%.17g" in the C locale, whatever locale the GUI toolkit set.
             char buf[40];
-            std::snprintf(buf, sizeof buf, "%.17g", *d);
-            joined += buf;
+            const auto end = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::general, 17).ptr;
+            joined.append(buf, end);
         } else {
             joined += DbText(values[i]);
         }

@@ -1,4 +1,3 @@
-#include <locale.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "export/spreadsheet_file.h"
 #include "export/xlsx_workbook.h"
 #include "platform/posix_file_system.h"
+#include "support/comma_locale.h"
 #include "support/failing_file_system.h"
 
 namespace jx {
@@ -260,24 +260,17 @@ TEST_F(SpreadsheetFile, TheRowsComeOutAsTheLibraryWritesThem) {
 // A desktop session in a comma-decimal language: the workbook is the same as in the C locale.
 TEST_F(SpreadsheetFile, TheWorkbookDoesNotFollowTheDecimalCommaOfTheLanguage) {
     if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
-    const std::string locales = Path("locales");
-    fs::create_directories(locales);
-    if (std::system(("localedef -i de_DE -f UTF-8 " + locales + "/de_DE.UTF-8 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "cannot build a de_DE locale (package locales)";
+    if (!UseCommaDecimalLocale(Path("locales"))) GTEST_SKIP() << "cannot build a de_DE locale (package locales)";
+    UseCLocale();
     SheetTable table = TableOfRows("Gemessen", {"Zeit", "X (m/s²)"},
                                    {{CellFromText("08:00:01", {}), CellFromText("0.51", {})},
                                     {CellFromText("14/03/25", {}), CellFromText("1,234.5", {})}});
     table.totalsFrom = 1;
     for (const bool byLibrary : {false, true}) {
         WriteXlsxWorkbook(Path("c.xlsx"), {table}, kXlsxRowsPerSheet, byLibrary);
-        setenv("LOCPATH", locales.c_str(), 1);
-        ASSERT_NE(setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
-        char comma[8];
-        std::snprintf(comma, sizeof comma, "%.1f", 0.5);
+        ASSERT_TRUE(UseCommaDecimalLocale(Path("locales")));
         WriteXlsxWorkbook(Path("de.xlsx"), {table}, kXlsxRowsPerSheet, byLibrary);
-        setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
-        ASSERT_STREQ(comma, "0,5");  // the language did take hold while writing
+        UseCLocale();
         const std::string script = Path("same.py");
         std::ofstream(script) << "import sys, zipfile\n"
                                  "a, b = (zipfile.ZipFile(p) for p in sys.argv[1:3])\n"

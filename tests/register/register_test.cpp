@@ -19,6 +19,7 @@
 #include "register/register_import.h"
 #include "register/register_schema.h"
 #include "register/register_tables.h"
+#include "support/comma_locale.h"
 #include "support/survey_files.h"
 #include "reports/clipboard_export.h"
 #include "state/app_state.h"
@@ -110,12 +111,18 @@ TEST_P(RegisterTest, SchemaIsCreatedMigratedForwardAndANewerOneIsRefused) {
 }
 
 TEST_P(RegisterTest, ImportingAgainNeverDuplicatesAndCountsWhatChanged) {
-    const std::vector<SurveyRecord> day = {{.record = "R1"}, {.record = "R2", .hour = 11}, {.type = 2, .record = "R3"}};
+    const std::vector<SurveyRecord> day = {{.record = "R1", .x = 2.5}, {.record = "R2", .hour = 11}, {.type = 2, .record = "R3"}};
     const std::string a = File("a.cd5", day);
     ImportSummary s = Import({a});
     EXPECT_EQ(ImportSummaryText(s), "3 new, 0 updated, 0 unchanged, 0 files failed");
     s = Import({a, a});
     EXPECT_EQ(ImportSummaryText(s), "0 new, 0 updated, 3 unchanged, 0 files failed");
+    // The same file from a desktop session in a decimal-comma language.
+    if (UseCommaDecimalLocale((folder_ / "locales").string())) {
+        s = Import({a});
+        UseCLocale();
+        EXPECT_EQ(ImportSummaryText(s), "0 new, 0 updated, 3 unchanged, 0 files failed");
+    }
 
     // A later save of the edited file: exposure time, employee and include flag of known records.
     auto edited = day;
