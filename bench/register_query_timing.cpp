@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
         std::size_t days = 0, records = 0;
         for (int i = 0; i < 7; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            auto rows = jx::LoadFigureRows(*db, filter);
-            days = jx::WorkerDays(rows, rules).size();
-            records = rows.size();
+            const auto found = jx::LoadWorkerDays(*db, filter, rules);
+            days = found.size();
+            records = 0;
+            for (const auto& d : found) records += static_cast<std::size_t>(d.records);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         std::sort(ms.begin(), ms.end());

@@ -13,6 +13,7 @@
 #include "files/data_file_io.h"
 #include "model/folder.h"
 #include "register/register_schema.h"
+#include "register/register_stored_figures.h"
 #include "model/text_trim.h"
 
 namespace jx {
@@ -48,7 +49,15 @@ bool IsDataFileName(const std::filesystem::path& p) {
 struct Pending {
     StoredMeasurement* row;
     std::string ident, hash;
+    StoredFigures figures;
 };
+
+// The row's own columns, then its stored figures.
+void AppendRowValues(const Pending& p, std::vector<DbValue>& values) {
+    AppendStoredValues(*p.row, values);
+    values[values.size() - 4] = p.hash;
+    AppendFigureValues(p.figures, values);
+}
 
 }  // namespace
 
@@ -173,11 +182,14 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
             row.importedAt = now;
             row.importedBy = who_;
             std::string ident = row.Ident();
-            byIdent[ident] = Pending{&row, ident, row.RowHash()};
+            byIdent[ident] = Pending{&row, ident, row.RowHash(), {}};
         }
     std::vector<Pending> pending;
     pending.reserve(byIdent.size());
-    for (auto& [ident, p] : byIdent) pending.push_back(std::move(p));
+    for (auto& [ident, p] : byIdent) {
+        p.figures = FiguresOf(*p.row);
+        pending.push_back(std::move(p));
+    }
 
     std::mt19937 jitter(std::random_device{}());
     for (int attempt = 1;; ++attempt) {
@@ -212,18 +224,18 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                 // Another importer may add the same rows meanwhile: what it added first is
                 // compared like a known row.
                 std::vector<const Pending*> raced;
-                const std::string rowPlaceholders = Placeholders(static_cast<std::size_t>(StoredColumnCount()));
+                const std::size_t columns = static_cast<std::size_t>(StoredColumnCount() + FigureColumnCount());
+                const std::string rowPlaceholders = Placeholders(columns);
                 const std::size_t chunk = InsertChunk(db_);
                 for (std::size_t at = 0; at < fresh.size(); at += chunk) {
                     const std::size_t n = std::min(chunk, fresh.size() - at);
-                    std::string sql = "INSERT INTO register_measurements (" + StoredColumns() + ") VALUES ";
+                    std::string sql = "INSERT INTO register_measurements (" + StoredColumns() + ", " +
+                                      FigureColumns() + ") VALUES ";
                     std::vector<DbValue> values;
-                    values.reserve(n * static_cast<std::size_t>(StoredColumnCount()));
+                    values.reserve(n * columns);
                     for (std::size_t i = 0; i < n; ++i) {
                         sql += i ? "," + rowPlaceholders : rowPlaceholders;
-                        const Pending& p = *fresh[at + i];
-                        AppendStoredValues(*p.row, values);
-                        values[values.size() - 4] = p.hash;
+                        AppendRowValues(*fresh[at + i], values);
                     }
                     sql += " ON CONFLICT (ident) DO NOTHING RETURNING ident";
                     std::map<std::string, bool> inserted;
@@ -242,8 +254,7 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                 }
                 for (const Pending* p : changed) {
                     std::vector<DbValue> values;
-                    AppendStoredValues(*p->row, values);
-                    values[values.size() - 4] = p->hash;
+                    AppendRowValues(*p, values);
                     values.push_back(p->ident);
                     values.erase(values.begin());
                     db_.Execute(
@@ -253,7 +264,8 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                         "rms_y = ?, rms_z = ?, vdv_x = ?, vdv_y = ?, vdv_z = ?, vector_sum = ?, dominant_axis = ?, "
                         "vdv_dominant_axis = ?, employee = ?, tool = ?, location = ?, note = ?, file_path = ?, "
                         "folder_name = ?, group_name = ?, record_number = ?, row_hash = ?, file_hash = ?, "
-                        "imported_at = ?, imported_by = ? WHERE ident = ?",
+                        "imported_at = ?, imported_by = ?, a8_square = ?, vdv_fourth = ?, points_magnitude = ?, "
+                        "points_magnitude_vs = ?, exposure_h = ?, figure_unusual = ? WHERE ident = ?",
                         values);
                     ++updated;
                 }

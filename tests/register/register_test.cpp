@@ -18,6 +18,7 @@
 #include "register/register_figures.h"
 #include "register/register_import.h"
 #include "register/register_schema.h"
+#include "register/register_stored_figures.h"
 #include "register/register_tables.h"
 #include "support/survey_files.h"
 #include "reports/clipboard_export.h"
@@ -77,9 +78,25 @@ protected:
     }
     ImportSummary Import(const std::vector<std::string>& paths) { return ImportDataFiles(*db_, paths, "tester"); }
     int64_t Count() { return DbInt(db_->Query("SELECT COUNT(*) FROM register_measurements", {}).at(0).at(0)); }
+    // The database's totals, checked against the totals of the records themselves.
     std::vector<WorkerDay> Days(RegisterFilter filter = {}) {
         auto records = LoadFigureRows(*db_, filter);
-        return WorkerDays(records, rules_);
+        const auto byRecords = WorkerDays(records, rules_);
+        const auto days = LoadWorkerDays(*db_, filter, rules_);
+        EXPECT_EQ(days.size(), byRecords.size());
+        for (std::size_t i = 0; i < std::min(days.size(), byRecords.size()); ++i) {
+            const WorkerDay &a = days[i], &b = byRecords[i];
+            EXPECT_EQ(a.employee + " " + a.day, b.employee + " " + b.day);
+            EXPECT_EQ(a.records, b.records);
+            EXPECT_EQ(a.unrated, b.unrated);
+            EXPECT_EQ(a.havPoints, b.havPoints);
+            EXPECT_EQ(a.wbvPoints, b.wbvPoints);
+            EXPECT_EQ(a.havA8, b.havA8);
+            EXPECT_EQ(a.wbvA8, b.wbvA8);
+            EXPECT_EQ(a.vdv, b.vdv);
+            EXPECT_EQ(a.level, b.level);
+        }
+        return days;
     }
 
     fs::path folder_;
@@ -91,22 +108,46 @@ protected:
 };
 
 TEST_P(RegisterTest, SchemaIsCreatedMigratedForwardAndANewerOneIsRefused) {
-    // An older register keeps its rows when moved forward.
-    ASSERT_TRUE(EnsureRegisterSchema(*db_, 1).ok);
-    EXPECT_EQ(StoredSchemaVersion(*db_), 1);
-    std::vector<PreparedFile> files = {PrepareFolders("a.cd5", "", {SurveyFolder({SurveyRecord{}}).get()})};
-    ImportSummary s;
-    ASSERT_TRUE(RegisterImporter(*db_, "t").Write(files, s)) << s.databaseError;
+    // An older register keeps its rows when moved forward, and gains their stored figures.
+    ASSERT_TRUE(EnsureRegisterSchema(*db_, 2).ok);
+    EXPECT_EQ(StoredSchemaVersion(*db_), 2);
+    const PreparedFile old = PrepareFolders(
+        "a.cd5", "", {SurveyFolder({{.x = 3.1, .y = 0.4, .z = 2.2}, {.type = 2, .record = "W", .vdv = 7}}).get()});
+    for (const StoredMeasurement& row : old.rows) {
+        std::vector<DbValue> values;
+        AppendStoredValues(row, values);
+        values[values.size() - 4] = row.RowHash();
+        std::string placeholders = "?";
+        for (int c = 1; c < StoredColumnCount(); ++c) placeholders += ",?";
+        db_->Execute("INSERT INTO register_measurements (" + StoredColumns() + ") VALUES (" + placeholders + ")",
+                     values);
+    }
     const SchemaResult moved = EnsureRegisterSchema(*db_);
     EXPECT_TRUE(moved.ok) << moved.message;
-    EXPECT_EQ(moved.version, 1);
+    EXPECT_EQ(moved.version, 2);
     EXPECT_EQ(StoredSchemaVersion(*db_), kRegisterSchemaVersion);
-    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(Count(), 2);
+    // Doubles come back from the database bit for bit.
+    const auto stored = db_->Query("SELECT " + FigureColumns() + " FROM register_measurements ORDER BY mtype", {});
+    ASSERT_EQ(stored.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::vector<DbValue> expected;
+        AppendFigureValues(FiguresOf(old.rows[i]), expected);
+        for (std::size_t c = 0; c < expected.size(); ++c) {
+            if (std::holds_alternative<double>(expected[c]))
+                EXPECT_EQ(DbDouble(stored[i][c]), std::get<double>(expected[c])) << "row " << i << " column " << c;
+            else
+                EXPECT_EQ(DbInt(stored[i][c]), std::get<int64_t>(expected[c])) << "row " << i << " column " << c;
+        }
+    }
+    EXPECT_EQ(Days().size(), 1u);
+    const ImportSummary again = Import({File("a.cd5", {{.x = 3.1, .y = 0.4, .z = 2.2}, {.type = 2, .record = "W", .vdv = 7}})});
+    EXPECT_EQ(again.added, 0) << ImportSummaryText(again);
 
     db_->Execute("UPDATE register_schema SET version = ?", {int64_t{kRegisterSchemaVersion + 1}});
     const ImportSummary refused = Import({File("b.cd5", {SurveyRecord{.record = "R2"}})});
     EXPECT_NE(refused.databaseError.find("newer than this program knows"), std::string::npos) << refused.databaseError;
-    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(Count(), 2);
 }
 
 TEST_P(RegisterTest, ImportingAgainNeverDuplicatesAndCountsWhatChanged) {
