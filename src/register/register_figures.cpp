@@ -148,8 +148,10 @@ std::string PointsSql(const Database& db, bool wbvVectorSum) {
     const std::string p = "((" + m + " / " + av + ") * (" + m + " / " + av + ") * (exposure_h / " + eight + ") * " +
                           hundred + ")";
     const std::string whole = pg ? "CAST(floor(" + p + ") AS BIGINT)" : "CAST(" + p + " AS INTEGER)";
-    return "SUM(CASE WHEN " + m + " > 0 AND exposure_h > 0 THEN (CASE WHEN include_flag = 'Y' THEN " + whole +
-           " + 1 WHEN " + p + " >= 2147483647 THEN 4294967296 ELSE 0 END) ELSE 0 END)";
+    // Unusual rows are left out (their day is totalled from its records); within the sure range no
+    // step can overflow, underflow or meet a zero.
+    return "SUM(CASE WHEN figure_unusual = 0 AND " + m + " > 0 AND exposure_h > 0 THEN (CASE WHEN " + p +
+           " >= 2147483647 THEN 4294967296 WHEN include_flag = 'Y' THEN " + whole + " + 1 ELSE 0 END) ELSE 0 END)";
 }
 
 // The action value as the database is given it: PostgreSQL reads the shortest exact text.

@@ -237,6 +237,49 @@ TEST_P(RegisterTest, AWorkerDayTotalsAsTheCalculatorTotalsAGroup) {
     EXPECT_EQ(*Days({.from = "2026-03-02", .to = "2026-03-02", .employee = "Ann"})[0].havPoints, 400 + 186 + 68);
 }
 
+// The database's totals of a day equal the records' own (Days() compares them) with either
+// "WBV_ExpPoints", with whole-body doses, and where the database cannot be trusted with a day: a
+// figure that fails, a value beyond the sure range, points out of range under a tiny action value.
+TEST_P(RegisterTest, TheDatabaseTotalsEqualTheRecordsTotalsAlsoWhereItHandsADayBack) {
+    Import({File("mixed.cd5", {
+                                  {.record = "H1", .x = 2.7, .y = 1.9, .z = 0.3, .expHours = 3, .expMinutes = 17},
+                                  {.record = "H2", .hour = 11, .x = 0.01, .y = 0.02, .z = 0.005},
+                                  {.type = 2, .record = "W1", .x = 0.3, .y = 0.9, .z = 0.7, .expHours = 7, .vdv = 9.5},
+                                  {.type = 2, .record = "W2", .hour = 12, .x = 0.6, .y = 0.2, .z = 0.5, .include = "N", .vdv = 4},
+                                  {.employee = "Bo", .record = "B1", .day = 3, .x = 2e31, .y = 0, .z = 0},
+                                  {.employee = "Cy", .record = "C1", .day = 4, .x = 0.4, .y = 0.3, .z = 0, .expHours = 4},
+                                  {.employee = "Cy", .record = "C2", .day = 4, .hour = 10, .x = 400, .include = "N"},
+                                  {.employee = "Di", .record = "D1", .day = 5, .x = 0.4, .y = 0.3, .z = 0, .expHours = 4},
+                                  {.employee = "Di", .record = "D2", .day = 5, .hour = 10, .x = 0.4, .y = 0.3, .z = 0, .expHours = 4},
+                                  {.employee = "Ed", .record = "E1", .day = 6, .x = 0.4, .y = 0.3, .z = 0, .expHours = 4},
+                              })});
+    for (bool vectorSum : {false, true}) {
+        rules_.wbvVectorSum = vectorSum;
+        const auto days = Days();
+        ASSERT_EQ(days.size(), 5u);
+        EXPECT_EQ(days[0].employee, "Ann");
+        ASSERT_TRUE(days[0].vdv);
+        EXPECT_EQ(days[1].employee, "Bo");
+        EXPECT_EQ(days[1].unrated, 1);  // its A(8) is no number the program can make
+    }
+    // Points at the edge of their range: Cy's excluded record is unrated, Di's second record takes
+    // the day's total beyond it, Ed's one record is just within it.
+    rules_.limits[0].Action = 0.0001;
+    const auto tight = Days({.employee = "Cy"});
+    ASSERT_EQ(tight.size(), 1u);
+    EXPECT_EQ(tight[0].unrated, 1);
+    const auto di = Days({.employee = "Di"});
+    ASSERT_EQ(di.size(), 1u);
+    EXPECT_EQ(di[0].unrated, 1);
+    const auto ed = Days({.employee = "Ed"});
+    ASSERT_EQ(ed.size(), 1u);
+    EXPECT_EQ(ed[0].unrated, 0);
+    EXPECT_GT(*ed[0].havPoints, 1'000'000'000);
+    // An action value beyond the sure range: every day is totalled from its records.
+    rules_.limits[0].Action = 1e-40;
+    EXPECT_EQ(Days().size(), 5u);
+}
+
 TEST_P(RegisterTest, ToolFiguresAndExceedances) {
     std::vector<SurveyRecord> records;
     const double magnitudes[] = {2, 4, 4, 8};  // vector sums
