@@ -130,14 +130,15 @@ namespace {
 // One (employee, day, type) of the database's totals.
 struct TypeTotals {
     std::string employee, day;
-    int64_t type = 0, records = 0, unusual = 0;
+    int64_t type = 0, records = 0;
     double a8Squares = 0, vdvFourths = 0;
-    double points = 0;  // beyond the range of points when one record's points are
+    double points = 0;  // beyond the range of points when the day is to be totalled from its records
 };
 
 // The points of a row, made from its stored magnitude and hours exactly as ComputeExposurePoints
 // makes them (the same operations in the same order, in double precision), and added up for the
-// included rows. A row whose points would be out of range adds 2^32, so the day's total shows it.
+// included rows. An unusual row, or one whose points are out of range, adds at least 2^31, so the
+// day's total shows that its day is to be totalled from its records.
 std::string PointsSql(const Database& db, bool wbvVectorSum) {
     const bool pg = db.Kind() == DbKind::Postgres;
     const std::string m = wbvVectorSum ? "points_magnitude_vs" : "points_magnitude";
@@ -147,11 +148,13 @@ std::string PointsSql(const Database& db, bool wbvVectorSum) {
     const std::string hundred = pg ? "CAST(100 AS DOUBLE PRECISION)" : "100.0";
     const std::string p = "((" + m + " / " + av + ") * (" + m + " / " + av + ") * (exposure_h / " + eight + ") * " +
                           hundred + ")";
-    const std::string whole = pg ? "CAST(floor(" + p + ") AS BIGINT)" : "CAST(" + p + " AS INTEGER)";
-    // Unusual rows are left out (their day is totalled from its records); within the sure range no
-    // step can overflow, underflow or meet a zero.
-    return "SUM(CASE WHEN figure_unusual = 0 AND " + m + " > 0 AND exposure_h > 0 THEN (CASE WHEN " + p +
-           " >= 2147483647 THEN 4294967296 WHEN include_flag = 'Y' THEN " + whole + " + 1 ELSE 0 END) ELSE 0 END)";
+    // Whole points, held below 2^32 so that no total can overflow. Within the sure range p is
+    // finite: nothing can overflow, underflow or divide by zero.
+    const std::string whole =
+        pg ? "CAST(LEAST(floor(" + p + "), 4294967296) AS BIGINT)" : "MIN(CAST(" + p + " AS INTEGER), 4294967296)";
+    return "SUM(CASE WHEN figure_unusual <> 0 THEN 4294967296 WHEN " + m +
+           " > 0 AND exposure_h > 0 THEN (CASE WHEN include_flag = 'Y' THEN " + whole + " + 1 WHEN " + p +
+           " >= 2147483647 THEN 4294967296 ELSE 0 END) ELSE 0 END)";
 }
 
 // The action value as the database is given it: PostgreSQL reads the shortest exact text.
@@ -181,9 +184,8 @@ std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter
         values.push_back(ActionValue(db, wbvAction));
     }
     const std::string sql = "SELECT employee, day, mtype, COUNT(*), SUM(a8_square), SUM(vdv_fourth), " +
-                            PointsSql(db, rules.wbvVectorSum) +
-                            ", SUM(figure_unusual) FROM register_measurements" + FilterClause(filter, values) +
-                            " GROUP BY day, employee, mtype";
+                            PointsSql(db, rules.wbvVectorSum) + " FROM register_measurements" +
+                            FilterClause(filter, values) + " GROUP BY day, employee, mtype";
     std::vector<TypeTotals> totals;
     {
         const auto rows = db.Query(sql, values);
@@ -192,7 +194,6 @@ std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter
             TypeTotals t;
             t.employee = DbText(r[0]), t.day = DbText(r[1]), t.type = DbInt(r[2]), t.records = DbInt(r[3]);
             t.a8Squares = DbDouble(r[4]), t.vdvFourths = DbDouble(r[5]), t.points = DbDouble(r[6]);
-            t.unusual = DbInt(r[7]);
             totals.push_back(std::move(t));
         }
     }
@@ -218,7 +219,7 @@ std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter
             const TypeTotals& t = totals[i];
             d.records += static_cast<int>(t.records);
             if (t.type != kTypeHAV && t.type != kTypeWBV) continue;
-            if (t.unusual != 0 || !(t.points <= std::numeric_limits<int32_t>::max())) exact = false;
+            if (!(t.points <= std::numeric_limits<int32_t>::max())) exact = false;
             GroupTotalSums sums;
             sums.SumA8Squares = t.a8Squares;
             sums.SumShiftVdvFourth = t.vdvFourths;
