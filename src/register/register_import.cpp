@@ -24,6 +24,7 @@ namespace {
 std::size_t LookupChunk(const Database& db) { return db.Kind() == DbKind::Postgres ? 500 : 64; }
 std::size_t InsertChunk(const Database& db) { return db.Kind() == DbKind::Postgres ? 250 : 12; }
 constexpr std::size_t kBatchRows = 5000;
+constexpr int kAnalyzeAfterRows = 10000;
 constexpr int kAttempts = 25;
 
 std::string NowUtc() {
@@ -293,6 +294,18 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
 
 namespace {
 
+// After a large import PostgreSQL learns the register's new size and marks the new pages visible
+// to all, as its autovacuum would a while later, so the day totals are read from the covering index
+// alone from the start (SQLite's plans need neither). No reason to fail an import that is done: a user who may
+// add rows but not analyse the table leaves it to the server's own autovacuum.
+void RefreshStatistics(Database& db, const ImportSummary& summary) {
+    if (db.Kind() != DbKind::Postgres || summary.added < kAnalyzeAfterRows || !summary.databaseError.empty()) return;
+    try {
+        db.Execute("VACUUM (ANALYZE) register_measurements", {});
+    } catch (const DatabaseError&) {
+    }
+}
+
 // Reads (or takes) one file after another and writes them in transactions of bounded size, so
 // memory stays flat however many files there are.
 ImportSummary ImportInBatches(Database& db, int total, const std::string& who,
@@ -327,6 +340,7 @@ ImportSummary ImportInBatches(Database& db, int total, const std::string& who,
         if (rows >= kBatchRows && !flush()) return summary;
     }
     if (flush() && progress) progress(total, total, "");
+    RefreshStatistics(db, summary);
     return summary;
 }
 
