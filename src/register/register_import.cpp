@@ -23,7 +23,10 @@ namespace {
 // every placeholder by name at each bind, so its cost grows with the square of a statement's size.
 std::size_t LookupChunk(const Database& db) { return db.Kind() == DbKind::Postgres ? 500 : 64; }
 std::size_t InsertChunk(const Database& db) { return db.Kind() == DbKind::Postgres ? 250 : 12; }
-constexpr std::size_t kBatchRows = 5000;
+// Rows per transaction. A batch dirties index pages all over a large register and each is written
+// (to the WAL, then the file) once per commit, so larger batches write far less per row; 20,000
+// rows hold some 15 MB, whatever the number of files.
+constexpr std::size_t kBatchRows = 20000;
 constexpr int kAnalyzeAfterRows = 10000;
 constexpr int kAttempts = 25;
 
