@@ -53,14 +53,13 @@ bool IsDataFileName(const std::filesystem::path& p) {
 struct Pending {
     StoredMeasurement* row;
     std::string ident, hash;
-    StoredFigures figures;
 };
 
-// The row's own columns, then its stored figures.
+// The row's own columns, then its stored figures (made only for rows that are written).
 void AppendRowValues(const Pending& p, std::vector<DbValue>& values) {
     AppendStoredValues(*p.row, values);
     values[values.size() - 4] = p.hash;
-    AppendFigureValues(p.figures, values);
+    AppendFigureValues(FiguresOf(*p.row), values);
 }
 
 }  // namespace
@@ -186,14 +185,11 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
             row.importedAt = now;
             row.importedBy = who_;
             std::string ident = row.Ident();
-            byIdent[ident] = Pending{&row, ident, row.RowHash(), {}};
+            byIdent[ident] = Pending{&row, ident, row.RowHash()};
         }
     std::vector<Pending> pending;
     pending.reserve(byIdent.size());
-    for (auto& [ident, p] : byIdent) {
-        p.figures = FiguresOf(*p.row);
-        pending.push_back(std::move(p));
-    }
+    for (auto& [ident, p] : byIdent) pending.push_back(std::move(p));
 
     std::mt19937 jitter(std::random_device{}());
     for (int attempt = 1;; ++attempt) {
@@ -297,10 +293,10 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
 
 namespace {
 
-// After a large import PostgreSQL learns the register's new size and marks the new pages visible
-// to all, as its autovacuum would a while later, so the day totals are read from the covering index
-// alone from the start (SQLite's plans need neither). No reason to fail an import that is done: a user who may
-// add rows but not analyse the table leaves it to the server's own autovacuum.
+// After a large import PostgreSQL learns the register's new size and marks the new pages visible to
+// all, as its autovacuum would a while later, so the day totals read the covering index alone from
+// the start (SQLite's plans need neither). No reason to fail an import that is done: for a user
+// who may add rows but not vacuum the table, the server's autovacuum does it.
 void RefreshStatistics(Database& db, const ImportSummary& summary) {
     if (db.Kind() != DbKind::Postgres || summary.added < kAnalyzeAfterRows || !summary.databaseError.empty()) return;
     try {
