@@ -62,8 +62,9 @@ void AddStoredFigures(Database& db) {
         for (const DbRow& r : rows) {
             last = DbInt(r[0]);
             std::vector<DbValue> values;
+            values.reserve(static_cast<std::size_t>(FigureColumnCount()) + 1);
             AppendFigureValues(FiguresOf(ReadStored(r, 1)), values);
-            values.push_back(last);
+            values.emplace_back(last);
             db.Execute(update, values);
         }
     }
