@@ -1,6 +1,6 @@
 // Times the register's queries on an imported register: a year of worker days for all employees
-// and one employee's year (read and totalled, as the window and jentrix-cli do). Prints the best
-// and the median of 7 runs. Usage: register_query_timing ADDRESS FROM TO EMPLOYEE
+// and one employee's year (totalled, as jentrix-cli does). Prints the best, the median and the
+// worst of 7 runs beside the goal. Usage: register_query_timing ADDRESS FROM TO EMPLOYEE
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
@@ -41,21 +41,22 @@ int main(int argc, char** argv) {
     jx::LoadPreferences({store, "bench", "/tmp"}, jx::RunningVersionText(), state.prefs, state.catalogue,
                         state.ColumnLists, state.ExposureLimits);
     const jx::FigureRules rules{state.ExposureLimits, false};
-    auto time = [&](const char* what, const jx::RegisterFilter& filter) {
+    auto time = [&](const char* what, double goal, const jx::RegisterFilter& filter) {
         std::vector<double> ms;
         std::size_t days = 0, records = 0;
         for (int i = 0; i < 7; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            auto rows = jx::LoadFigureRows(*db, filter);
-            days = jx::WorkerDays(rows, rules).size();
-            records = rows.size();
+            const auto found = jx::LoadWorkerDays(*db, filter, rules);
+            days = found.size();
+            records = 0;
+            for (const auto& d : found) records += static_cast<std::size_t>(d.records);
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("%s: %zu measurements, %zu worker days: best %.1f ms, median %.1f ms\n", what, records, days,
-                    ms.front(), ms[ms.size() / 2]);
+        std::printf("%s: %zu measurements, %zu worker days: best %.1f ms, median %.1f ms, worst %.1f ms (goal < %.0f ms)\n",
+                    what, records, days, ms.front(), ms[ms.size() / 2], ms.back(), goal);
     };
-    time("a year of worker days, all employees", {argv[2], argv[3], "", "", false});
-    time("one employee's year", {argv[2], argv[3], argv[4], "", true});
+    time("a year of worker days, all employees", 300, {argv[2], argv[3], "", "", false});
+    time("one employee's year", 50, {argv[2], argv[3], argv[4], "", true});
     return 0;
 }

@@ -224,9 +224,10 @@ int CmdRegister(const Args& args) {
             QtPrinter printer(QString::fromStdString(out));
             return PrintWorkerReport(session.state, session.prompts, printer, filter, records, rules) ? 0 : 2;
         }
-        auto records = LoadFigureRows(*db, filter);
-        if (sub == "tools") return PrintTable(ToolsTable(ToolTable(records, rules), format), json, out, session.state);
-        const auto days = WorkerDays(records, rules);
+        if (sub == "tools")
+            return PrintTable(ToolsTable(ToolTable(LoadFigureRows(*db, filter), rules), format), json, out,
+                              session.state);
+        const auto days = LoadWorkerDays(*db, filter, rules);
         return PrintTable(sub == "days" ? WorkerDaysTable(days, format) : ExceedancesTable(Exceedances(days)), json,
                           out, session.state);
     } catch (const DatabaseError& e) {

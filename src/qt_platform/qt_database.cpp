@@ -10,7 +10,9 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <atomic>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 namespace jx {
 namespace {
@@ -86,7 +88,17 @@ public:
                  "cannot open the register " + Location() + ": " + e.text().toStdString());
         }
         if (!address.postgres) {
-            Execute("PRAGMA journal_mode=WAL", {});
+            // Switching a new file to WAL takes it whole, and SQLite answers "locked" at once, without
+            // waiting, while another program holds it: wait here as the busy timeout would.
+            for (int attempt = 0;; ++attempt) {
+                try {
+                    Execute("PRAGMA journal_mode=WAL", {});
+                    break;
+                } catch (const DatabaseError& e) {
+                    if (e.failure() != DbFailure::Conflict || attempt >= 1500) throw;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            }
             // A register of a million rows keeps its indexes' pages in memory (64 MB at most).
             Execute("PRAGMA cache_size=-65536", {});
             Execute("PRAGMA foreign_keys=ON", {});

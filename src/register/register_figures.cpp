@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
 #include "analysis/exposure_calculations.h"
 #include "model/codes.h"
+#include "register/register_stored_figures.h"
 
 namespace jx {
 namespace {
@@ -116,6 +119,126 @@ std::vector<WorkerDay> WorkerDays(std::vector<StoredMeasurement>& records, const
         }
         if (anyHav) d.havPoints = hav.TotalPoints, d.havA8 = hav.TotalA8();
         if (anyWbv) d.wbvPoints = wbv.TotalPoints, d.wbvA8 = wbv.TotalA8(), d.vdv = wbv.TotalVDV();
+        d.level = LevelOf(d, rules.limits);
+        days.push_back(std::move(d));
+    }
+    return days;
+}
+
+namespace {
+
+// One (employee, day, type) of the database's totals.
+struct TypeTotals {
+    std::string employee, day;
+    int64_t type = 0, records = 0;
+    double a8Squares = 0, vdvFourths = 0;
+    double points = 0;  // beyond the range of points when the day is to be totalled from its records
+};
+
+// The points of a row, made from its stored magnitude and hours exactly as ComputeExposurePoints
+// makes them (the same operations in the same order, in double precision), and added up for the
+// included rows. An unusual row, or one whose points are out of range, adds at least 2^31, so the
+// day's total shows that its day is to be totalled from its records.
+std::string PointsSql(const Database& db, bool wbvVectorSum) {
+    const bool pg = db.Kind() == DbKind::Postgres;
+    const std::string m = wbvVectorSum ? "points_magnitude_vs" : "points_magnitude";
+    const std::string av = pg ? "CASE mtype WHEN 1 THEN CAST(? AS DOUBLE PRECISION) ELSE CAST(? AS DOUBLE PRECISION) END"
+                              : "CASE mtype WHEN 1 THEN ? ELSE ? END";
+    const std::string eight = pg ? "CAST(8 AS DOUBLE PRECISION)" : "8.0";
+    const std::string hundred = pg ? "CAST(100 AS DOUBLE PRECISION)" : "100.0";
+    const std::string p = "((" + m + " / " + av + ") * (" + m + " / " + av + ") * (exposure_h / " + eight + ") * " +
+                          hundred + ")";
+    // Whole points, held below 2^32 so that no total can overflow. Within the sure range p is
+    // finite: nothing can overflow, underflow or divide by zero.
+    const std::string whole =
+        pg ? "CAST(LEAST(floor(" + p + "), 4294967296) AS BIGINT)" : "MIN(CAST(" + p + " AS INTEGER), 4294967296)";
+    return "SUM(CASE WHEN figure_unusual <> 0 THEN 4294967296 WHEN " + m +
+           " > 0 AND exposure_h > 0 THEN (CASE WHEN include_flag = 'Y' THEN " + whole + " + 1 WHEN " + p +
+           " >= 2147483647 THEN 4294967296 ELSE 0 END) ELSE 0 END)";
+}
+
+// The action value as the database is given it: PostgreSQL reads the shortest exact text.
+DbValue ActionValue(const Database& db, double v) {
+    if (db.Kind() == DbKind::Sqlite) return v;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return std::string(buf);
+}
+
+std::vector<WorkerDay> WorkerDaysOfRecords(Database& db, const RegisterFilter& filter, const FigureRules& rules) {
+    auto records = LoadFigureRows(db, filter);
+    return WorkerDays(records, rules);
+}
+
+}  // namespace
+
+std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter, const FigureRules& rules) {
+    const double havAction = rules.limits[0].Action, wbvAction = rules.limits[1].Action;
+    if (!(havAction > 0 && WithinSureRange(havAction) && wbvAction > 0 && WithinSureRange(wbvAction)))
+        return WorkerDaysOfRecords(db, filter, rules);
+
+    // Each action value stands four times in the statement (PointsSql), ahead of the filter's values.
+    std::vector<DbValue> values;
+    for (int i = 0; i < 4; ++i) {
+        values.push_back(ActionValue(db, havAction));
+        values.push_back(ActionValue(db, wbvAction));
+    }
+    const std::string sql = "SELECT employee, day, mtype, COUNT(*), SUM(a8_square), SUM(vdv_fourth), " +
+                            PointsSql(db, rules.wbvVectorSum) + " FROM register_measurements" +
+                            FilterClause(filter, values) + " GROUP BY day, employee, mtype";
+    std::vector<TypeTotals> totals;
+    {
+        const auto rows = db.Query(sql, values);
+        totals.reserve(rows.size());
+        for (const DbRow& r : rows) {
+            TypeTotals t;
+            t.employee = DbText(r[0]), t.day = DbText(r[1]), t.type = DbInt(r[2]), t.records = DbInt(r[3]);
+            t.a8Squares = DbDouble(r[4]), t.vdvFourths = DbDouble(r[5]), t.points = DbDouble(r[6]);
+            totals.push_back(std::move(t));
+        }
+    }
+    std::sort(totals.begin(), totals.end(), [](const TypeTotals& a, const TypeTotals& b) {
+        return a.employee != b.employee ? a.employee < b.employee : a.day != b.day ? a.day < b.day : a.type < b.type;
+    });
+    // Records without an employee and an employee named as they are shown would be one day.
+    bool unnamed = false, namedAsUnnamed = false;
+    for (const auto& t : totals) {
+        unnamed = unnamed || t.employee.empty();
+        namedAsUnnamed = namedAsUnnamed || t.employee == kNoEmployee;
+    }
+    if (unnamed && namedAsUnnamed) return WorkerDaysOfRecords(db, filter, rules);
+
+    std::vector<WorkerDay> days;
+    for (std::size_t i = 0; i < totals.size();) {
+        const std::string employee = totals[i].employee, day = totals[i].day;
+        WorkerDay d;
+        d.employee = EmployeeLabel(employee);
+        d.day = day;
+        bool exact = true;
+        for (; i < totals.size() && totals[i].employee == employee && totals[i].day == day; ++i) {
+            const TypeTotals& t = totals[i];
+            d.records += static_cast<int>(t.records);
+            if (t.type != kTypeHAV && t.type != kTypeWBV) continue;
+            if (!(t.points <= std::numeric_limits<int32_t>::max())) exact = false;
+            GroupTotalSums sums;
+            sums.SumA8Squares = t.a8Squares;
+            sums.SumShiftVdvFourth = t.vdvFourths;
+            sums.TotalPoints = exact ? static_cast<int32_t>(t.points) : 0;
+            if (t.type == kTypeHAV) {
+                d.havPoints = sums.TotalPoints, d.havA8 = sums.TotalA8();
+            } else {
+                d.wbvPoints = sums.TotalPoints, d.wbvA8 = sums.TotalA8(), d.vdv = sums.TotalVDV();
+            }
+        }
+        if (!exact) {
+            RegisterFilter one = filter;
+            one.from = one.to = day;
+            one.employee = employee;
+            one.exactEmployee = true;
+            auto again = WorkerDaysOfRecords(db, one, rules);
+            if (again.empty()) continue;  // moved to another employee by an import meanwhile
+            d = std::move(again.front());
+        }
         d.level = LevelOf(d, rules.limits);
         days.push_back(std::move(d));
     }

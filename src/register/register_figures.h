@@ -50,6 +50,12 @@ struct WorkerDay {
 
 std::vector<WorkerDay> WorkerDays(std::vector<StoredMeasurement>& records, const FigureRules& rules);
 
+// The worker days of the filter, equal to WorkerDays of its records, totalled by the database from
+// the stored figures; a day whose figures it cannot total as the program does (a figure that fails,
+// a value out of the sure range, points beyond range) is totalled from its records. Ordered by
+// employee and day (bytewise). Throws DatabaseError.
+std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter, const FigureRules& rules);
+
 struct ToolFigures {
     std::string tool;  // "" for records without one
     int type = 0;      // 1 hand-arm, 2 whole-body

@@ -13,6 +13,7 @@
 #include "files/data_file_io.h"
 #include "model/folder.h"
 #include "register/register_schema.h"
+#include "register/register_stored_figures.h"
 #include "model/text_trim.h"
 
 namespace jx {
@@ -22,7 +23,11 @@ namespace {
 // every placeholder by name at each bind, so its cost grows with the square of a statement's size.
 std::size_t LookupChunk(const Database& db) { return db.Kind() == DbKind::Postgres ? 500 : 64; }
 std::size_t InsertChunk(const Database& db) { return db.Kind() == DbKind::Postgres ? 250 : 12; }
-constexpr std::size_t kBatchRows = 5000;
+// Rows per transaction. A batch dirties index pages all over a large register and each is written
+// (to the WAL, then the file) once per commit, so larger batches write far less per row; 20,000
+// rows hold some 15 MB, whatever the number of files.
+constexpr std::size_t kBatchRows = 20000;
+constexpr int kAnalyzeAfterRows = 10000;
 constexpr int kAttempts = 25;
 
 std::string NowUtc() {
@@ -49,6 +54,13 @@ struct Pending {
     StoredMeasurement* row;
     std::string ident, hash;
 };
+
+// The row's own columns, then its stored figures (made only for rows that are written).
+void AppendRowValues(const Pending& p, std::vector<DbValue>& values) {
+    AppendStoredValues(*p.row, values);
+    values[values.size() - 4] = p.hash;
+    AppendFigureValues(FiguresOf(*p.row), values);
+}
 
 }  // namespace
 
@@ -212,18 +224,18 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                 // Another importer may add the same rows meanwhile: what it added first is
                 // compared like a known row.
                 std::vector<const Pending*> raced;
-                const std::string rowPlaceholders = Placeholders(static_cast<std::size_t>(StoredColumnCount()));
+                const std::size_t columns = static_cast<std::size_t>(StoredColumnCount() + FigureColumnCount());
+                const std::string rowPlaceholders = Placeholders(columns);
                 const std::size_t chunk = InsertChunk(db_);
                 for (std::size_t at = 0; at < fresh.size(); at += chunk) {
                     const std::size_t n = std::min(chunk, fresh.size() - at);
-                    std::string sql = "INSERT INTO register_measurements (" + StoredColumns() + ") VALUES ";
+                    std::string sql = "INSERT INTO register_measurements (" + StoredColumns() + ", " +
+                                      FigureColumns() + ") VALUES ";
                     std::vector<DbValue> values;
-                    values.reserve(n * static_cast<std::size_t>(StoredColumnCount()));
+                    values.reserve(n * columns);
                     for (std::size_t i = 0; i < n; ++i) {
                         sql += i ? "," + rowPlaceholders : rowPlaceholders;
-                        const Pending& p = *fresh[at + i];
-                        AppendStoredValues(*p.row, values);
-                        values[values.size() - 4] = p.hash;
+                        AppendRowValues(*fresh[at + i], values);
                     }
                     sql += " ON CONFLICT (ident) DO NOTHING RETURNING ident";
                     std::map<std::string, bool> inserted;
@@ -242,8 +254,7 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                 }
                 for (const Pending* p : changed) {
                     std::vector<DbValue> values;
-                    AppendStoredValues(*p->row, values);
-                    values[values.size() - 4] = p->hash;
+                    AppendRowValues(*p, values);
                     values.push_back(p->ident);
                     values.erase(values.begin());
                     db_.Execute(
@@ -253,7 +264,8 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                         "rms_y = ?, rms_z = ?, vdv_x = ?, vdv_y = ?, vdv_z = ?, vector_sum = ?, dominant_axis = ?, "
                         "vdv_dominant_axis = ?, employee = ?, tool = ?, location = ?, note = ?, file_path = ?, "
                         "folder_name = ?, group_name = ?, record_number = ?, row_hash = ?, file_hash = ?, "
-                        "imported_at = ?, imported_by = ? WHERE ident = ?",
+                        "imported_at = ?, imported_by = ?, a8_square = ?, vdv_fourth = ?, points_magnitude = ?, "
+                        "points_magnitude_vs = ?, exposure_h = ?, figure_unusual = ? WHERE ident = ?",
                         values);
                     ++updated;
                 }
@@ -280,6 +292,18 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
 }
 
 namespace {
+
+// After a large import PostgreSQL learns the register's new size and marks the new pages visible to
+// all, as its autovacuum would a while later, so the day totals read the covering index alone from
+// the start (SQLite's plans need neither). No reason to fail an import that is done: for a user
+// who may add rows but not vacuum the table, the server's autovacuum does it.
+void RefreshStatistics(Database& db, const ImportSummary& summary) {
+    if (db.Kind() != DbKind::Postgres || summary.added < kAnalyzeAfterRows || !summary.databaseError.empty()) return;
+    try {
+        db.Execute("VACUUM (ANALYZE) register_measurements", {});
+    } catch (const DatabaseError&) {
+    }
+}
 
 // Reads (or takes) one file after another and writes them in transactions of bounded size, so
 // memory stays flat however many files there are.
@@ -315,6 +339,7 @@ ImportSummary ImportInBatches(Database& db, int total, const std::string& who,
         if (rows >= kBatchRows && !flush()) return summary;
     }
     if (flush() && progress) progress(total, total, "");
+    RefreshStatistics(db, summary);
     return summary;
 }
 

@@ -3,6 +3,9 @@
 #include <functional>
 #include <vector>
 
+#include "register/register_record.h"
+#include "register/register_stored_figures.h"
+
 namespace jx {
 namespace {
 
@@ -41,9 +44,41 @@ void CreateQueryIndexes(Database& db) {
     db.Execute("CREATE INDEX register_by_tool ON register_measurements (tool, day)", {});
 }
 
+// The figures a worker day adds up (register_stored_figures.h), made for the rows already there. A
+// covering index in day order lets the database total a range of days from it alone; the tool
+// filters match anywhere in a name, which no index serves, so the tool index goes.
+void AddStoredFigures(Database& db) {
+    for (const char* column : {"a8_square DOUBLE PRECISION", "vdv_fourth DOUBLE PRECISION",
+                               "points_magnitude DOUBLE PRECISION", "points_magnitude_vs DOUBLE PRECISION",
+                               "exposure_h DOUBLE PRECISION", "figure_unusual INTEGER"})
+        db.Execute(std::string("ALTER TABLE register_measurements ADD COLUMN ") + column + " NOT NULL DEFAULT 0", {});
+    const std::string update = "UPDATE register_measurements SET a8_square = ?, vdv_fourth = ?, points_magnitude = ?, "
+                               "points_magnitude_vs = ?, exposure_h = ?, figure_unusual = ? WHERE id = ?";
+    for (int64_t last = 0;;) {
+        const auto rows = db.Query("SELECT id, " + StoredColumns() +
+                                       " FROM register_measurements WHERE id > ? ORDER BY id LIMIT 1000",
+                                   {last});
+        if (rows.empty()) break;
+        for (const DbRow& r : rows) {
+            last = DbInt(r[0]);
+            std::vector<DbValue> values;
+            values.reserve(static_cast<std::size_t>(FigureColumnCount()) + 1);
+            AppendFigureValues(FiguresOf(ReadStored(r, 1)), values);
+            values.emplace_back(last);
+            db.Execute(update, values);
+        }
+    }
+    db.Execute("DROP INDEX register_by_tool", {});
+    db.Execute("DROP INDEX register_by_day", {});
+    db.Execute("CREATE INDEX register_day_figures ON register_measurements (day, employee, mtype, include_flag, " +
+                   FigureColumns() + ")",
+               {});
+}
+
 // Step n moves version n - 1 to n.
 const std::vector<std::function<void(Database&)>>& Steps() {
-    static const std::vector<std::function<void(Database&)>> steps = {CreateMeasurements, CreateQueryIndexes};
+    static const std::vector<std::function<void(Database&)>> steps = {CreateMeasurements, CreateQueryIndexes,
+                                                                      AddStoredFigures};
     return steps;
 }
 

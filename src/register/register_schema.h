@@ -7,7 +7,7 @@
 
 namespace jx {
 
-inline constexpr int kRegisterSchemaVersion = 2;
+inline constexpr int kRegisterSchemaVersion = 3;
 
 struct SchemaResult {
     bool ok = false;

@@ -18,6 +18,7 @@
 #include "register/register_figures.h"
 #include "register/register_import.h"
 #include "register/register_schema.h"
+#include "register/register_stored_figures.h"
 #include "register/register_tables.h"
 #include "support/comma_locale.h"
 #include "support/survey_files.h"
@@ -78,9 +79,25 @@ protected:
     }
     ImportSummary Import(const std::vector<std::string>& paths) { return ImportDataFiles(*db_, paths, "tester"); }
     int64_t Count() { return DbInt(db_->Query("SELECT COUNT(*) FROM register_measurements", {}).at(0).at(0)); }
+    // The database's totals, checked against the totals of the records themselves.
     std::vector<WorkerDay> Days(RegisterFilter filter = {}) {
         auto records = LoadFigureRows(*db_, filter);
-        return WorkerDays(records, rules_);
+        const auto byRecords = WorkerDays(records, rules_);
+        const auto days = LoadWorkerDays(*db_, filter, rules_);
+        EXPECT_EQ(days.size(), byRecords.size());
+        for (std::size_t i = 0; i < std::min(days.size(), byRecords.size()); ++i) {
+            const WorkerDay &a = days[i], &b = byRecords[i];
+            EXPECT_EQ(a.employee + " " + a.day, b.employee + " " + b.day);
+            EXPECT_EQ(a.records, b.records);
+            EXPECT_EQ(a.unrated, b.unrated);
+            EXPECT_EQ(a.havPoints, b.havPoints);
+            EXPECT_EQ(a.wbvPoints, b.wbvPoints);
+            EXPECT_EQ(a.havA8, b.havA8);
+            EXPECT_EQ(a.wbvA8, b.wbvA8);
+            EXPECT_EQ(a.vdv, b.vdv);
+            EXPECT_EQ(a.level, b.level);
+        }
+        return days;
     }
 
     fs::path folder_;
@@ -92,22 +109,46 @@ protected:
 };
 
 TEST_P(RegisterTest, SchemaIsCreatedMigratedForwardAndANewerOneIsRefused) {
-    // An older register keeps its rows when moved forward.
-    ASSERT_TRUE(EnsureRegisterSchema(*db_, 1).ok);
-    EXPECT_EQ(StoredSchemaVersion(*db_), 1);
-    std::vector<PreparedFile> files = {PrepareFolders("a.cd5", "", {SurveyFolder({SurveyRecord{}}).get()})};
-    ImportSummary s;
-    ASSERT_TRUE(RegisterImporter(*db_, "t").Write(files, s)) << s.databaseError;
+    // An older register keeps its rows when moved forward, and gains their stored figures.
+    ASSERT_TRUE(EnsureRegisterSchema(*db_, 2).ok);
+    EXPECT_EQ(StoredSchemaVersion(*db_), 2);
+    const PreparedFile old = PrepareFolders(
+        "a.cd5", "", {SurveyFolder({{.x = 3.1, .y = 0.4, .z = 2.2}, {.type = 2, .record = "W", .vdv = 7}}).get()});
+    for (const StoredMeasurement& row : old.rows) {
+        std::vector<DbValue> values;
+        AppendStoredValues(row, values);
+        values[values.size() - 4] = row.RowHash();
+        std::string placeholders = "?";
+        for (int c = 1; c < StoredColumnCount(); ++c) placeholders += ",?";
+        db_->Execute("INSERT INTO register_measurements (" + StoredColumns() + ") VALUES (" + placeholders + ")",
+                     values);
+    }
     const SchemaResult moved = EnsureRegisterSchema(*db_);
     EXPECT_TRUE(moved.ok) << moved.message;
-    EXPECT_EQ(moved.version, 1);
+    EXPECT_EQ(moved.version, 2);
     EXPECT_EQ(StoredSchemaVersion(*db_), kRegisterSchemaVersion);
-    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(Count(), 2);
+    // Doubles come back from the database bit for bit.
+    const auto stored = db_->Query("SELECT " + FigureColumns() + " FROM register_measurements ORDER BY mtype", {});
+    ASSERT_EQ(stored.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::vector<DbValue> expected;
+        AppendFigureValues(FiguresOf(old.rows[i]), expected);
+        for (std::size_t c = 0; c < expected.size(); ++c) {
+            if (std::holds_alternative<double>(expected[c]))
+                EXPECT_EQ(DbDouble(stored[i][c]), std::get<double>(expected[c])) << "row " << i << " column " << c;
+            else
+                EXPECT_EQ(DbInt(stored[i][c]), std::get<int64_t>(expected[c])) << "row " << i << " column " << c;
+        }
+    }
+    EXPECT_EQ(Days().size(), 1u);
+    const ImportSummary again = Import({File("a.cd5", {{.x = 3.1, .y = 0.4, .z = 2.2}, {.type = 2, .record = "W", .vdv = 7}})});
+    EXPECT_EQ(again.added, 0) << ImportSummaryText(again);
 
     db_->Execute("UPDATE register_schema SET version = ?", {int64_t{kRegisterSchemaVersion + 1}});
     const ImportSummary refused = Import({File("b.cd5", {SurveyRecord{.record = "R2"}})});
     EXPECT_NE(refused.databaseError.find("newer than this program knows"), std::string::npos) << refused.databaseError;
-    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(Count(), 2);
 }
 
 TEST_P(RegisterTest, ImportingAgainNeverDuplicatesAndCountsWhatChanged) {
@@ -201,6 +242,49 @@ TEST_P(RegisterTest, AWorkerDayTotalsAsTheCalculatorTotalsAGroup) {
     // A stricter action value as the query runs changes the figures, not the register.
     rules_.limits[0].Action = 1.25;
     EXPECT_EQ(*Days({.from = "2026-03-02", .to = "2026-03-02", .employee = "Ann"})[0].havPoints, 400 + 186 + 68);
+}
+
+// The database's totals of a day equal the records' own (Days() compares them) with either
+// "WBV_ExpPoints", with whole-body doses, and where the database cannot be trusted with a day: a
+// figure that fails, a value beyond the sure range, points out of range under a tiny action value.
+TEST_P(RegisterTest, TheDatabaseTotalsEqualTheRecordsTotalsAlsoWhereItHandsADayBack) {
+    Import({File("mixed.cd5", {
+                                  {.record = "H1", .x = 2.7, .y = 1.9, .z = 0.3, .expHours = 3, .expMinutes = 17},
+                                  {.record = "H2", .hour = 11, .x = 0.01, .y = 0.02, .z = 0.005},
+                                  {.type = 2, .record = "W1", .x = 0.3, .y = 0.9, .z = 0.7, .expHours = 7, .vdv = 9.5},
+                                  {.type = 2, .record = "W2", .hour = 12, .x = 0.6, .y = 0.2, .z = 0.5, .include = "N", .vdv = 4},
+                                  {.employee = "Bo", .record = "B1", .day = 3, .x = 2e31, .y = 0, .z = 0},
+                                  {.employee = "Cy", .record = "C1", .day = 4, .x = 0.4, .y = 0.3, .z = 0, .expHours = 4},
+                                  {.employee = "Cy", .record = "C2", .day = 4, .hour = 10, .x = 400, .include = "N"},
+                                  {.employee = "Di", .record = "D1", .day = 5, .x = 0.4, .y = 0.3, .z = 0, .expHours = 4},
+                                  {.employee = "Di", .record = "D2", .day = 5, .hour = 10, .x = 0.4, .y = 0.3, .z = 0, .expHours = 4},
+                                  {.employee = "Ed", .record = "E1", .day = 6, .x = 0.4, .y = 0.3, .z = 0, .expHours = 4},
+                              })});
+    for (bool vectorSum : {false, true}) {
+        rules_.wbvVectorSum = vectorSum;
+        const auto days = Days();
+        ASSERT_EQ(days.size(), 5u);
+        EXPECT_EQ(days[0].employee, "Ann");
+        ASSERT_TRUE(days[0].vdv);
+        EXPECT_EQ(days[1].employee, "Bo");
+        EXPECT_EQ(days[1].unrated, 1);  // its A(8) is no number the program can make
+    }
+    // Points at the edge of their range: Cy's excluded record is unrated, Di's second record takes
+    // the day's total beyond it, Ed's one record is just within it.
+    rules_.limits[0].Action = 0.0001;
+    const auto tight = Days({.employee = "Cy"});
+    ASSERT_EQ(tight.size(), 1u);
+    EXPECT_EQ(tight[0].unrated, 1);
+    const auto di = Days({.employee = "Di"});
+    ASSERT_EQ(di.size(), 1u);
+    EXPECT_EQ(di[0].unrated, 1);
+    const auto ed = Days({.employee = "Ed"});
+    ASSERT_EQ(ed.size(), 1u);
+    EXPECT_EQ(ed[0].unrated, 0);
+    EXPECT_GT(*ed[0].havPoints, 1'000'000'000);
+    // An action value beyond the sure range: every day is totalled from its records.
+    rules_.limits[0].Action = 1e-40;
+    EXPECT_EQ(Days().size(), 5u);
 }
 
 TEST_P(RegisterTest, ToolFiguresAndExceedances) {

@@ -1,0 +1,51 @@
+#include "register/register_stored_figures.h"
+
+#include <cmath>
+#include <exception>
+
+#include "analysis/exposure_calculations.h"
+#include "model/codes.h"
+
+namespace jx {
+
+bool WithinSureRange(double v) {
+    // Zero, or far from overflow and underflow in the points formula (whose action value is held
+    // to the same range), so that no step of it can fail in the database where it would not here.
+    return v == 0 || (v >= 1e-30 && v <= 1e30);
+}
+
+StoredFigures FiguresOf(const StoredMeasurement& row) {
+    StoredFigures f;
+    if (row.type != kTypeHAV && row.type != kTypeWBV) return f;
+    const auto rec = RestoreMeasurement(row);
+    GroupTotalSums sums;
+    try {
+        AddPartialA8(sums, *rec);
+        if (row.type == kTypeWBV) AddShiftVdv(sums, *rec);
+        f.pointsMagnitude = PointsMagnitude(false, *rec);
+        f.pointsMagnitudeVs = PointsMagnitude(true, *rec);
+        f.exposureHours = ExposureHours(*rec);
+    } catch (const std::exception&) {
+        f.unusual = 1;
+    }
+    f.a8Square = sums.SumA8Squares;
+    f.vdvFourth = sums.SumShiftVdvFourth;
+    if (!WithinSureRange(f.pointsMagnitude) || !WithinSureRange(f.pointsMagnitudeVs) ||
+        !WithinSureRange(f.exposureHours))
+        f.unusual = 1;
+    return f;
+}
+
+const std::string& FigureColumns() {
+    static const std::string columns =
+        "a8_square, vdv_fourth, points_magnitude, points_magnitude_vs, exposure_h, figure_unusual";
+    return columns;
+}
+
+int FigureColumnCount() { return 6; }
+
+void AppendFigureValues(const StoredFigures& f, std::vector<DbValue>& v) {
+    v.insert(v.end(), {f.a8Square, f.vdvFourth, f.pointsMagnitude, f.pointsMagnitudeVs, f.exposureHours, f.unusual});
+}
+
+}  // namespace jx
