@@ -106,13 +106,22 @@ void QtSerialPort::ClearOutBuffer() {
     port_.clear(QSerialPort::Output);
 }
 
+void QtSerialPort::ClearBuffers() {
+    if (!port_.isOpen()) throw SerialPortError(kErrNotOpen, "The device is not open");
+    drained_ += port_.readAll().size();
+    port_.clear(QSerialPort::AllDirections);
+    seen_ = drained_;
+}
+
+// A lost line is not asked about first: writing to it fails, and only then is it told from other faults.
 void QtSerialPort::Output(std::string_view bytes) {
-    CheckLine();
-    if (port_.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-        throw SerialPortError(kErrWrite, Text(port_.errorString()));
-    port_.flush();
-    if (port_.bytesToWrite() > 0 && !port_.waitForBytesWritten(1000))
-        throw SerialPortError(kErrWrite, Text(port_.errorString()));
+    if (!port_.isOpen()) throw SerialPortError(kErrNotOpen, "The device is not open");
+    if (port_.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size())) {
+        port_.flush();
+        if (port_.bytesToWrite() == 0 || port_.waitForBytesWritten(1000)) return;
+    }
+    if (LineLost()) throw SerialPortError(kErrRead, "The line was closed");
+    throw SerialPortError(kErrWrite, Text(port_.errorString()));
 }
 
 std::string QtSerialPort::Input() {
@@ -179,6 +188,11 @@ bool QtSerialPort::WaitForBytes(int maxWaitMs) {
         while (ready < 0 && errno == EINTR);
         if (ready <= 0) return false;
         if (!(p.revents & POLLIN)) return false;  // a hang-up: the next read finds the line lost
+        // Everything seen was taken, so these bytes are new; how many is the read's business.
+        if (seen_ == drained_) {
+            seen_ = drained_ + 1;
+            return true;
+        }
         if (const qint64 received = drained_ + KernelPending(); received > seen_) {
             seen_ = received;
             return true;
