@@ -131,15 +131,14 @@ std::string QtSerialPort::Input() {
     const QByteArray queued = port_.readAll();
     std::string data(queued.constData(), static_cast<std::size_t>(queued.size()));
 #ifdef Q_OS_UNIX
-    // Until a read leaves room: the line then held no more.
-    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    // Until a read leaves room: the line then held no more. The piece is reused, so a short reply
+    // costs neither a large allocation nor clearing one.
+    if (piece_.empty()) piece_.resize(std::size_t{1} << 16);
     for (;;) {
-        const std::size_t at = data.size();
-        data.resize(at + kPiece);
-        const ssize_t n = ::read(static_cast<int>(port_.handle()), data.data() + at, kPiece);
-        data.resize(at + static_cast<std::size_t>(n > 0 ? n : 0));
+        const ssize_t n = ::read(static_cast<int>(port_.handle()), piece_.data(), piece_.size());
+        if (n > 0) data.append(piece_.data(), static_cast<std::size_t>(n));
         if (n < 0 && errno == EINTR) continue;
-        if (n < static_cast<ssize_t>(kPiece)) break;
+        if (n < static_cast<ssize_t>(piece_.size())) break;
     }
 #endif
     if (data.empty() && LineLost()) throw SerialPortError(kErrRead, "The line was closed");

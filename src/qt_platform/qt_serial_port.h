@@ -50,6 +50,8 @@ private:
     // least that many: a wake-up after everything seen was taken counts one byte, not all of them).
     qint64 drained_ = 0;
     qint64 seen_ = 0;
+    // Where the line is read into before the bytes join a reply.
+    std::vector<char> piece_;
     // Qt 6 reports none of the line events of the event table; the handler is kept for the interface.
     std::function<void(int)> handler_;
 };
