@@ -47,7 +47,10 @@ void ProgressModel::ShowBar(int32_t total) {
 void ProgressModel::UpdateProgress(int32_t done) {
     if (!barVisible_) return;
     // An empty log has nothing to show; keep the bar at zero rather than divide by zero.
-    barValue_ = total_ > 0 ? static_cast<int>(static_cast<int64_t>(done) * 100 / total_) : 0;
+    const int value = total_ > 0 ? static_cast<int>(static_cast<int64_t>(done) * 100 / total_) : 0;
+    // A reply comes every fraction of a millisecond; the bar moves a hundred times a log.
+    if (value == barValue_) return;
+    barValue_ = value;
     Changed();
 }
 

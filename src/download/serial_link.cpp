@@ -30,8 +30,7 @@ std::string SendAndWait(SerialLink& link, SerialPort::InputMode mode, std::strin
     try {
         SerialPort& comm = link.Comm;
         comm.SetInputMode(mode);
-        comm.ClearInBuffer();
-        comm.ClearOutBuffer();
+        comm.ClearBuffers();
         if (oneCharAtATime) {
             for (std::size_t i = 0; i < command.size(); ++i) comm.Output(command.substr(i, 1));
         } else {
@@ -108,8 +107,7 @@ std::string GetUsbInfo(SerialLink& link) {
     try {
         for (bool retried = false;; retried = true) {
             comm.SetInputMode(SerialPort::InputMode::Text);
-            comm.ClearInBuffer();
-            comm.ClearOutBuffer();
+            comm.ClearBuffers();
             comm.Output(MakeFrame(kCmdIdentify));
             // A 16-byte identity is only known to be complete after the line has been quiet.
             int64_t lastChange = link.clock.nowMs();

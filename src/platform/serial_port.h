@@ -46,6 +46,11 @@ public:
     virtual int InBufferCount() = 0;
     virtual void ClearInBuffer() = 0;
     virtual void ClearOutBuffer() = 0;
+    // Both, as every exchange starts; an adapter may ask the line once for the two.
+    virtual void ClearBuffers() {
+        ClearInBuffer();
+        ClearOutBuffer();
+    }
     virtual void Output(std::string_view bytes) = 0;
     // Reads and removes everything waiting.
     virtual std::string Input() = 0;

@@ -106,13 +106,22 @@ void QtSerialPort::ClearOutBuffer() {
     port_.clear(QSerialPort::Output);
 }
 
+void QtSerialPort::ClearBuffers() {
+    if (!port_.isOpen()) throw SerialPortError(kErrNotOpen, "The device is not open");
+    drained_ += port_.readAll().size();
+    port_.clear(QSerialPort::AllDirections);
+    seen_ = drained_;
+}
+
+// A lost line is not asked about first: writing to it fails, and only then is it told from other faults.
 void QtSerialPort::Output(std::string_view bytes) {
-    CheckLine();
-    if (port_.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-        throw SerialPortError(kErrWrite, Text(port_.errorString()));
-    port_.flush();
-    if (port_.bytesToWrite() > 0 && !port_.waitForBytesWritten(1000))
-        throw SerialPortError(kErrWrite, Text(port_.errorString()));
+    if (!port_.isOpen()) throw SerialPortError(kErrNotOpen, "The device is not open");
+    if (port_.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size())) {
+        port_.flush();
+        if (port_.bytesToWrite() == 0 || port_.waitForBytesWritten(1000)) return;
+    }
+    if (LineLost()) throw SerialPortError(kErrRead, "The line was closed");
+    throw SerialPortError(kErrWrite, Text(port_.errorString()));
 }
 
 std::string QtSerialPort::Input() {
@@ -122,15 +131,14 @@ std::string QtSerialPort::Input() {
     const QByteArray queued = port_.readAll();
     std::string data(queued.constData(), static_cast<std::size_t>(queued.size()));
 #ifdef Q_OS_UNIX
-    // Until a read leaves room: the line then held no more.
-    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    // Until a read leaves room: the line then held no more. The piece is reused, so a short reply
+    // costs neither a large allocation nor clearing one.
+    if (piece_.empty()) piece_.resize(std::size_t{1} << 16);
     for (;;) {
-        const std::size_t at = data.size();
-        data.resize(at + kPiece);
-        const ssize_t n = ::read(static_cast<int>(port_.handle()), data.data() + at, kPiece);
-        data.resize(at + static_cast<std::size_t>(n > 0 ? n : 0));
+        const ssize_t n = ::read(static_cast<int>(port_.handle()), piece_.data(), piece_.size());
+        if (n > 0) data.append(piece_.data(), static_cast<std::size_t>(n));
         if (n < 0 && errno == EINTR) continue;
-        if (n < static_cast<ssize_t>(kPiece)) break;
+        if (n < static_cast<ssize_t>(piece_.size())) break;
     }
 #endif
     if (data.empty() && LineLost()) throw SerialPortError(kErrRead, "The line was closed");
@@ -179,6 +187,11 @@ bool QtSerialPort::WaitForBytes(int maxWaitMs) {
         while (ready < 0 && errno == EINTR);
         if (ready <= 0) return false;
         if (!(p.revents & POLLIN)) return false;  // a hang-up: the next read finds the line lost
+        // Everything seen was taken, so these bytes are new; how many is the read's business.
+        if (seen_ == drained_) {
+            seen_ = drained_ + 1;
+            return true;
+        }
         if (const qint64 received = drained_ + KernelPending(); received > seen_) {
             seen_ = received;
             return true;

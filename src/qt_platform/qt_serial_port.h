@@ -25,6 +25,7 @@ public:
     int InBufferCount() override;
     void ClearInBuffer() override;
     void ClearOutBuffer() override;
+    void ClearBuffers() override;
     void Output(std::string_view bytes) override;
     std::string Input() override;
     void SetSettings(const std::string& settings) override;
@@ -45,9 +46,12 @@ private:
     PortTable table_;
     int16_t number_ = 1;
     InputMode mode_ = InputMode::Text;
-    // Bytes ever taken out of the buffer, and bytes ever received as last seen by WaitForBytes.
+    // Bytes ever taken out of the buffer, and bytes ever received as last seen by WaitForBytes (at
+    // least that many: a wake-up after everything seen was taken counts one byte, not all of them).
     qint64 drained_ = 0;
     qint64 seen_ = 0;
+    // Where the line is read into before the bytes join a reply.
+    std::vector<char> piece_;
     // Qt 6 reports none of the line events of the event table; the handler is kept for the interface.
     std::function<void(int)> handler_;
 };

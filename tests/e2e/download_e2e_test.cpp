@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,28 @@ TEST(QtSerialAdapter, TalksToTheSimulatorOnAPty) {
     EXPECT_EQ(header.size(), 160u);
     port.SetPortOpen(false);
     EXPECT_EQ(SendCommand(link, MakeFrame(kCmdLogCount), 8), "ERROR - 8012: The device is not open");
+}
+
+// The meter goes away between two exchanges: the next one, reply awaited or not, says the line was closed.
+TEST(QtSerialAdapter, LineGoneBetweenExchangesIsReportedAsClosed) {
+    int argc = 1;
+    char name[] = "e2e";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    for (const int32_t expected : {8, 0}) {
+        std::optional<sim::MeterSimProcess> sim(std::in_place, METER_SIM_PATH, Example("a8_meter.txt"));
+        QtSerialPort port(PortTable{sim->device()});
+        QtEventPump pump(&port);
+        DownloadState state;
+        SerialLink link{port, pump, pump, state};
+        std::string message;
+        ASSERT_TRUE(FindInstrument(link, 1, message)) << message;
+        ASSERT_EQ(SendCommand(link, MakeFrame(kCmdLogCount), 8).size(), 8u);
+        sim.reset();
+        EXPECT_EQ(SendCommand(link, MakeFrame(kCmdLogCount), expected), "ERROR - 8020: The line was closed")
+            << expected;
+        EXPECT_LT(pump.nowMs(), 2000) << expected;
+    }
 }
 
 }  // namespace
