@@ -1,4 +1,5 @@
-// The reference of bench/window_ready.sh: an empty Qt main window, titled so the script finds it.
+// The reference of bench/window_ready.sh: an empty Qt main window, titled so the script finds it;
+// with --maximized it opens maximized, as Jentrix does, so that both paint as many pixels.
 #include <QApplication>
 #include <QMainWindow>
 
@@ -7,6 +8,7 @@ int main(int argc, char** argv) {
     QMainWindow window;
     window.setWindowTitle("Empty reference window");
     window.resize(1024, 700);
-    window.show();
+    if (QApplication::arguments().contains("--maximized")) window.showMaximized();
+    else window.show();
     return app.exec();
 }
