@@ -175,34 +175,39 @@ std::vector<WorkerDay> WorkerDaysOfRecords(Database& db, const RegisterFilter& f
 
 }  // namespace
 
-std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter, const FigureRules& rules) {
+std::optional<DbStatement> WorkerDaysStatement(const Database& db, const RegisterFilter& filter,
+                                               const FigureRules& rules) {
     const double havAction = rules.limits[0].Action, wbvAction = rules.limits[1].Action;
     if (!(havAction > 0 && WithinSureRange(havAction) && wbvAction > 0 && WithinSureRange(wbvAction)))
-        return WorkerDaysOfRecords(db, filter, rules);
-
+        return std::nullopt;
     // At the default action values each row's points are stored; other values rate every row here.
     static const ExposureLimitsTable defaults = DefaultExposureLimits();
-    std::vector<DbValue> values;
+    DbStatement s;
     std::string points;
     if (havAction == defaults[0].Action && wbvAction == defaults[1].Action) {
         points = rules.wbvVectorSum ? "SUM(points_default_vs)" : "SUM(points_default)";
     } else {
         // Each action value stands four times in the statement, ahead of the filter's values.
         for (int i = 0; i < 4; ++i) {
-            values.push_back(ActionValue(db, havAction));
-            values.push_back(ActionValue(db, wbvAction));
+            s.values.push_back(ActionValue(db, havAction));
+            s.values.push_back(ActionValue(db, wbvAction));
         }
         points = PointsSql(db, rules.wbvVectorSum);
     }
-    const std::string sql = "SELECT employee, day, mtype, COUNT(*), SUM(a8_square), SUM(vdv_fourth), " + points +
-                            " FROM register_measurements" + FilterClause(filter, values) +
-                            " GROUP BY day, employee, mtype";
+    s.sql = "SELECT employee, day, mtype, COUNT(*), SUM(a8_square), SUM(vdv_fourth), " + points +
+            " FROM register_measurements" + FilterClause(filter, s.values) + " GROUP BY day, employee, mtype";
+    return s;
+}
+
+std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter, const FigureRules& rules) {
+    const auto statement = WorkerDaysStatement(db, filter, rules);
+    if (!statement) return WorkerDaysOfRecords(db, filter, rules);
     // In employee, day and type order. Rows gathered per employee (there are few) keep the
     // database's order of days, usually already the one wanted, and are sorted only where not.
     std::vector<TypeTotals> totals;
     {
         std::unordered_map<std::string, std::vector<TypeTotals>> byEmployee;
-        const auto rows = db.Query(sql, values);
+        const auto rows = db.Query(statement->sql, statement->values);
         totals.reserve(rows.size());
         for (const DbRow& r : rows) {
             TypeTotals t;

@@ -85,8 +85,7 @@ void AddStoredFigures(Database& db) {
                {});
 }
 
-// Each row's points at the default action values (register_stored_figures.h), which the covering
-// index carries too. PostgreSQL adds up BIGINT as NUMERIC, slowly: there they are doubles, exact for
+// Each row's points at the default action values (register_stored_figures.h). PostgreSQL adds up BIGINT as NUMERIC, slowly: there they are doubles, exact for
 // whole numbers far beyond any sum of them.
 void AddPointsAtDefaults(Database& db) {
     const std::string type = db.Kind() == DbKind::Sqlite ? " INTEGER" : " DOUBLE PRECISION";
@@ -97,11 +96,9 @@ void AddPointsAtDefaults(Database& db) {
                 [](const StoredFigures& f, std::vector<DbValue>& values) {
                     values.insert(values.end(), {f.pointsAtDefaults, f.pointsAtDefaultsVs});
                 });
-    // The figures the common question reads come first: a row's later columns cost it more to reach.
-    db.Execute("DROP INDEX register_day_figures", {});
-    db.Execute("CREATE INDEX register_day_figures ON register_measurements (day, employee, mtype, a8_square, "
-               "vdv_fourth, points_default, points_default_vs, include_flag, points_magnitude, points_magnitude_vs, "
-               "exposure_h, figure_unusual)",
+    // The common question reads a narrower index of its own: fewer pages for the same days.
+    db.Execute("CREATE INDEX register_day_points ON register_measurements (day, employee, mtype, a8_square, "
+               "vdv_fourth, points_default, points_default_vs)",
                {});
 }
 

@@ -314,6 +314,29 @@ TEST_P(RegisterTest, TheDatabaseTotalsEqualTheRecordsTotalsAlsoWhereItHandsADayB
     EXPECT_EQ(Days().size(), 7u);
 }
 
+// A range of days is totalled from an index alone: at the default action values from the narrow
+// one with the stored points, at others from the one with what the points are made of.
+TEST_P(RegisterTest, WorkerDaysAreTotalledFromAnIndexAlone) {
+    if (GetParam() != Backend::Sqlite) GTEST_SKIP() << "the plan is SQLite's";
+    Import({File("a.cd5", {{.record = "H1"}, {.type = 2, .record = "W1", .vdv = 5}})});
+    const RegisterFilter year{.from = "2026-01-01", .to = "2026-12-31"};
+    for (const double havAction : {2.5, 1.25})
+        for (bool vectorSum : {false, true}) {
+            rules_.limits[0].Action = havAction;
+            rules_.wbvVectorSum = vectorSum;
+            const auto statement = WorkerDaysStatement(*db_, year, rules_);
+            ASSERT_TRUE(statement);
+            std::string plan;
+            for (const DbRow& r : db_->Query("EXPLAIN QUERY PLAN " + statement->sql, statement->values))
+                plan += DbText(r.back()) + "\n";
+            EXPECT_NE(plan.find(havAction == 2.5 ? "COVERING INDEX register_day_points "
+                                                 : "COVERING INDEX register_day_figures "),
+                      std::string::npos)
+                << plan;
+            EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+        }
+}
+
 TEST_P(RegisterTest, ToolFiguresAndExceedances) {
     std::vector<SurveyRecord> records;
     const double magnitudes[] = {2, 4, 4, 8};  // vector sums
