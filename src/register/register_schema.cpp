@@ -96,10 +96,21 @@ void AddPointsAtDefaults(Database& db) {
                 [](const StoredFigures& f, std::vector<DbValue>& values) {
                     values.insert(values.end(), {f.pointsAtDefaults, f.pointsAtDefaultsVs});
                 });
-    // The common question reads a narrower index of its own: fewer pages for the same days.
-    db.Execute("CREATE INDEX register_day_points ON register_measurements (day, employee, mtype, a8_square, "
-               "vdv_fourth, points_default, points_default_vs)",
-               {});
+    if (db.Kind() == DbKind::Sqlite) {
+        // SQLite reaches an index row's columns in order: the common question's come first.
+        db.Execute("DROP INDEX register_day_figures", {});
+        db.Execute("CREATE INDEX register_day_figures ON register_measurements (day, employee, mtype, a8_square, "
+                   "vdv_fourth, points_default, points_default_vs, include_flag, points_magnitude, "
+                   "points_magnitude_vs, exposure_h, figure_unusual)",
+                   {});
+    } else {
+        // PostgreSQL reads the wide index's pages through its buffers, more of them than its default
+        // buffers hold: the common question has a narrow index of its own. (SQLite would gain
+        // little from one and lose a quarter of its import rate.)
+        db.Execute("CREATE INDEX register_day_points ON register_measurements (day, employee, mtype, a8_square, "
+                   "vdv_fourth, points_default, points_default_vs)",
+                   {});
+    }
 }
 
 // Step n moves version n - 1 to n.

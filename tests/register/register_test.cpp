@@ -314,8 +314,8 @@ TEST_P(RegisterTest, TheDatabaseTotalsEqualTheRecordsTotalsAlsoWhereItHandsADayB
     EXPECT_EQ(Days().size(), 7u);
 }
 
-// A range of days is totalled from an index alone: at the default action values from the narrow
-// one with the stored points, at others from the one with what the points are made of.
+// A range of days is totalled from an index alone, at the default action values (the stored
+// points) and at others (what the points are made of).
 TEST_P(RegisterTest, WorkerDaysAreTotalledFromAnIndexAlone) {
     if (GetParam() != Backend::Sqlite) GTEST_SKIP() << "the plan is SQLite's";
     Import({File("a.cd5", {{.record = "H1"}, {.type = 2, .record = "W1", .vdv = 5}})});
@@ -329,10 +329,7 @@ TEST_P(RegisterTest, WorkerDaysAreTotalledFromAnIndexAlone) {
             std::string plan;
             for (const DbRow& r : db_->Query("EXPLAIN QUERY PLAN " + statement->sql, statement->values))
                 plan += DbText(r.back()) + "\n";
-            EXPECT_NE(plan.find(havAction == 2.5 ? "COVERING INDEX register_day_points "
-                                                 : "COVERING INDEX register_day_figures "),
-                      std::string::npos)
-                << plan;
+            EXPECT_NE(plan.find("COVERING INDEX register_day_figures "), std::string::npos) << plan;
             EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
         }
 }
