@@ -85,8 +85,8 @@ void AddStoredFigures(Database& db) {
                {});
 }
 
-// Each row's points at the default action values (register_stored_figures.h). PostgreSQL adds up BIGINT as NUMERIC, slowly: there they are doubles, exact for
-// whole numbers far beyond any sum of them.
+// Each row's points at the default action values (register_stored_figures.h). PostgreSQL adds up
+// BIGINT as NUMERIC, slowly: there they are doubles, exact for whole numbers far beyond any sum.
 void AddPointsAtDefaults(Database& db) {
     const std::string type = db.Kind() == DbKind::Sqlite ? " INTEGER" : " DOUBLE PRECISION";
     for (const char* column : {"points_default", "points_default_vs"})

@@ -20,7 +20,7 @@ StoredFigures FiguresOf(const StoredMeasurement& row) {
     if (row.type != kTypeHAV && row.type != kTypeWBV) return f;
     const auto rec = RestoreMeasurement(row);
     GroupTotalSums sums;
-    // Points as the day's total adds them, in the order it makes a record's figures.
+    // Points as a day's total adds them (WorkerDays), after the partial A(8) as it makes them.
     auto pointsAtDefaults = [&](bool wbvVectorSum) -> int64_t {
         static const ExposureLimitsTable defaults = DefaultExposureLimits();
         GroupTotalSums one;
