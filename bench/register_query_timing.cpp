@@ -1,6 +1,7 @@
 // Times the register's queries on an imported register: a year of worker days for all employees
-// and one employee's year (totalled, as jentrix-cli does). Prints the best, the median and the
-// worst of 7 runs beside the goal. Usage: register_query_timing ADDRESS FROM TO EMPLOYEE
+// and one employee's year (totalled, as jentrix-cli does) at the default action values, and the
+// year at others. Prints the best, the median and the worst of 7 runs beside the goal.
+// Usage: register_query_timing ADDRESS FROM TO EMPLOYEE
 #include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     jx::LoadPreferences({store, "bench", "/tmp"}, jx::RunningVersionText(), state.prefs, state.catalogue,
                         state.ColumnLists, state.ExposureLimits);
     const jx::FigureRules rules{state.ExposureLimits, false};
-    auto time = [&](const char* what, double goal, const jx::RegisterFilter& filter) {
+    auto time = [&](const char* what, double goal, const jx::RegisterFilter& filter, const jx::FigureRules& rules) {
         std::vector<double> ms;
         std::size_t days = 0, records = 0;
         for (int i = 0; i < 7; ++i) {
@@ -56,7 +57,11 @@ int main(int argc, char** argv) {
         std::printf("%s: %zu measurements, %zu worker days: best %.1f ms, median %.1f ms, worst %.1f ms (goal < %.0f ms)\n",
                     what, records, days, ms.front(), ms[ms.size() / 2], ms.back(), goal);
     };
-    time("a year of worker days, all employees", 300, {argv[2], argv[3], "", "", false});
-    time("one employee's year", 50, {argv[2], argv[3], argv[4], "", true});
+    time("a year of worker days, all employees", 300, {argv[2], argv[3], "", "", false}, rules);
+    time("one employee's year", 50, {argv[2], argv[3], argv[4], "", true}, rules);
+    // Action values of the user's own: each row's points are made as the query runs.
+    jx::FigureRules own = rules;
+    own.limits[0].Action = 2, own.limits[1].Action = 0.4;
+    time("the same year at action values of one's own", 300, {argv[2], argv[3], "", "", false}, own);
     return 0;
 }

@@ -17,15 +17,13 @@ const char* kSettings = "Settings";
 struct LimitKey {
     const char* action;
     const char* limit;
-    double actionDefault;
-    double limitDefault;
 };
 constexpr LimitKey kLimitKeys[5] = {
-    {"MaxDuration", "HAV_LimitValue", 250, 500},
-    {"WBV_RMS_ActionValue", "WBV_RMS_LimitValue", 50, 115},
-    {"WBV_VDV_ActionValue", "WBV_VDV_LimitValue", 1700, 1700},
-    {"Custom_RMS_ActionValue", "Custom_RMS_LimitValue", 50, 115},
-    {"Custom_VDV_ActionValue", "Custom_VDV_LimitValue", 910, 2100},
+    {"MaxDuration", "HAV_LimitValue"},
+    {"WBV_RMS_ActionValue", "WBV_RMS_LimitValue"},
+    {"WBV_VDV_ActionValue", "WBV_VDV_LimitValue"},
+    {"Custom_RMS_ActionValue", "Custom_RMS_LimitValue"},
+    {"Custom_VDV_ActionValue", "Custom_VDV_LimitValue"},
 };
 
 bool ParseDouble(const std::string& text, double& out) {
@@ -125,8 +123,9 @@ void LoadPreferences(const PreferenceContext& pc, const std::string& storedVersi
 
     for (std::size_t i = 0; i < limits.size(); ++i) {
         const LimitKey& k = kLimitKeys[i];
-        limits[i].Action = ReadDouble(get(kPrefs, k.action, WriteNumber(k.actionDefault)), k.actionDefault) / 100;
-        limits[i].Limit = ReadDouble(get(kPrefs, k.limit, WriteNumber(k.limitDefault)), k.limitDefault) / 100;
+        const ExposureLimitDefault& d = kExposureLimitDefaults[i];
+        limits[i].Action = ReadDouble(get(kPrefs, k.action, WriteNumber(d.Action)), d.Action) / 100;
+        limits[i].Limit = ReadDouble(get(kPrefs, k.limit, WriteNumber(d.Limit)), d.Limit) / 100;
     }
 }
 

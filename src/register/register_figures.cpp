@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "analysis/exposure_calculations.h"
 #include "model/codes.h"
+#include "state/preferences.h"
 #include "register/register_stored_figures.h"
 
 namespace jx {
@@ -172,34 +175,61 @@ std::vector<WorkerDay> WorkerDaysOfRecords(Database& db, const RegisterFilter& f
 
 }  // namespace
 
-std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter, const FigureRules& rules) {
+std::optional<DbStatement> WorkerDaysStatement(const Database& db, const RegisterFilter& filter,
+                                               const FigureRules& rules) {
     const double havAction = rules.limits[0].Action, wbvAction = rules.limits[1].Action;
     if (!(havAction > 0 && WithinSureRange(havAction) && wbvAction > 0 && WithinSureRange(wbvAction)))
-        return WorkerDaysOfRecords(db, filter, rules);
-
-    // Each action value stands four times in the statement (PointsSql), ahead of the filter's values.
-    std::vector<DbValue> values;
-    for (int i = 0; i < 4; ++i) {
-        values.push_back(ActionValue(db, havAction));
-        values.push_back(ActionValue(db, wbvAction));
+        return std::nullopt;
+    // At the default action values each row's points are stored; other values rate every row here.
+    static const ExposureLimitsTable defaults = DefaultExposureLimits();
+    DbStatement s;
+    std::string points;
+    if (havAction == defaults[0].Action && wbvAction == defaults[1].Action) {
+        points = rules.wbvVectorSum ? "SUM(points_default_vs)" : "SUM(points_default)";
+    } else {
+        // Each action value stands four times in the statement, ahead of the filter's values.
+        for (int i = 0; i < 4; ++i) {
+            s.values.push_back(ActionValue(db, havAction));
+            s.values.push_back(ActionValue(db, wbvAction));
+        }
+        points = PointsSql(db, rules.wbvVectorSum);
     }
-    const std::string sql = "SELECT employee, day, mtype, COUNT(*), SUM(a8_square), SUM(vdv_fourth), " +
-                            PointsSql(db, rules.wbvVectorSum) + " FROM register_measurements" +
-                            FilterClause(filter, values) + " GROUP BY day, employee, mtype";
+    s.sql = "SELECT employee, day, mtype, COUNT(*), SUM(a8_square), SUM(vdv_fourth), " + points +
+            " FROM register_measurements" + FilterClause(filter, s.values) + " GROUP BY day, employee, mtype";
+    return s;
+}
+
+std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter, const FigureRules& rules) {
+    const auto statement = WorkerDaysStatement(db, filter, rules);
+    if (!statement) return WorkerDaysOfRecords(db, filter, rules);
+    // In employee, day and type order. Rows gathered per employee (there are few) keep the
+    // database's order of days, usually already the one wanted, and are sorted only where not.
     std::vector<TypeTotals> totals;
     {
-        const auto rows = db.Query(sql, values);
+        std::unordered_map<std::string, std::vector<TypeTotals>> byEmployee;
+        const auto rows = db.Query(statement->sql, statement->values);
         totals.reserve(rows.size());
         for (const DbRow& r : rows) {
             TypeTotals t;
             t.employee = DbText(r[0]), t.day = DbText(r[1]), t.type = DbInt(r[2]), t.records = DbInt(r[3]);
             t.a8Squares = DbDouble(r[4]), t.vdvFourths = DbDouble(r[5]), t.points = DbDouble(r[6]);
-            totals.push_back(std::move(t));
+            auto& those = byEmployee[t.employee];
+            those.push_back(std::move(t));
+        }
+        std::vector<std::string> employees;
+        employees.reserve(byEmployee.size());
+        for (const auto& [employee, those] : byEmployee) employees.push_back(employee);
+        std::sort(employees.begin(), employees.end());
+        const auto dayThenType = [](const TypeTotals& a, const TypeTotals& b) {
+            return a.day != b.day ? a.day < b.day : a.type < b.type;
+        };
+        for (const std::string& employee : employees) {
+            auto& those = byEmployee[employee];
+            if (!std::is_sorted(those.begin(), those.end(), dayThenType))
+                std::sort(those.begin(), those.end(), dayThenType);
+            std::move(those.begin(), those.end(), std::back_inserter(totals));
         }
     }
-    std::sort(totals.begin(), totals.end(), [](const TypeTotals& a, const TypeTotals& b) {
-        return a.employee != b.employee ? a.employee < b.employee : a.day != b.day ? a.day < b.day : a.type < b.type;
-    });
     // Records without an employee and an employee named as they are shown would be one day.
     bool unnamed = false, namedAsUnnamed = false;
     for (const auto& t : totals) {

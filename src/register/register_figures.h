@@ -56,6 +56,14 @@ std::vector<WorkerDay> WorkerDays(std::vector<StoredMeasurement>& records, const
 // employee and day (bytewise). Throws DatabaseError.
 std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter, const FigureRules& rules);
 
+struct DbStatement {
+    std::string sql;
+    std::vector<DbValue> values;
+};
+// The statement LoadWorkerDays totals the days with; none when every day is totalled from its records.
+std::optional<DbStatement> WorkerDaysStatement(const Database& db, const RegisterFilter& filter,
+                                               const FigureRules& rules);
+
 struct ToolFigures {
     std::string tool;  // "" for records without one
     int type = 0;      // 1 hand-arm, 2 whole-body

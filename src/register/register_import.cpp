@@ -265,7 +265,8 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                         "vdv_dominant_axis = ?, employee = ?, tool = ?, location = ?, note = ?, file_path = ?, "
                         "folder_name = ?, group_name = ?, record_number = ?, row_hash = ?, file_hash = ?, "
                         "imported_at = ?, imported_by = ?, a8_square = ?, vdv_fourth = ?, points_magnitude = ?, "
-                        "points_magnitude_vs = ?, exposure_h = ?, figure_unusual = ? WHERE ident = ?",
+                        "points_magnitude_vs = ?, exposure_h = ?, figure_unusual = ?, points_default = ?, "
+                        "points_default_vs = ? WHERE ident = ?",
                         values);
                     ++updated;
                 }

@@ -44,16 +44,10 @@ void CreateQueryIndexes(Database& db) {
     db.Execute("CREATE INDEX register_by_tool ON register_measurements (tool, day)", {});
 }
 
-// The figures a worker day adds up (register_stored_figures.h), made for the rows already there. A
-// covering index in day order lets the database total a range of days from it alone; the tool
-// filters match anywhere in a name, which no index serves, so the tool index goes.
-void AddStoredFigures(Database& db) {
-    for (const char* column : {"a8_square DOUBLE PRECISION", "vdv_fourth DOUBLE PRECISION",
-                               "points_magnitude DOUBLE PRECISION", "points_magnitude_vs DOUBLE PRECISION",
-                               "exposure_h DOUBLE PRECISION", "figure_unusual INTEGER"})
-        db.Execute(std::string("ALTER TABLE register_measurements ADD COLUMN ") + column + " NOT NULL DEFAULT 0", {});
-    const std::string update = "UPDATE register_measurements SET a8_square = ?, vdv_fourth = ?, points_magnitude = ?, "
-                               "points_magnitude_vs = ?, exposure_h = ?, figure_unusual = ? WHERE id = ?";
+// Makes the stored figures of every row already there, `assign` naming the columns set.
+void FillFigures(Database& db, const std::string& assign,
+                 const std::function<void(const StoredFigures&, std::vector<DbValue>&)>& append) {
+    const std::string update = "UPDATE register_measurements SET " + assign + " WHERE id = ?";
     for (int64_t last = 0;;) {
         const auto rows = db.Query("SELECT id, " + StoredColumns() +
                                        " FROM register_measurements WHERE id > ? ORDER BY id LIMIT 1000",
@@ -63,22 +57,66 @@ void AddStoredFigures(Database& db) {
             last = DbInt(r[0]);
             std::vector<DbValue> values;
             values.reserve(static_cast<std::size_t>(FigureColumnCount()) + 1);
-            AppendFigureValues(FiguresOf(ReadStored(r, 1)), values);
+            append(FiguresOf(ReadStored(r, 1)), values);
             values.emplace_back(last);
             db.Execute(update, values);
         }
     }
+}
+
+// The figures a worker day adds up (register_stored_figures.h), made for the rows already there. A
+// covering index in day order lets the database total a range of days from it alone; the tool
+// filters match anywhere in a name, which no index serves, so the tool index goes.
+void AddStoredFigures(Database& db) {
+    for (const char* column : {"a8_square DOUBLE PRECISION", "vdv_fourth DOUBLE PRECISION",
+                               "points_magnitude DOUBLE PRECISION", "points_magnitude_vs DOUBLE PRECISION",
+                               "exposure_h DOUBLE PRECISION", "figure_unusual INTEGER"})
+        db.Execute(std::string("ALTER TABLE register_measurements ADD COLUMN ") + column + " NOT NULL DEFAULT 0", {});
+    FillFigures(db, "a8_square = ?, vdv_fourth = ?, points_magnitude = ?, points_magnitude_vs = ?, exposure_h = ?, "
+                    "figure_unusual = ?",
+                [](const StoredFigures& f, std::vector<DbValue>& values) {
+                    values.insert(values.end(), {f.a8Square, f.vdvFourth, f.pointsMagnitude, f.pointsMagnitudeVs,
+                                                 f.exposureHours, f.unusual});
+                });
     db.Execute("DROP INDEX register_by_tool", {});
     db.Execute("DROP INDEX register_by_day", {});
-    db.Execute("CREATE INDEX register_day_figures ON register_measurements (day, employee, mtype, include_flag, " +
-                   FigureColumns() + ")",
+    db.Execute("CREATE INDEX register_day_figures ON register_measurements (day, employee, mtype, include_flag, "
+               "a8_square, vdv_fourth, points_magnitude, points_magnitude_vs, exposure_h, figure_unusual)",
                {});
+}
+
+// Each row's points at the default action values (register_stored_figures.h). PostgreSQL adds up
+// BIGINT as NUMERIC, slowly: there they are doubles, exact for whole numbers far beyond any sum.
+void AddPointsAtDefaults(Database& db) {
+    const std::string type = db.Kind() == DbKind::Sqlite ? " INTEGER" : " DOUBLE PRECISION";
+    for (const char* column : {"points_default", "points_default_vs"})
+        db.Execute(std::string("ALTER TABLE register_measurements ADD COLUMN ") + column + type + " NOT NULL DEFAULT 0",
+                   {});
+    FillFigures(db, "points_default = ?, points_default_vs = ?",
+                [](const StoredFigures& f, std::vector<DbValue>& values) {
+                    values.insert(values.end(), {f.pointsAtDefaults, f.pointsAtDefaultsVs});
+                });
+    if (db.Kind() == DbKind::Sqlite) {
+        // SQLite reaches an index row's columns in order: the common question's come first.
+        db.Execute("DROP INDEX register_day_figures", {});
+        db.Execute("CREATE INDEX register_day_figures ON register_measurements (day, employee, mtype, a8_square, "
+                   "vdv_fourth, points_default, points_default_vs, include_flag, points_magnitude, "
+                   "points_magnitude_vs, exposure_h, figure_unusual)",
+                   {});
+    } else {
+        // PostgreSQL reads the wide index's pages through its buffers, more of them than its default
+        // buffers hold: the common question has a narrow index of its own. (SQLite would gain
+        // little from one and lose a quarter of its import rate.)
+        db.Execute("CREATE INDEX register_day_points ON register_measurements (day, employee, mtype, a8_square, "
+                   "vdv_fourth, points_default, points_default_vs)",
+                   {});
+    }
 }
 
 // Step n moves version n - 1 to n.
 const std::vector<std::function<void(Database&)>>& Steps() {
     static const std::vector<std::function<void(Database&)>> steps = {CreateMeasurements, CreateQueryIndexes,
-                                                                      AddStoredFigures};
+                                                                      AddStoredFigures, AddPointsAtDefaults};
     return steps;
 }
 

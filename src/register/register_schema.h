@@ -7,7 +7,7 @@
 
 namespace jx {
 
-inline constexpr int kRegisterSchemaVersion = 3;
+inline constexpr int kRegisterSchemaVersion = 4;
 
 struct SchemaResult {
     bool ok = false;

@@ -20,7 +20,15 @@ struct StoredFigures {
     // A figure fails, or a value is out of the range in which the database's arithmetic is sure to
     // equal the program's: such a day is totalled record by record.
     int64_t unusual = 0;
+    // The points the record adds to its day at the default action values, with "WBV_ExpPoints" off
+    // and on, so the most common question needs no arithmetic per row; kPointsOutOfRange when the
+    // day is to be totalled from its records.
+    int64_t pointsAtDefaults = 0;
+    int64_t pointsAtDefaultsVs = 0;
 };
+
+// Beyond any day's total of points: a day that adds it is totalled record by record.
+inline constexpr int64_t kPointsOutOfRange = int64_t{1} << 32;
 
 // Made by the program's own exposure calculations, as a Calculator table makes its cells.
 StoredFigures FiguresOf(const StoredMeasurement& row);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,20 @@ struct ExposureLimitPair {
     bool operator==(const ExposureLimitPair&) const = default;
 };
 using ExposureLimitsTable = std::array<ExposureLimitPair, 5>;
+
+// What a user has who never changed them, in hundredths as the settings keep them.
+struct ExposureLimitDefault {
+    double Action, Limit;
+};
+inline constexpr std::array<ExposureLimitDefault, 5> kExposureLimitDefaults = {
+    {{250, 500}, {50, 115}, {1700, 1700}, {50, 115}, {910, 2100}}};
+
+inline ExposureLimitsTable DefaultExposureLimits() {
+    ExposureLimitsTable limits;
+    for (std::size_t i = 0; i < limits.size(); ++i)
+        limits[i] = {kExposureLimitDefaults[i].Action / 100, kExposureLimitDefaults[i].Limit / 100};
+    return limits;
+}
 
 struct Preferences {
     std::string GroupBy = "Date";

@@ -109,36 +109,47 @@ protected:
 };
 
 TEST_P(RegisterTest, SchemaIsCreatedMigratedForwardAndANewerOneIsRefused) {
-    // An older register keeps its rows when moved forward, and gains their stored figures.
-    ASSERT_TRUE(EnsureRegisterSchema(*db_, 2).ok);
-    EXPECT_EQ(StoredSchemaVersion(*db_), 2);
+    // An older register keeps its rows when moved forward, and gains the stored figures it lacks.
     const PreparedFile old = PrepareFolders(
         "a.cd5", "", {SurveyFolder({{.x = 3.1, .y = 0.4, .z = 2.2}, {.type = 2, .record = "W", .vdv = 7}}).get()});
-    for (const StoredMeasurement& row : old.rows) {
-        std::vector<DbValue> values;
-        AppendStoredValues(row, values);
-        values[values.size() - 4] = row.RowHash();
-        std::string placeholders = "?";
-        for (int c = 1; c < StoredColumnCount(); ++c) placeholders += ",?";
-        db_->Execute("INSERT INTO register_measurements (" + StoredColumns() + ") VALUES (" + placeholders + ")",
-                     values);
-    }
-    const SchemaResult moved = EnsureRegisterSchema(*db_);
-    EXPECT_TRUE(moved.ok) << moved.message;
-    EXPECT_EQ(moved.version, 2);
-    EXPECT_EQ(StoredSchemaVersion(*db_), kRegisterSchemaVersion);
-    EXPECT_EQ(Count(), 2);
-    // Doubles come back from the database bit for bit.
-    const auto stored = db_->Query("SELECT " + FigureColumns() + " FROM register_measurements ORDER BY mtype", {});
-    ASSERT_EQ(stored.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) {
-        std::vector<DbValue> expected;
-        AppendFigureValues(FiguresOf(old.rows[i]), expected);
-        for (std::size_t c = 0; c < expected.size(); ++c) {
-            if (std::holds_alternative<double>(expected[c]))
-                EXPECT_EQ(DbDouble(stored[i][c]), std::get<double>(expected[c])) << "row " << i << " column " << c;
-            else
-                EXPECT_EQ(DbInt(stored[i][c]), std::get<int64_t>(expected[c])) << "row " << i << " column " << c;
+    for (int from : {2, 3}) {
+        SCOPED_TRACE("from schema " + std::to_string(from));
+        if (from > 2) db_->Execute("DROP TABLE register_measurements", {}), db_->Execute("DROP TABLE register_schema", {});
+        ASSERT_TRUE(EnsureRegisterSchema(*db_, from).ok);
+        EXPECT_EQ(StoredSchemaVersion(*db_), from);
+        for (const StoredMeasurement& row : old.rows) {
+            std::vector<DbValue> values;
+            AppendStoredValues(row, values);
+            values[values.size() - 4] = row.RowHash();
+            std::string columns = StoredColumns();
+            if (from == 3) {
+                // The figures schema 3 kept.
+                const StoredFigures f = FiguresOf(row);
+                columns += ", a8_square, vdv_fourth, points_magnitude, points_magnitude_vs, exposure_h, figure_unusual";
+                values.insert(values.end(), {f.a8Square, f.vdvFourth, f.pointsMagnitude, f.pointsMagnitudeVs,
+                                             f.exposureHours, f.unusual});
+            }
+            std::string placeholders = "?";
+            for (std::size_t c = 1; c < values.size(); ++c) placeholders += ",?";
+            db_->Execute("INSERT INTO register_measurements (" + columns + ") VALUES (" + placeholders + ")", values);
+        }
+        const SchemaResult moved = EnsureRegisterSchema(*db_);
+        EXPECT_TRUE(moved.ok) << moved.message;
+        EXPECT_EQ(moved.version, from);
+        EXPECT_EQ(StoredSchemaVersion(*db_), kRegisterSchemaVersion);
+        EXPECT_EQ(Count(), 2);
+        // Doubles come back from the database bit for bit.
+        const auto stored = db_->Query("SELECT " + FigureColumns() + " FROM register_measurements ORDER BY mtype", {});
+        ASSERT_EQ(stored.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            std::vector<DbValue> expected;
+            AppendFigureValues(FiguresOf(old.rows[i]), expected);
+            for (std::size_t c = 0; c < expected.size(); ++c) {
+                if (std::holds_alternative<double>(expected[c]))
+                    EXPECT_EQ(DbDouble(stored[i][c]), std::get<double>(expected[c])) << "row " << i << " column " << c;
+                else
+                    EXPECT_EQ(DbInt(stored[i][c]), std::get<int64_t>(expected[c])) << "row " << i << " column " << c;
+            }
         }
     }
     EXPECT_EQ(Days().size(), 1u);
@@ -259,16 +270,32 @@ TEST_P(RegisterTest, TheDatabaseTotalsEqualTheRecordsTotalsAlsoWhereItHandsADayB
                                   {.employee = "Di", .record = "D1", .day = 5, .x = 0.4, .y = 0.3, .z = 0, .expHours = 4},
                                   {.employee = "Di", .record = "D2", .day = 5, .hour = 10, .x = 0.4, .y = 0.3, .z = 0, .expHours = 4},
                                   {.employee = "Ed", .record = "E1", .day = 6, .x = 0.4, .y = 0.3, .z = 0, .expHours = 4},
+                                  // Out of the range of points at the default action values: one
+                                  // record, and two whose total is.
+                                  {.employee = "Fa", .record = "F1", .day = 7, .x = 1e5, .y = 0, .z = 0, .expHours = 4},
+                                  {.employee = "Gu", .record = "G1", .day = 8, .x = 13700, .y = 0, .z = 0, .expHours = 4},
+                                  {.employee = "Gu", .record = "G2", .day = 8, .hour = 10, .x = 13700, .y = 0, .z = 0, .expHours = 4},
                               })});
-    for (bool vectorSum : {false, true}) {
-        rules_.wbvVectorSum = vectorSum;
-        const auto days = Days();
-        ASSERT_EQ(days.size(), 5u);
-        EXPECT_EQ(days[0].employee, "Ann");
-        ASSERT_TRUE(days[0].vdv);
-        EXPECT_EQ(days[1].employee, "Bo");
-        EXPECT_EQ(days[1].unrated, 1);  // its A(8) is no number the program can make
-    }
+    // A new user's action values, whose points each row keeps, and others, rated as the query runs.
+    EXPECT_EQ(rules_.limits, DefaultExposureLimits());
+    for (const double havAction : {2.5, 1.25})
+        for (const double wbvAction : {0.5, 0.3})
+            for (bool vectorSum : {false, true}) {
+                SCOPED_TRACE(std::to_string(havAction) + " " + std::to_string(wbvAction) + " " + std::to_string(vectorSum));
+                rules_.limits[0].Action = havAction;
+                rules_.limits[1].Action = wbvAction;
+                rules_.wbvVectorSum = vectorSum;
+                const auto days = Days();
+                ASSERT_EQ(days.size(), 7u);
+                EXPECT_EQ(days[0].employee, "Ann");
+                ASSERT_TRUE(days[0].vdv);
+                EXPECT_TRUE(days[0].havPoints && days[0].wbvPoints);
+                EXPECT_EQ(days[1].employee, "Bo");
+                EXPECT_EQ(days[1].unrated, 1);  // its A(8) is no number the program can make
+                EXPECT_EQ(days[5].unrated, 1);
+                EXPECT_EQ(days[6].unrated, havAction == 2.5 ? 1 : 2);  // at 1.25 each record is out of range
+            }
+    rules_.limits = DefaultExposureLimits();
     // Points at the edge of their range: Cy's excluded record is unrated, Di's second record takes
     // the day's total beyond it, Ed's one record is just within it.
     rules_.limits[0].Action = 0.0001;
@@ -284,7 +311,27 @@ TEST_P(RegisterTest, TheDatabaseTotalsEqualTheRecordsTotalsAlsoWhereItHandsADayB
     EXPECT_GT(*ed[0].havPoints, 1'000'000'000);
     // An action value beyond the sure range: every day is totalled from its records.
     rules_.limits[0].Action = 1e-40;
-    EXPECT_EQ(Days().size(), 5u);
+    EXPECT_EQ(Days().size(), 7u);
+}
+
+// A range of days is totalled from an index alone, at the default action values (the stored
+// points) and at others (what the points are made of).
+TEST_P(RegisterTest, WorkerDaysAreTotalledFromAnIndexAlone) {
+    if (GetParam() != Backend::Sqlite) GTEST_SKIP() << "the plan is SQLite's";
+    Import({File("a.cd5", {{.record = "H1"}, {.type = 2, .record = "W1", .vdv = 5}})});
+    const RegisterFilter year{.from = "2026-01-01", .to = "2026-12-31"};
+    for (const double havAction : {2.5, 1.25})
+        for (bool vectorSum : {false, true}) {
+            rules_.limits[0].Action = havAction;
+            rules_.wbvVectorSum = vectorSum;
+            const auto statement = WorkerDaysStatement(*db_, year, rules_);
+            ASSERT_TRUE(statement);
+            std::string plan;
+            for (const DbRow& r : db_->Query("EXPLAIN QUERY PLAN " + statement->sql, statement->values))
+                plan += DbText(r.back()) + "\n";
+            EXPECT_NE(plan.find("COVERING INDEX register_day_figures "), std::string::npos) << plan;
+            EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+        }
 }
 
 TEST_P(RegisterTest, ToolFiguresAndExceedances) {
