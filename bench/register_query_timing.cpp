@@ -42,12 +42,12 @@ int main(int argc, char** argv) {
     jx::LoadPreferences({store, "bench", "/tmp"}, jx::RunningVersionText(), state.prefs, state.catalogue,
                         state.ColumnLists, state.ExposureLimits);
     const jx::FigureRules rules{state.ExposureLimits, false};
-    auto time = [&](const char* what, double goal, const jx::RegisterFilter& filter, const jx::FigureRules& rules) {
+    auto time = [&](const char* what, double goal, const jx::RegisterFilter& filter, const jx::FigureRules& figureRules) {
         std::vector<double> ms;
         std::size_t days = 0, records = 0;
         for (int i = 0; i < 7; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            const auto found = jx::LoadWorkerDays(*db, filter, rules);
+            const auto found = jx::LoadWorkerDays(*db, filter, figureRules);
             days = found.size();
             records = 0;
             for (const auto& d : found) records += static_cast<std::size_t>(d.records);
