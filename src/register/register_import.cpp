@@ -55,6 +55,22 @@ struct Pending {
     std::string ident, hash;
 };
 
+// "column = ?" for every column but the identity, which names the row.
+const std::string& UpdateStatement() {
+    static const std::string sql = [] {
+        std::string columns = StoredColumns() + ", " + FigureColumns();
+        columns.erase(0, columns.find(", ") + 2);  // the identity comes first
+        std::string assign;
+        for (std::size_t at = 0; at < columns.size();) {
+            const std::size_t end = std::min(columns.find(", ", at), columns.size());
+            assign += (assign.empty() ? "" : ", ") + columns.substr(at, end - at) + " = ?";
+            at = end + 2;
+        }
+        return "UPDATE register_measurements SET " + assign + " WHERE ident = ?";
+    }();
+    return sql;
+}
+
 // The row's own columns, then its stored figures (made only for rows that are written).
 void AppendRowValues(const Pending& p, std::vector<DbValue>& values) {
     AppendStoredValues(*p.row, values);
@@ -257,17 +273,7 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                     AppendRowValues(*p, values);
                     values.push_back(p->ident);
                     values.erase(values.begin());
-                    db_.Execute(
-                        "UPDATE register_measurements SET serial = ?, record_name = ?, start_at = ?, mtype = ?, "
-                        "day = ?, a8 = ?, instrument = ?, metric = ?, units = ?, include_flag = ?, "
-                        "enable_vector_sum = ?, enable_vdv = ?, exposure_s = ?, measured_s = ?, rms_x = ?, "
-                        "rms_y = ?, rms_z = ?, vdv_x = ?, vdv_y = ?, vdv_z = ?, vector_sum = ?, dominant_axis = ?, "
-                        "vdv_dominant_axis = ?, employee = ?, tool = ?, location = ?, note = ?, file_path = ?, "
-                        "folder_name = ?, group_name = ?, record_number = ?, row_hash = ?, file_hash = ?, "
-                        "imported_at = ?, imported_by = ?, a8_square = ?, vdv_fourth = ?, points_magnitude = ?, "
-                        "points_magnitude_vs = ?, exposure_h = ?, figure_unusual = ?, points_default = ?, "
-                        "points_default_vs = ? WHERE ident = ?",
-                        values);
+                    db_.Execute(UpdateStatement(), values);
                     ++updated;
                 }
                 db_.Commit();
