@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -163,9 +162,7 @@ std::string PointsSql(const Database& db, bool wbvVectorSum) {
 // The action value as the database is given it: PostgreSQL reads the shortest exact text.
 DbValue ActionValue(const Database& db, double v) {
     if (db.Kind() == DbKind::Sqlite) return v;
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return std::string(buf);
+    return ExactNumberText(v);
 }
 
 std::vector<WorkerDay> WorkerDaysOfRecords(Database& db, const RegisterFilter& filter, const FigureRules& rules) {

@@ -45,6 +45,11 @@ std::string ContentHash(std::string_view bytes) {
     return buf;
 }
 
+std::string ExactNumberText(double v) {
+    char buf[40];
+    return {buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17).ptr};
+}
+
 std::string StoredMeasurement::Ident() const {
     // A unit separator cannot occur in the meters' names.
     return serial + '\x1f' + recordName + '\x1f' + startAt + '\x1f' + std::to_string(type);
@@ -57,10 +62,7 @@ std::string StoredMeasurement::RowHash() const {
     // The last three columns (the file's hash, when and by whom) are no change of the measurement.
     for (std::size_t i = 0; i + 3 < values.size(); ++i) {
         if (const auto* d = std::get_if<double>(&values[i])) {
-            // printf's "%.17g" in the C locale, whatever locale the GUI toolkit set.
-            char buf[40];
-            const auto end = std::to_chars(buf, buf + sizeof buf, *d, std::chars_format::general, 17).ptr;
-            joined.append(buf, end);
+            joined += ExactNumberText(*d);
         } else {
             joined += DbText(values[i]);
         }

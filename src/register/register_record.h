@@ -55,4 +55,8 @@ StoredMeasurement ReadStored(const DbRow& row, std::size_t first = 0);
 // FNV-1a, 64 bits, as 16 hex digits.
 std::string ContentHash(std::string_view bytes);
 
+// A double's text as printf's "%.17g" gives it in the C locale, exact when read back, whatever
+// locale the GUI toolkit set.
+std::string ExactNumberText(double v);
+
 }  // namespace jx

@@ -170,10 +170,8 @@ TEST_P(RegisterTest, ImportingAgainNeverDuplicatesAndCountsWhatChanged) {
     s = Import({a, a});
     EXPECT_EQ(ImportSummaryText(s), "0 new, 0 updated, 3 unchanged, 0 files failed");
     // The same file from a desktop session in a decimal-comma language.
-    if (UseCommaDecimalLocale((folder_ / "locales").string())) {
-        s = Import({a});
-        UseCLocale();
-        EXPECT_EQ(ImportSummaryText(s), "0 new, 0 updated, 3 unchanged, 0 files failed");
+    if (const CommaDecimalLocale comma((folder_ / "locales").string()); comma) {
+        EXPECT_EQ(ImportSummaryText(Import({a})), "0 new, 0 updated, 3 unchanged, 0 files failed");
     }
 
     // A later save of the edited file: exposure time, employee and include flag of known records.
@@ -253,6 +251,10 @@ TEST_P(RegisterTest, AWorkerDayTotalsAsTheCalculatorTotalsAGroup) {
     // A stricter action value as the query runs changes the figures, not the register.
     rules_.limits[0].Action = 1.25;
     EXPECT_EQ(*Days({.from = "2026-03-02", .to = "2026-03-02", .employee = "Ann"})[0].havPoints, 400 + 186 + 68);
+    // The same from a session in a decimal-comma language, where the database is given the value.
+    if (const CommaDecimalLocale comma((folder_ / "locales").string()); comma) {
+        EXPECT_EQ(*Days({.from = "2026-03-02", .to = "2026-03-02", .employee = "Ann"})[0].havPoints, 400 + 186 + 68);
+    }
 }
 
 // The database's totals of a day equal the records' own (Days() compares them) with either

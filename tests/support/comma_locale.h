@@ -27,4 +27,17 @@ inline void UseCLocale() {
     unsetenv("LOCPATH");
 }
 
+// The comma-decimal locale for a scope, when it can be built here.
+class CommaDecimalLocale {
+public:
+    explicit CommaDecimalLocale(const std::string& scratchFolder) : on_(UseCommaDecimalLocale(scratchFolder)) {}
+    ~CommaDecimalLocale() { UseCLocale(); }
+    CommaDecimalLocale(const CommaDecimalLocale&) = delete;
+    CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
+    explicit operator bool() const { return on_; }
+
+private:
+    bool on_;
+};
+
 }  // namespace jx
