@@ -36,7 +36,6 @@ std::string NumberFormatOf(const ExportCell& cell) {
     }
 }
 
-// Widths in characters, from the longest shown text.
 // The library prints its numbers (column widths, the cells it writes) with printf, which follows
 // the C locale a GUI toolkit sets from the environment, and "13,2" is no number in a workbook.
 class CNumbersOnThisThread {
@@ -57,6 +56,7 @@ private:
     locale_t before_{};
 };
 
+// Widths in characters, from the longest shown text.
 double ColumnWidth(std::size_t chars) { return std::min(60.0, static_cast<double>(chars) * 1.1 + 2); }
 
 std::size_t CharCount(const std::string& s) {
@@ -97,6 +97,7 @@ public:
     // The package's part of the sheet added last.
     std::string LastSheetPart() const { return "xl/worksheets/sheet" + std::to_string(sheets_) + ".xml"; }
 
+    lxw_format* HeadingsFormat() { return Format("", true, std::nullopt); }
     lxw_format* Format(const std::string& number, bool bold, const std::optional<Rgb>& fill) {
         const auto key = std::make_tuple(number, bold, fill ? static_cast<int>(Colour(*fill)) : -1);
         if (const auto it = formats_.find(key); it != formats_.end()) return it->second;
@@ -121,6 +122,10 @@ private:
 void Check(lxw_error e) {
     if (e != LXW_NO_ERROR) throw std::runtime_error(lxw_strerror(e));
 }
+
+// The library numbers a format when it writes the first cell in it: the headings' (bold, no number
+// format) takes its number where the library would write their row.
+void NumberHeadingsFormat(Workbook& book) { lxw_format_get_xf_index(book.HeadingsFormat()); }
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -177,7 +182,7 @@ struct SheetWriter {
         sheet = book.AddSheet(name);
         row = 0;
         widths.assign(table.headings.size(), 0);
-        lxw_format* bold = book.Format("", true, std::nullopt);
+        lxw_format* bold = book.HeadingsFormat();
         for (std::size_t c = 0; c < table.headings.size(); ++c) {
             Check(worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), table.headings[c].c_str(), bold));
             widths[c] = CharCount(table.headings[c]);
@@ -210,7 +215,7 @@ struct SheetWriter {
             return;
         }
         // The library writes the headings' row when the first row below them comes.
-        if (!own->hasLast && !table.headings.empty()) lxw_format_get_xf_index(book.Format("", true, std::nullopt));
+        if (!own->hasLast && !table.headings.empty()) NumberHeadingsFormat(book);
         if (own->hasLast) WriteRow(book, sheet, own->xml.get(), own->lastRow, own->last, own->lastBold);
         std::swap(own->last, cells);
         own->lastRow = row++;
@@ -233,7 +238,7 @@ std::map<std::string, SheetRows> FinishKept(Workbook& book, std::deque<KeptSheet
     std::map<std::string, SheetRows> rows;
     for (KeptSheet& k : kept) {
         if (k.hasLast) WriteRow(book, nullptr, k.xml.get(), k.lastRow, k.last, k.lastBold);
-        else if (k.headings) lxw_format_get_xf_index(book.Format("", true, std::nullopt));
+        else if (k.headings) NumberHeadingsFormat(book);
         k.xml->Finish();
         if (k.xml->Empty()) continue;
         char range[64];

@@ -10,7 +10,7 @@
 namespace jx {
 
 MappedFile::~MappedFile() {
-    if (mapped_) ::munmap(const_cast<char*>(data_), size_);
+    if (data_) ::munmap(const_cast<char*>(data_), size_);
 }
 
 int MappedFile::Open(const std::string& path) {
@@ -28,7 +28,6 @@ int MappedFile::Open(const std::string& path) {
         } else {
             data_ = static_cast<const char*>(p);
             size_ = static_cast<std::size_t>(st.st_size);
-            mapped_ = true;
         }
     }
     ::close(fd);

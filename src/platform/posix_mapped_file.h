@@ -21,7 +21,6 @@ public:
 private:
     const char* data_ = nullptr;
     std::size_t size_ = 0;
-    bool mapped_ = false;
 };
 
 }  // namespace jx

@@ -94,24 +94,17 @@ int QtSerialPort::InBufferCount() {
 }
 
 // Clearing asks nothing of the line: the write and read after it find a lost one.
-void QtSerialPort::ClearInBuffer() {
+void QtSerialPort::Clear(QSerialPort::Directions directions) {
     if (!port_.isOpen()) throw SerialPortError(kErrNotOpen, "The device is not open");
-    drained_ += port_.readAll().size();
-    port_.clear(QSerialPort::Input);
-    seen_ = drained_;
+    const bool input = directions & QSerialPort::Input;
+    if (input) drained_ += port_.readAll().size();
+    port_.clear(directions);
+    if (input) seen_ = drained_;
 }
 
-void QtSerialPort::ClearOutBuffer() {
-    if (!port_.isOpen()) throw SerialPortError(kErrNotOpen, "The device is not open");
-    port_.clear(QSerialPort::Output);
-}
-
-void QtSerialPort::ClearBuffers() {
-    if (!port_.isOpen()) throw SerialPortError(kErrNotOpen, "The device is not open");
-    drained_ += port_.readAll().size();
-    port_.clear(QSerialPort::AllDirections);
-    seen_ = drained_;
-}
+void QtSerialPort::ClearInBuffer() { Clear(QSerialPort::Input); }
+void QtSerialPort::ClearOutBuffer() { Clear(QSerialPort::Output); }
+void QtSerialPort::ClearBuffers() { Clear(QSerialPort::AllDirections); }
 
 // A lost line is not asked about first: writing to it fails, and only then is it told from other faults.
 void QtSerialPort::Output(std::string_view bytes) {

@@ -37,6 +37,8 @@ public:
 
 private:
     void CheckLine();
+    // What was received goes, counted as taken, when the input is cleared.
+    void Clear(QSerialPort::Directions directions);
     // Bytes the system holds for the port that Qt has not read.
     qint64 KernelPending();
     // The far end went away: a pulled cable (Qt's ResourceError) or a closed pty (hang-up, which Qt reads as no data).
