@@ -5,14 +5,17 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "export/spreadsheet_export.h"
 #include "export/spreadsheet_file.h"
@@ -26,6 +29,7 @@
 #include "register/register_schema.h"
 #include "state/app_state.h"
 #include "ui/chart_widget.h"
+#include "ui/register_read.h"
 
 namespace jx {
 namespace {
@@ -148,13 +152,26 @@ RegisterWindow::RegisterWindow(AppState& state, Prompts& prompts,
     historyLayout->addWidget(historyTable, 2);
     tabs->addTab(history, "Worker history");
     layout->addWidget(tabs, 1);
+    auto* statusBar = new QHBoxLayout;
     status = new QLabel(this);
     status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(status);
+    busy = new QProgressBar(this);
+    busy->setRange(0, 0);  // moving, with no end to show
+    busy->setTextVisible(false);
+    busy->setMaximumWidth(160);
+    busy->hide();
+    statusBar->addWidget(status, 1);
+    statusBar->addWidget(busy);
+    layout->addLayout(statusBar);
 
     connect(refresh, &QPushButton::clicked, this, &RegisterWindow::Refresh);
     for (QLineEdit* e : {employeeFilter, toolFilter}) connect(e, &QLineEdit::returnPressed, this, &RegisterWindow::Refresh);
-    for (QDateEdit* d : {fromDate, toDate}) connect(d, &QDateEdit::editingFinished, this, &RegisterWindow::Refresh);
+    // A date box finishes its editing whenever it loses the focus: read again only for a new range.
+    for (QDateEdit* d : {fromDate, toDate})
+        connect(d, &QDateEdit::editingFinished, this, [this] {
+            const RegisterFilter f = filter();
+            if (f.from != requested_.from || f.to != requested_.to) Refresh();
+        });
     connect(copy, &QPushButton::clicked, this, &RegisterWindow::CopyCurrent);
     connect(print, &QPushButton::clicked, this, [this] { PrintCurrent(); });
     connect(pdf, &QPushButton::clicked, this, &RegisterWindow::exportPdf);
@@ -175,7 +192,11 @@ RegisterWindow::RegisterWindow(AppState& state, Prompts& prompts,
     Refresh();
 }
 
-RegisterWindow::~RegisterWindow() = default;
+RegisterWindow::~RegisterWindow() {
+    if (cancel_) cancel_->store(true);
+    // Closing takes the focus from a date box, which would finish its editing and read again.
+    for (QDateEdit* d : {fromDate, toDate}) d->blockSignals(true);
+}
 
 RegisterFilter RegisterWindow::filter() const {
     RegisterFilter f;
@@ -199,36 +220,54 @@ std::unique_ptr<Database> RegisterWindow::OpenRegister() const {
 }
 
 void RegisterWindow::Refresh() {
-    records_.clear();
-    days_.clear();
-    QString message;
-    try {
-        auto db = OpenRegister();
-        records_ = LoadFigureRows(*db, filter());
-        message =
-            QString("%1: %2 measurements in the range").arg(QString::fromStdString(db->Location())).arg(records_.size());
-    } catch (const DatabaseError& e) {
-        message = QString("The register cannot be read: %1").arg(e.what());
-    }
-    status->setText(message);
-    days_ = WorkerDays(records_, rules());
-    const NumberFormat format{state_.edition.DecimalSeparator, state_.edition.ThousandsSeparator, false};
-    daysTable_ = WorkerDaysTable(days_, format);
-    toolsTable_ = ToolsTable(ToolTable(records_, rules()), format);
-    exceedancesTable_ = ExceedancesTable(Exceedances(days_));
+    if (cancel_) cancel_->store(true);
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    const int generation = ++generation_;
+    requested_ = filter();
+    RegisterReadRequest request{state_.prefs.RegisterDatabase, DefaultRegisterPath(JENTRIX_PRODUCT_NAME), requested_, rules(),
+                                {state_.edition.DecimalSeparator, state_.edition.ThousandsSeparator, false}};
+    reading_ = true;
+    status->setText("Reading the register...");
+    busy->show();
+    setCursor(Qt::BusyCursor);
+    // The watcher goes with the window: a read that ends after it is dropped with its result, and
+    // the task holds nothing of the window's.
+    auto* watcher = new QFutureWatcher<RegisterReadResult>(this);
+    connect(watcher, &QFutureWatcher<RegisterReadResult>::finished, this, [this, watcher, generation, request] {
+        watcher->deleteLater();
+        if (generation != generation_) return;  // a newer read is on its way
+        RegisterReadResult result = watcher->future().takeResult();
+        shown_ = request.filter;
+        showRead(result);
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [request = std::move(request), cancel = cancel_] { return ReadRegister(request, *cancel); }));
+}
+
+void RegisterWindow::showRead(RegisterReadResult& result) {
+    reading_ = false;
+    busy->hide();
+    unsetCursor();
+    status->setText(result.read ? QString("%1: %2 measurements in the range")
+                                      .arg(QString::fromStdString(result.location))
+                                      .arg(result.measurements)
+                                : QString("The register cannot be read: %1").arg(QString::fromStdString(result.error)));
+    days_ = std::move(result.days);
+    daysTable_ = std::move(result.daysTable);
+    toolsTable_ = std::move(result.toolsTable);
+    exceedancesTable_ = std::move(result.exceedancesTable);
     FillTableWidget(*daysTable, daysTable_);
     FillTableWidget(*toolsTable, toolsTable_);
     FillTableWidget(*exceedancesTable, exceedancesTable_);
     const QString chosen = historyEmployee->currentText();
     historyEmployee->blockSignals(true);
     historyEmployee->clear();
-    for (const auto& d : days_)
-        if (historyEmployee->findText(QString::fromStdString(d.employee)) < 0)
-            historyEmployee->addItem(QString::fromStdString(d.employee));
+    for (const auto& e : result.employees) historyEmployee->addItem(QString::fromStdString(e));
     const int at = historyEmployee->findText(chosen);
     historyEmployee->setCurrentIndex(at >= 0 ? at : 0);
     historyEmployee->blockSignals(false);
     showHistory();
+    emit refreshed();
 }
 
 void RegisterWindow::showHistory() {
@@ -264,7 +303,7 @@ bool RegisterWindow::PrintCurrent(const QString& pdfPath) {
     std::unique_ptr<QtPrinter> printer =
         pdfPath.isEmpty() ? std::make_unique<QtPrinter>(this) : std::make_unique<QtPrinter>(pdfPath);
     const RegisterTable table = CurrentTable();
-    const RegisterFilter f = filter();
+    const RegisterFilter& f = shown_;
     const std::string title = "Register: " + table.title;
     RegisterTable titled = table;
     titled.title += " " + DayText(f.from) + " to " + DayText(f.to);
@@ -291,7 +330,7 @@ void RegisterWindow::ShowDayMeasurements(int row) {
     if (row < 0 || row >= static_cast<int>(days_.size())) return;
     const WorkerDay& day = days_[static_cast<std::size_t>(row)];
     auto chosen = std::make_shared<std::vector<StoredMeasurement>>();
-    RegisterFilter f = filter();
+    RegisterFilter f = shown_;
     f.from = f.to = day.day;
     f.employee = day.employee == kNoEmployee ? std::string() : day.employee;
     f.exactEmployee = true;

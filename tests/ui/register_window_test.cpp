@@ -1,15 +1,22 @@
 // The register in the window: File > Add to Register on the open file, View > Register's tabs,
-// a worker day's measurements opening their group, copy and PDF of a tab.
+// a worker day's measurements opening their group, copy and PDF of a tab; the register read off the
+// window's thread: a newer read wins, the window goes while a read hangs, an unreachable register.
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QThreadPool>
 
 #include "shown_main_window.h"
 #include "support/survey_files.h"
@@ -38,6 +45,38 @@ QString Cell(QTableWidget* t, int row, const QString& heading) {
         if (t->horizontalHeaderItem(c)->text() == heading) return t->item(row, c)->text();
     return "(no column " + heading + ")";
 }
+
+// The window's read has come back.
+bool ReadDone(RegisterWindow* r) { return QTest::qWaitFor([r] { return !r->IsReading(); }, 20000); }
+
+// A "PostgreSQL server" that takes connections and never answers: a read of it hangs in its
+// connection until release() drops them, and then fails at once.
+class HangingServer {
+public:
+    HangingServer() { server_.listen(QHostAddress::LocalHost); }
+    std::string url() const { return "postgresql://nobody@127.0.0.1:" + std::to_string(server_.serverPort()) + "/reg"; }
+    // Waits for `n` connections to be taken (the reads are inside their connection's opening).
+    bool taken(int n) {
+        return QTest::qWaitFor([&] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) held_.push_back(s);
+            return static_cast<int>(held_.size()) >= n;
+        }, 20000);
+    }
+    void release() {
+        for (QTcpSocket* s : held_) s->abort();
+        held_.clear();
+    }
+    // Every read thread has ended and its result has been handed over.
+    static bool settled() {
+        if (!QThreadPool::globalInstance()->waitForDone(20000)) return false;
+        QTest::qWait(50);
+        return true;
+    }
+
+private:
+    QTcpServer server_;
+    std::vector<QTcpSocket*> held_;
+};
 
 }  // namespace
 
@@ -75,6 +114,8 @@ private slots:
 
     void theTabsShowTheDaysToolsAndExceedances() {
         RegisterWindow* r = window->registerCommands->ShowRegister();
+        QVERIFY(ReadDone(r));
+        QVERIFY2(r->status->text().endsWith(": 3 measurements in the range"), qPrintable(r->status->text()));
         QCOMPARE(r->daysTable->rowCount(), 2);
         // Ann: 2.5 m/s² on each axis (vector sum 4.33) for 4 h: (4.33/2.5)² · 4/8 · 100 = 150 → 151.
         QCOMPARE(Cell(r->daysTable, 0, "Employee"), QString("Ann"));
@@ -94,13 +135,20 @@ private slots:
         QCOMPARE(Cell(r->daysTable, 0, "Employee"), QString("Ann"));
         r->employeeFilter->setText("bo");
         r->Refresh();
+        QVERIFY(r->IsReading());
+        QCOMPARE(r->status->text(), QString("Reading the register..."));
+        QVERIFY(r->busy->isVisible());
+        QVERIFY(ReadDone(r));
+        QVERIFY(!r->busy->isVisible());
         QCOMPARE(r->daysTable->rowCount(), 1);
         r->employeeFilter->clear();
         r->fromDate->setDate(QDate::currentDate().addDays(1));
         r->Refresh();
+        QVERIFY(ReadDone(r));
         QCOMPARE(r->daysTable->rowCount(), 0);
         r->fromDate->setDate(QDate::currentDate().addDays(-84));
         r->Refresh();
+        QVERIFY(ReadDone(r));
     }
 
     void aDaysMeasurementOpensItsFileAtItsGroup() {
@@ -108,6 +156,7 @@ private slots:
         w.mnuFileCloseAll->trigger();
         QCOMPARE(state.workspace.FolderCount(), 0);
         RegisterWindow* r = w.registerCommands->ShowRegister();
+        QVERIFY(ReadDone(r));
         r->ShowDayMeasurements(0);
         auto* dialog = r->findChild<QDialog*>("RegisterDayMeasurements");
         QVERIFY(dialog);
@@ -124,6 +173,7 @@ private slots:
 
     void copyAndPdfOfTheTabInFront() {
         RegisterWindow* r = window->registerCommands->ShowRegister();
+        QVERIFY(ReadDone(r));
         r->tabs->setCurrentIndex(2);
         r->CopyCurrent();
         const QString copied = QApplication::clipboard()->text();
@@ -148,6 +198,74 @@ private slots:
         const QString lines = QString::fromUtf8(written.readAll());
         QVERIFY2(lines.startsWith("Employee,Date,Records,HAV Points,HAV A(8)"), qPrintable(lines));
         QVERIFY2(lines.contains(",151,3.06,"), qPrintable(lines));
+    }
+
+    // The older read still hangs when the newer one shows; when it ends at last, its result (a
+    // failure of another register, with another filter) is dropped.
+    void aNewerReadSupersedesOneStillRunning() {
+        RegisterWindow* r = window->registerCommands->ShowRegister();
+        QVERIFY(ReadDone(r));
+        HangingServer hanging;
+        QSignalSpy shown(r, &RegisterWindow::refreshed);
+        state.prefs.RegisterDatabase = hanging.url();
+        r->employeeFilter->setText("bo");
+        r->Refresh();
+        QVERIFY(hanging.taken(1));
+        state.prefs.RegisterDatabase.clear();
+        r->employeeFilter->clear();
+        r->Refresh();
+        QVERIFY(ReadDone(r));
+        QCOMPARE(r->daysTable->rowCount(), 2);
+        hanging.release();
+        QVERIFY(HangingServer::settled());
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(r->daysTable->rowCount(), 2);
+        QCOMPARE(Cell(r->daysTable, 0, "Employee"), QString("Ann"));
+        QVERIFY2(r->status->text().endsWith(": 3 measurements in the range"), qPrintable(r->status->text()));
+        QVERIFY(!r->IsReading());
+    }
+
+    // Closed, then destroyed (a date typed in its box, the focus still there) while its read hangs:
+    // it goes at once, and the read ending afterwards touches nothing of it.
+    void theWindowGoesWhileItsReadHangs() {
+        HangingServer hanging;
+        state.prefs.RegisterDatabase = hanging.url();
+        auto* r = new RegisterWindow(state, prompts, {});
+        r->show();
+        QVERIFY(hanging.taken(1));
+        r->close();
+        QVERIFY(r->IsReading());
+        r->show();
+        r->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(r));
+        r->fromDate->setFocus();
+        r->fromDate->setDate(QDate(2020, 1, 1));
+        QVERIFY(r->fromDate->hasFocus());
+        delete r;
+        // Its read was not waited for, and its going started no other.
+        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 1);
+        state.prefs.RegisterDatabase.clear();
+        hanging.release();
+        QVERIFY(HangingServer::settled());
+    }
+
+    void anUnreachableRegisterSaysWhy() {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const auto port = closed.serverPort();
+        closed.close();  // nothing listens there now
+        state.prefs.RegisterDatabase = "postgresql://nobody@127.0.0.1:" + std::to_string(port) + "/reg";
+        RegisterWindow* r = window->registerCommands->ShowRegister();
+        r->Refresh();
+        QVERIFY(ReadDone(r));
+        state.prefs.RegisterDatabase.clear();
+        const QString text = r->status->text();
+        QVERIFY2(text.startsWith("The register cannot be read: ") && text.contains("127.0.0.1"), qPrintable(text));
+        QCOMPARE(r->daysTable->rowCount(), 0);
+        QCOMPARE(r->toolsTable->rowCount(), 0);
+        r->Refresh();
+        QVERIFY(ReadDone(r));
+        QCOMPARE(r->daysTable->rowCount(), 2);
     }
 
 private:
