@@ -7,7 +7,6 @@
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -26,6 +25,7 @@
 #include "register/register_schema.h"
 #include "register/register_tables.h"
 #include "state/app_state.h"
+#include "ui/register_table_view.h"
 #include "ui/register_window.h"
 
 namespace {
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
             stalls.push_back(longest);
             ticks.stop();
         }
-        std::printf("  %s; %d worker days\n", window.status->text().toUtf8().constData(), window.daysTable->rowCount());
+        std::printf("  %s; %d worker days\n", window.status->text().toUtf8().constData(), window.daysTable->model()->rowCount());
         Print("Refresh until the tables show", Of(shown));
         Print("the window's longest stand-still", Of(stalls), "   (goal < 100 ms)");
     }
@@ -155,8 +155,8 @@ int main(int argc, char** argv) {
         const RegisterTable exceedances = ExceedancesTable(Exceedances(days));
         tables.push_back(Ms(start));
         start = std::chrono::steady_clock::now();
-        QTableWidget widget;
-        FillTableWidget(widget, daysTable);
+        RegisterTableView view;
+        view.setTable(daysTable);
         fill.push_back(Ms(start));
         if (i == 0)
             std::printf("  %zu measurements, %zu worker days (%zu totalled from the records), %zu tools\n",
@@ -168,6 +168,6 @@ int main(int argc, char** argv) {
     Print("ToolTable over those records", Of(tools));
     Print("WorkerDays over those records (the old way)", Of(cppDays));
     Print("the three tables' texts", Of(tables));
-    Print("FillTableWidget of the worker days", Of(fill));
+    Print("the worker days into their view", Of(fill));
     return 0;
 }

@@ -7,13 +7,11 @@
 #include <QFileDialog>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -30,69 +28,14 @@
 #include "state/app_state.h"
 #include "ui/chart_widget.h"
 #include "ui/register_read.h"
+#include "ui/register_table_view.h"
 
 namespace jx {
 namespace {
 
-// Sorts by the figure behind a cell, a date by its day, anything else by its text.
-class SortItem : public QTableWidgetItem {
-public:
-    SortItem(const QString& text, QVariant key) : QTableWidgetItem(text), key_(std::move(key)) {}
-    bool operator<(const QTableWidgetItem& other) const override {
-        const auto* o = dynamic_cast<const SortItem*>(&other);
-        if (!o) return QTableWidgetItem::operator<(other);
-        if (key_.typeId() == QMetaType::Double && o->key_.typeId() == QMetaType::Double)
-            return key_.toDouble() < o->key_.toDouble();
-        if (key_.typeId() == QMetaType::Double) return true;  // figures before empty cells
-        if (o->key_.typeId() == QMetaType::Double) return false;
-        return QString::compare(key_.toString(), o->key_.toString(), Qt::CaseInsensitive) < 0;
-    }
-
-private:
-    QVariant key_;
-};
-
-QTableWidget* NewTable(QWidget* parent) {
-    auto* t = new QTableWidget(parent);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setAlternatingRowColors(true);
-    t->verticalHeader()->setVisible(false);
-    t->horizontalHeader()->setStretchLastSection(true);
-    return t;
-}
-
 QString Iso(const QDate& d) { return d.toString("yyyy-MM-dd"); }
 
 }  // namespace
-
-void FillTableWidget(QTableWidget& widget, const RegisterTable& table) {
-    widget.setSortingEnabled(false);
-    widget.clear();
-    widget.setColumnCount(static_cast<int>(table.headings.size()));
-    widget.setRowCount(static_cast<int>(table.rows.size()));
-    QStringList headings;
-    for (const auto& h : table.headings) headings << QString::fromStdString(h);
-    widget.setHorizontalHeaderLabels(headings);
-    for (int r = 0; r < widget.rowCount(); ++r) {
-        const auto& row = table.rows[static_cast<std::size_t>(r)];
-        for (int c = 0; c < widget.columnCount() && c < static_cast<int>(row.size()); ++c) {
-            const RegisterCell& cell = row[static_cast<std::size_t>(c)];
-            const QString text = QString::fromStdString(cell.text);
-            QVariant key = cell.number ? QVariant(*cell.number) : QVariant(text);
-            // dd/mm/yyyy sorts by its day.
-            if (!cell.number && text.size() >= 10 && text[2] == '/' && text[5] == '/')
-                key = text.mid(6, 4) + text.mid(3, 2) + text.mid(0, 2) + text.mid(10);
-            auto* item = new SortItem(text, key);
-            item->setData(Qt::UserRole, r);
-            if (cell.number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (cell.colour) item->setBackground(QColor(cell.colour->r, cell.colour->g, cell.colour->b));
-            widget.setItem(r, c, item);
-        }
-    }
-    widget.resizeColumnsToContents();
-    widget.setSortingEnabled(true);
-}
 
 RegisterWindow::RegisterWindow(AppState& state, Prompts& prompts,
                                std::function<void(const StoredMeasurement&)> openMeasurement, QWidget* parent)
@@ -136,9 +79,9 @@ RegisterWindow::RegisterWindow(AppState& state, Prompts& prompts,
     layout->addLayout(commands);
 
     tabs = new QTabWidget(this);
-    daysTable = NewTable(this);
-    toolsTable = NewTable(this);
-    exceedancesTable = NewTable(this);
+    daysTable = new RegisterTableView(this);
+    toolsTable = new RegisterTableView(this);
+    exceedancesTable = new RegisterTableView(this);
     tabs->addTab(daysTable, "Worker days");
     tabs->addTab(toolsTable, "Tools");
     tabs->addTab(exceedancesTable, "Exceedances");
@@ -146,7 +89,7 @@ RegisterWindow::RegisterWindow(AppState& state, Prompts& prompts,
     auto* historyLayout = new QVBoxLayout(history);
     historyEmployee = new QComboBox(history);
     historyChart = new ChartWidget(history);
-    historyTable = NewTable(history);
+    historyTable = new RegisterTableView(history);
     historyLayout->addWidget(historyEmployee);
     historyLayout->addWidget(historyChart, 3);
     historyLayout->addWidget(historyTable, 2);
@@ -186,9 +129,8 @@ RegisterWindow::RegisterWindow(AppState& state, Prompts& prompts,
     addAction(copyAction);
     connect(copyAction, &QAction::triggered, this, &RegisterWindow::CopyCurrent);
     connect(historyEmployee, &QComboBox::currentTextChanged, this, &RegisterWindow::showHistory);
-    connect(daysTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (auto* item = daysTable->item(row, 0)) ShowDayMeasurements(item->data(Qt::UserRole).toInt());
-    });
+    connect(daysTable, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& at) { ShowDayMeasurements(daysTable->tableRow(at.row())); });
     Refresh();
 }
 
@@ -253,12 +195,9 @@ void RegisterWindow::showRead(RegisterReadResult& result) {
                                       .arg(result.measurements)
                                 : QString("The register cannot be read: %1").arg(QString::fromStdString(result.error)));
     days_ = std::move(result.days);
-    daysTable_ = std::move(result.daysTable);
-    toolsTable_ = std::move(result.toolsTable);
-    exceedancesTable_ = std::move(result.exceedancesTable);
-    FillTableWidget(*daysTable, daysTable_);
-    FillTableWidget(*toolsTable, toolsTable_);
-    FillTableWidget(*exceedancesTable, exceedancesTable_);
+    daysTable->setTable(std::move(result.daysTable));
+    toolsTable->setTable(std::move(result.toolsTable));
+    exceedancesTable->setTable(std::move(result.exceedancesTable));
     const QString chosen = historyEmployee->currentText();
     historyEmployee->blockSignals(true);
     historyEmployee->clear();
@@ -279,17 +218,17 @@ void RegisterWindow::showHistory() {
     historyChart->setChart(&chart_);
     historyChart->refresh(true);
     const NumberFormat format{state_.edition.DecimalSeparator, state_.edition.ThousandsSeparator, false};
-    historyDays_ = WorkerDaysTable(days, format);
-    historyDays_.title = "Worker history: " + who;
-    FillTableWidget(*historyTable, historyDays_);
+    RegisterTable table = WorkerDaysTable(days, format);
+    table.title = "Worker history: " + who;
+    historyTable->setTable(std::move(table));
 }
 
 RegisterTable RegisterWindow::CurrentTable() const {
     switch (tabs->currentIndex()) {
-        case 0: return daysTable_;
-        case 1: return toolsTable_;
-        case 2: return exceedancesTable_;
-        default: return historyDays_;
+        case 0: return daysTable->cells().table();
+        case 1: return toolsTable->cells().table();
+        case 2: return exceedancesTable->cells().table();
+        default: return historyTable->cells().table();
     }
 }
 
@@ -348,14 +287,13 @@ void RegisterWindow::ShowDayMeasurements(int row) {
     dialog->setWindowTitle(QString::fromStdString(day.employee + ", " + DayText(day.day)));
     dialog->resize(900, 320);
     auto* layout = new QVBoxLayout(dialog);
-    auto* table = NewTable(dialog);
-    FillTableWidget(*table, MeasurementsTable(*chosen, rules(), format));
+    auto* table = new RegisterTableView(dialog);
+    table->setTable(MeasurementsTable(*chosen, rules(), format));
     layout->addWidget(table);
     layout->addWidget(new QLabel("Double-click a measurement to open its file at its group.", dialog));
-    connect(table, &QTableWidget::cellDoubleClicked, dialog, [this, table, chosen](int r, int) {
-        const auto* item = table->item(r, 0);
-        if (!item || !open_) return;
-        open_((*chosen)[static_cast<std::size_t>(item->data(Qt::UserRole).toInt())]);
+    connect(table, &QTableView::doubleClicked, dialog, [this, table, chosen](const QModelIndex& at) {
+        if (!at.isValid() || !open_) return;
+        open_((*chosen)[static_cast<std::size_t>(table->tableRow(at.row()))]);
     });
     dialog->show();
 }

@@ -18,13 +18,13 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QTabWidget;
-class QTableWidget;
 
 namespace jx {
 
 struct AppState;
 class ChartWidget;
 class Prompts;
+class RegisterTableView;
 struct RegisterReadResult;
 
 class RegisterWindow : public QWidget {
@@ -51,7 +51,7 @@ public:
     void ShowDayMeasurements(int row);
 
     QTabWidget* tabs = nullptr;
-    QTableWidget *daysTable = nullptr, *toolsTable = nullptr, *exceedancesTable = nullptr, *historyTable = nullptr;
+    RegisterTableView *daysTable = nullptr, *toolsTable = nullptr, *exceedancesTable = nullptr, *historyTable = nullptr;
     QComboBox* historyEmployee = nullptr;
     ChartWidget* historyChart = nullptr;
     QDateEdit *fromDate = nullptr, *toDate = nullptr;
@@ -82,11 +82,7 @@ private:
     RegisterFilter requested_;                   // the latest read's filter
     RegisterFilter shown_;                       // the filter of the tables shown
     std::vector<WorkerDay> days_;
-    RegisterTable daysTable_, toolsTable_, exceedancesTable_, historyDays_;
     ChartModel chart_;
 };
-
-// Fills a table widget with a register table; numbers sort as numbers, dates by day.
-void FillTableWidget(QTableWidget& widget, const RegisterTable& table);
 
 }  // namespace jx

@@ -12,7 +12,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -22,6 +22,7 @@
 #include "support/survey_files.h"
 #include "ui/download_command.h"
 #include "ui/register_commands.h"
+#include "ui/register_table_view.h"
 #include "ui/register_window.h"
 
 using namespace jx;
@@ -40,11 +41,14 @@ void WriteTodaysSurvey(const std::string& path) {
     test::WriteSurvey(path, {a, b, c});
 }
 
-QString Cell(QTableWidget* t, int row, const QString& heading) {
-    for (int c = 0; c < t->columnCount(); ++c)
-        if (t->horizontalHeaderItem(c)->text() == heading) return t->item(row, c)->text();
+QString Cell(QTableView* t, int row, const QString& heading) {
+    const QAbstractItemModel* m = t->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == heading) return m->index(row, c).data().toString();
     return "(no column " + heading + ")";
 }
+
+int Rows(QTableView* t) { return t->model()->rowCount(); }
 
 // The window's read has come back.
 bool ReadDone(RegisterWindow* r) { return QTest::qWaitFor([r] { return !r->IsReading(); }, 20000); }
@@ -116,22 +120,22 @@ private slots:
         RegisterWindow* r = window->registerCommands->ShowRegister();
         QVERIFY(ReadDone(r));
         QVERIFY2(r->status->text().endsWith(": 3 measurements in the range"), qPrintable(r->status->text()));
-        QCOMPARE(r->daysTable->rowCount(), 2);
+        QCOMPARE(Rows(r->daysTable), 2);
         // Ann: 2.5 m/s² on each axis (vector sum 4.33) for 4 h: (4.33/2.5)² · 4/8 · 100 = 150 → 151.
         QCOMPARE(Cell(r->daysTable, 0, "Employee"), QString("Ann"));
         QCOMPARE(Cell(r->daysTable, 0, "HAV Points"), QString("151"));
         QCOMPARE(Cell(r->daysTable, 0, "HAV A(8)"), QString("3.06"));
         QCOMPARE(Cell(r->daysTable, 0, "Grade"), QString("Action"));
-        QCOMPARE(r->daysTable->item(0, 3)->background().color(), QColor(255, 128, 0));
+        QCOMPARE(r->daysTable->model()->index(0, 3).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 128, 0));
         QCOMPARE(Cell(r->daysTable, 1, "WBV A(8)"), QString("0.78"));  // 0.9 · √(6/8)
-        QCOMPARE(r->toolsTable->rowCount(), 2);
+        QCOMPARE(Rows(r->toolsTable), 2);
         QCOMPARE(Cell(r->toolsTable, 0, "Records"), QString("1"));  // the excluded record is no figure
-        QCOMPARE(r->exceedancesTable->rowCount(), 2);
+        QCOMPARE(Rows(r->exceedancesTable), 2);
 
-        r->daysTable->sortItems(0, Qt::DescendingOrder);
+        r->daysTable->sortByColumn(0, Qt::DescendingOrder);
         QCOMPARE(Cell(r->daysTable, 0, "Employee"), QString("Bob"));
         // Figures sort as numbers, before the empty cell of Bob's day without hand-arm records.
-        r->daysTable->sortItems(3, Qt::AscendingOrder);
+        r->daysTable->sortByColumn(3, Qt::AscendingOrder);
         QCOMPARE(Cell(r->daysTable, 0, "Employee"), QString("Ann"));
         r->employeeFilter->setText("bo");
         r->Refresh();
@@ -140,12 +144,12 @@ private slots:
         QVERIFY(r->busy->isVisible());
         QVERIFY(ReadDone(r));
         QVERIFY(!r->busy->isVisible());
-        QCOMPARE(r->daysTable->rowCount(), 1);
+        QCOMPARE(Rows(r->daysTable), 1);
         r->employeeFilter->clear();
         r->fromDate->setDate(QDate::currentDate().addDays(1));
         r->Refresh();
         QVERIFY(ReadDone(r));
-        QCOMPARE(r->daysTable->rowCount(), 0);
+        QCOMPARE(Rows(r->daysTable), 0);
         r->fromDate->setDate(QDate::currentDate().addDays(-84));
         r->Refresh();
         QVERIFY(ReadDone(r));
@@ -160,10 +164,10 @@ private slots:
         r->ShowDayMeasurements(0);
         auto* dialog = r->findChild<QDialog*>("RegisterDayMeasurements");
         QVERIFY(dialog);
-        auto* table = dialog->findChild<QTableWidget*>();
-        QCOMPARE(table->rowCount(), 2);
+        auto* table = dialog->findChild<QTableView*>();
+        QCOMPARE(Rows(table), 2);
         QCOMPARE(Cell(table, 0, "Points"), QString("151"));
-        emit table->cellDoubleClicked(0, 0);
+        emit table->doubleClicked(table->model()->index(0, 0));
         QCOMPARE(state.workspace.FolderCount(), 1);
         QVERIFY(state.workspace.currentGroup());
         QCOMPARE(QString::fromStdString(state.workspace.currentGroup()->Name), QString("Hand-arm"));
@@ -200,6 +204,40 @@ private slots:
         QVERIFY2(lines.contains(",151,3.06,"), qPrintable(lines));
     }
 
+    // Figures as numbers and before texts, dd/mm/yyyy by its day, texts ignoring case, ties in
+    // their order; the row's place in the table stays known.
+    void theTablesSortAsTheOtherTables() {
+        auto text = [](const std::string& t) { return RegisterCell{t, std::nullopt, std::nullopt}; };
+        auto figure = [](const std::string& t, double n) { return RegisterCell{t, n, std::nullopt}; };
+        RegisterTable table{"t", {"Name", "Date", "Points"}, {}};
+        table.rows = {{text("bob"), text("02/01/2025"), figure("10", 10)},
+                      {text("Ann"), text("31/12/2024"), figure("9", 9)},
+                      {text("ann"), text("01/02/2024"), text("")},
+                      {text("Cy"), text("15/06/2025"), figure("100", 100)}};
+        RegisterTableView view;
+        view.setTable(table);
+        auto column = [&](int c) {
+            QStringList shown;
+            for (int r = 0; r < Rows(&view); ++r) shown << view.model()->index(r, c).data().toString();
+            return shown.join(' ');
+        };
+        QCOMPARE(column(0), QString("bob Ann ann Cy"));  // as given until a column is chosen
+        const struct {
+            int column;
+            Qt::SortOrder order;
+            const char* shown;
+        } cases[] = {{2, Qt::AscendingOrder, "9 10 100 "}, {2, Qt::DescendingOrder, " 100 10 9"},
+                     {1, Qt::AscendingOrder, "01/02/2024 31/12/2024 02/01/2025 15/06/2025"},
+                     {0, Qt::AscendingOrder, "ann Ann bob Cy"}, {0, Qt::DescendingOrder, "Cy bob ann Ann"}};
+        for (const auto& c : cases) {
+            view.sortByColumn(c.column, c.order);
+            QCOMPARE(column(c.column), QString(c.shown));
+        }
+        QCOMPARE(view.tableRow(0), 3);
+        view.setTable(table);  // a new read keeps the user's order
+        QCOMPARE(column(0), QString("Cy bob Ann ann"));
+    }
+
     // The older read still hangs when the newer one shows; when it ends at last, its result (a
     // failure of another register, with another filter) is dropped.
     void aNewerReadSupersedesOneStillRunning() {
@@ -215,11 +253,11 @@ private slots:
         r->employeeFilter->clear();
         r->Refresh();
         QVERIFY(ReadDone(r));
-        QCOMPARE(r->daysTable->rowCount(), 2);
+        QCOMPARE(Rows(r->daysTable), 2);
         hanging.release();
         QVERIFY(HangingServer::settled());
         QCOMPARE(shown.count(), 1);
-        QCOMPARE(r->daysTable->rowCount(), 2);
+        QCOMPARE(Rows(r->daysTable), 2);
         QCOMPARE(Cell(r->daysTable, 0, "Employee"), QString("Ann"));
         QVERIFY2(r->status->text().endsWith(": 3 measurements in the range"), qPrintable(r->status->text()));
         QVERIFY(!r->IsReading());
@@ -261,11 +299,11 @@ private slots:
         state.prefs.RegisterDatabase.clear();
         const QString text = r->status->text();
         QVERIFY2(text.startsWith("The register cannot be read: ") && text.contains("127.0.0.1"), qPrintable(text));
-        QCOMPARE(r->daysTable->rowCount(), 0);
-        QCOMPARE(r->toolsTable->rowCount(), 0);
+        QCOMPARE(Rows(r->daysTable), 0);
+        QCOMPARE(Rows(r->toolsTable), 0);
         r->Refresh();
         QVERIFY(ReadDone(r));
-        QCOMPARE(r->daysTable->rowCount(), 2);
+        QCOMPARE(Rows(r->daysTable), 2);
     }
 
 private:
