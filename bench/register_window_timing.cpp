@@ -1,5 +1,5 @@
-// The register window on an imported register: how long a range takes to show, and the longest
-// time the window's thread stood still meanwhile (a 5 ms timer that cannot tick while it is busy).
+// The register window on an imported register: how long a range takes to show (its worker days,
+// then everything), and the longest time the window's thread stood still meanwhile (a 5 ms timer that cannot tick while it is busy).
 // Then the read's steps one by one, as the window makes them. Medians of RUNS runs (default 3)
 // with the best and the worst. Goal: the window never stands still longer than 100 ms.
 // Usage: QT_QPA_PLATFORM=offscreen register_window_timing ADDRESS FROM TO [RUNS]
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         while (reading()) app.processEvents(QEventLoop::WaitForMoreEvents);
         window.fromDate->setDate(from);
         window.toDate->setDate(to);
-        std::vector<double> shown, stalls;
+        std::vector<double> shown, daysShown, stalls;
         for (int i = 0; i < runs; ++i) {
             QElapsedTimer sinceTick;
             double longest = 0;
@@ -113,15 +113,21 @@ int main(int argc, char** argv) {
             const auto start = std::chrono::steady_clock::now();
             sinceTick.start();
             window.Refresh();
-            while (reading()) app.processEvents(QEventLoop::WaitForMoreEvents);
+            double days = -1;
+            while (reading()) {
+                app.processEvents(QEventLoop::WaitForMoreEvents);
+                if (days < 0 && window.status->text().contains("the tools")) days = Ms(start);
+            }
             // The last stretch: from the last tick to the filled tables.
             longest = std::max(longest, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
             shown.push_back(Ms(start));
+            daysShown.push_back(days < 0 ? shown.back() : days);
             stalls.push_back(longest);
             ticks.stop();
         }
         std::printf("  %s; %d worker days\n", window.status->text().toUtf8().constData(), window.daysTable->model()->rowCount());
-        Print("Refresh until the tables show", Of(shown));
+        Print("Refresh until the worker days show", Of(daysShown));
+        Print("Refresh until every table shows", Of(shown));
         Print("the window's longest stand-still", Of(stalls), "   (goal < 100 ms)");
     }
 

@@ -7,37 +7,51 @@
 #include "register/register_schema.h"
 
 namespace jx {
+namespace {
 
-RegisterReadResult ReadRegister(const RegisterReadRequest& request, const std::atomic<bool>& cancel) {
+RegisterReadResult DaysPart(std::vector<WorkerDay> days, const NumberFormat& format) {
+    RegisterReadResult part;
+    part.hasDays = true;
+    std::unordered_set<std::string> seen;
+    for (const auto& d : days)
+        if (seen.insert(d.employee).second) part.employees.push_back(d.employee);
+    part.daysTable = WorkerDaysTable(days, format);
+    part.exceedancesTable = ExceedancesTable(Exceedances(days));
+    part.days = std::move(days);
+    return part;
+}
+
+}  // namespace
+
+RegisterReadResult ReadRegister(const RegisterReadRequest& request, const std::atomic<bool>& cancel,
+                                const std::function<void(RegisterReadResult&&)>& daysRead) {
     RegisterReadResult result;
-    std::vector<ToolFigures> tools;
     try {
         const AddressParse parsed = ParseRegisterAddress(request.address, request.defaultSqlitePath);
         if (!parsed.address) throw DatabaseError(DbFailure::Other, parsed.error);
         auto db = OpenQtDatabase(*parsed.address);
         const SchemaResult schema = EnsureRegisterSchema(*db);
         if (!schema.ok) throw DatabaseError(DbFailure::Other, schema.message);
-        result.location = db->Location();
+        const std::string location = db->Location();
         if (cancel) return result.cancelled = true, result;
-        result.days = LoadWorkerDays(*db, request.filter, request.rules);
+        RegisterReadResult days = DaysPart(LoadWorkerDays(*db, request.filter, request.rules), request.format);
+        days.read = true, days.location = location;
         if (cancel) return result.cancelled = true, result;
+        daysRead(std::move(days));
         // The tools' spread needs every record: the one step that holds them, and only here.
         const auto records = LoadFigureRows(*db, request.filter);
-        result.measurements = records.size();
         if (cancel) return result.cancelled = true, result;
-        tools = ToolTable(records, request.rules);
-        result.read = true;
+        result.toolsTable = ToolsTable(ToolTable(records, request.rules), request.format);
+        result.measurements = records.size();
+        result.read = result.hasTools = true, result.location = location;
+        return result;
     } catch (const std::exception& e) {
-        result.days.clear();
+        result = DaysPart({}, request.format);
+        result.hasTools = true;
+        result.toolsTable = ToolsTable({}, request.format);
         result.error = e.what();
+        return result;
     }
-    std::unordered_set<std::string> seen;
-    for (const auto& d : result.days)
-        if (seen.insert(d.employee).second) result.employees.push_back(d.employee);
-    result.daysTable = WorkerDaysTable(result.days, request.format);
-    result.toolsTable = ToolsTable(tools, request.format);
-    result.exceedancesTable = ExceedancesTable(Exceedances(result.days));
-    return result;
 }
 
 }  // namespace jx

@@ -173,39 +173,55 @@ void RegisterWindow::Refresh() {
     busy->show();
     setCursor(Qt::BusyCursor);
     // The watcher goes with the window: a read that ends after it is dropped with its result, and
-    // the task holds nothing of the window's.
-    auto* watcher = new QFutureWatcher<RegisterReadResult>(this);
-    connect(watcher, &QFutureWatcher<RegisterReadResult>::finished, this, [this, watcher, generation, request] {
-        watcher->deleteLater();
+    // the task holds nothing of the window's. Its parts are handed over by pointer, not copied.
+    using Part = std::shared_ptr<RegisterReadResult>;
+    auto* watcher = new QFutureWatcher<Part>(this);
+    connect(watcher, &QFutureWatcher<Part>::resultReadyAt, this, [this, watcher, generation, request](int at) {
         if (generation != generation_) return;  // a newer read is on its way
-        RegisterReadResult result = watcher->future().takeResult();
         shown_ = request.filter;
-        showRead(result);
+        showRead(*watcher->resultAt(at));
     });
-    watcher->setFuture(QtConcurrent::run(
-        [request = std::move(request), cancel = cancel_] { return ReadRegister(request, *cancel); }));
+    connect(watcher, &QFutureWatcher<Part>::finished, watcher, &QObject::deleteLater);
+    watcher->setFuture(QtConcurrent::run([request = std::move(request), cancel = cancel_](QPromise<Part>& promise) {
+        Part last = std::make_shared<RegisterReadResult>(ReadRegister(request, *cancel, [&](RegisterReadResult&& days) {
+            promise.addResult(std::make_shared<RegisterReadResult>(std::move(days)));
+        }));
+        if (!last->cancelled) promise.addResult(std::move(last));
+    }));
 }
 
-void RegisterWindow::showRead(RegisterReadResult& result) {
+void RegisterWindow::showRead(RegisterReadResult& part) {
+    if (part.hasDays) {
+        days_ = std::move(part.days);
+        daysTable->setTable(std::move(part.daysTable));
+        exceedancesTable->setTable(std::move(part.exceedancesTable));
+        const QString chosen = historyEmployee->currentText();
+        historyEmployee->blockSignals(true);
+        historyEmployee->clear();
+        for (const auto& e : part.employees) historyEmployee->addItem(QString::fromStdString(e));
+        const int at = historyEmployee->findText(chosen);
+        historyEmployee->setCurrentIndex(at >= 0 ? at : 0);
+        historyEmployee->blockSignals(false);
+        showHistory();
+        // The tools of an older read are not these days' tools.
+        if (!part.hasTools)
+            toolsTable->setTable(
+                ToolsTable({}, {state_.edition.DecimalSeparator, state_.edition.ThousandsSeparator, false}));
+    }
+    if (!part.read) {
+        status->setText(QString("The register cannot be read: %1").arg(QString::fromStdString(part.error)));
+    } else if (!part.hasTools) {
+        status->setText("Reading the register: the tools...");
+        return;
+    } else {
+        status->setText(QString("%1: %2 measurements in the range")
+                            .arg(QString::fromStdString(part.location))
+                            .arg(part.measurements));
+    }
+    if (part.hasTools) toolsTable->setTable(std::move(part.toolsTable));
     reading_ = false;
     busy->hide();
     unsetCursor();
-    status->setText(result.read ? QString("%1: %2 measurements in the range")
-                                      .arg(QString::fromStdString(result.location))
-                                      .arg(result.measurements)
-                                : QString("The register cannot be read: %1").arg(QString::fromStdString(result.error)));
-    days_ = std::move(result.days);
-    daysTable->setTable(std::move(result.daysTable));
-    toolsTable->setTable(std::move(result.toolsTable));
-    exceedancesTable->setTable(std::move(result.exceedancesTable));
-    const QString chosen = historyEmployee->currentText();
-    historyEmployee->blockSignals(true);
-    historyEmployee->clear();
-    for (const auto& e : result.employees) historyEmployee->addItem(QString::fromStdString(e));
-    const int at = historyEmployee->findText(chosen);
-    historyEmployee->setCurrentIndex(at >= 0 ? at : 0);
-    historyEmployee->blockSignals(false);
-    showHistory();
     emit refreshed();
 }
 
