@@ -2,7 +2,8 @@
 # The register at scale: REGISTER_FILES survey files (default 10,000) of 100 measurements each,
 # imported by jentrix-cli into SQLite and into a throwaway local PostgreSQL server (fsync on), with
 # the rate and the importer's peak memory; then the query timings on each. Memory flat in the
-# number of files: the peak of a tenth of the files is printed beside the peak of all.
+# number of files: the peak of a tenth of the files is printed beside the peak of all. The register
+# window's year on SQLite follows the query timings.
 # Usage: bench/register.sh BUILD
 set -eu
 build=$(cd "$1" && pwd)
@@ -36,6 +37,7 @@ echo "register import, SQLite ($files files):"
 import "$work/tenth" "$work/tenth.sqlite" $((total / 10)) 20000
 import "$work/all" "$work/register.sqlite" $total 20000
 "$build/bench/register_query_timing" "$work/register.sqlite" 2025-01-01 2025-12-31 "Worker 7"
+QT_QPA_PLATFORM=offscreen "$build/bench/register_window_timing" "$work/register.sqlite" 2025-01-01 2025-12-31
 
 REGISTER_PG_FSYNC=on "$here/../tests/register/pg_cluster.sh" start "$work/pg" >/dev/null
 url=$(cat "$work/pg/url")
