@@ -60,11 +60,11 @@ public:
     HangingServer() { server_.listen(QHostAddress::LocalHost); }
     std::string url() const { return "postgresql://nobody@127.0.0.1:" + std::to_string(server_.serverPort()) + "/reg"; }
     // Waits for `n` connections to be taken (the reads are inside their connection's opening).
-    bool taken(int n) {
+    bool taken(int n, int ms = 20000) {
         return QTest::qWaitFor([&] {
             while (QTcpSocket* s = server_.nextPendingConnection()) held_.push_back(s);
             return static_cast<int>(held_.size()) >= n;
-        }, 20000);
+        }, ms);
     }
     void release() {
         for (QTcpSocket* s : held_) s->abort();
@@ -93,7 +93,11 @@ private slots:
         qputenv("XDG_DATA_HOME", data_.path().toUtf8());
         ShowWith("survey.cd5", WriteTodaysSurvey);
     }
-    void cleanup() { test::VerifyNoUnexpectedPrompts(prompts); }
+    // No read of one test runs on into the next, nor a pool thread into the leak check at exit.
+    void cleanup() {
+        test::VerifyNoUnexpectedPrompts(prompts);
+        QVERIFY(HangingServer::settled());
+    }
 
     void addingTheOpenFileTwiceCountsItOnce() {
         MainWindow& w = *window;
@@ -280,8 +284,8 @@ private slots:
         r->fromDate->setDate(QDate(2020, 1, 1));
         QVERIFY(r->fromDate->hasFocus());
         delete r;
-        // Its read was not waited for, and its going started no other.
-        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 1);
+        // Its read was not waited for (it hangs until released), and its going started no other.
+        QVERIFY(!hanging.taken(2, 300));
         state.prefs.RegisterDatabase.clear();
         hanging.release();
         QVERIFY(HangingServer::settled());
