@@ -147,11 +147,11 @@ int main(int argc, char** argv) {
         const auto days = LoadWorkerDays(*db, filter, rules);
         dbDays.push_back(Ms(start));
         start = std::chrono::steady_clock::now();
+        const auto toolFigures = LoadToolFigures(*db, filter, rules);
+        tools.push_back(Ms(start));
+        start = std::chrono::steady_clock::now();
         auto records = LoadFigureRows(*db, filter);
         rows.push_back(Ms(start));
-        start = std::chrono::steady_clock::now();
-        const auto toolFigures = ToolTable(records, rules);
-        tools.push_back(Ms(start));
         start = std::chrono::steady_clock::now();
         const auto totalled = WorkerDays(records, rules);
         cppDays.push_back(Ms(start));
@@ -170,8 +170,8 @@ int main(int argc, char** argv) {
     }
     Print("open the register, schema checked", Of(open));
     Print("LoadWorkerDays (the database's totals)", Of(dbDays));
-    Print("LoadFigureRows (the Tools tab's records)", Of(rows));
-    Print("ToolTable over those records", Of(tools));
+    Print("LoadToolFigures (the Tools tab, from the stored magnitudes)", Of(tools));
+    Print("LoadFigureRows (every record, the old way)", Of(rows));
     Print("WorkerDays over those records (the old way)", Of(cppDays));
     Print("the three tables' texts", Of(tables));
     Print("the worker days into their view", Of(fill));

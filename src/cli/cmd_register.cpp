@@ -225,7 +225,7 @@ int CmdRegister(const Args& args) {
             return PrintWorkerReport(session.state, session.prompts, printer, filter, records, rules) ? 0 : 2;
         }
         if (sub == "tools")
-            return PrintTable(ToolsTable(ToolTable(LoadFigureRows(*db, filter), rules), format), json, out,
+            return PrintTable(ToolsTable(LoadToolFigures(*db, filter, rules), format), json, out,
                               session.state);
         const auto days = LoadWorkerDays(*db, filter, rules);
         return PrintTable(sub == "days" ? WorkerDaysTable(days, format) : ExceedancesTable(Exceedances(days)), json,

@@ -272,19 +272,20 @@ std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter
     return days;
 }
 
-std::vector<ToolFigures> ToolTable(const std::vector<StoredMeasurement>& records, const FigureRules& rules) {
-    std::map<std::pair<std::string, int>, std::vector<double>> magnitudes;
-    for (const auto& m : records) {
-        if ((m.type != kTypeHAV && m.type != kTypeWBV) || m.include != "Y") continue;
-        const auto rec = RestoreMeasurement(m);
-        magnitudes[{m.tool, static_cast<int>(m.type)}].push_back(PointsMagnitude(rules.wbvVectorSum, *rec));
-    }
+namespace {
+
+// The included magnitudes of each tool and type.
+using ToolMagnitudes = std::map<std::pair<std::string, int>, std::vector<double>>;
+
+std::vector<ToolFigures> ToolFiguresOf(ToolMagnitudes& magnitudes, const FigureRules& rules) {
     std::vector<ToolFigures> out;
-    for (const auto& [key, values] : magnitudes) {
+    for (auto& [key, values] : magnitudes) {
         ToolFigures t;
         t.tool = key.first;
         t.type = key.second;
         t.records = static_cast<int>(values.size());
+        // Added in one order whatever order the database gives them in.
+        std::sort(values.begin(), values.end());
         double sum = 0;
         for (double v : values) sum += v, t.maximum = std::max(t.maximum, v);
         t.mean = sum / static_cast<double>(values.size());
@@ -315,6 +316,32 @@ std::vector<ToolFigures> ToolTable(const std::vector<StoredMeasurement>& records
         out.push_back(std::move(t));
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<ToolFigures> ToolTable(const std::vector<StoredMeasurement>& records, const FigureRules& rules) {
+    ToolMagnitudes magnitudes;
+    for (const auto& m : records) {
+        if ((m.type != kTypeHAV && m.type != kTypeWBV) || m.include != "Y") continue;
+        const auto rec = RestoreMeasurement(m);
+        magnitudes[{m.tool, static_cast<int>(m.type)}].push_back(PointsMagnitude(rules.wbvVectorSum, *rec));
+    }
+    return ToolFiguresOf(magnitudes, rules);
+}
+
+std::vector<ToolFigures> LoadToolFigures(Database& db, const RegisterFilter& filter, const FigureRules& rules) {
+    std::vector<DbValue> values;
+    const std::string magnitude = rules.wbvVectorSum ? "points_magnitude_vs" : "points_magnitude";
+    const std::string sql = "SELECT tool, mtype, figure_unusual, " + magnitude + " FROM register_measurements" +
+                            FilterClause(filter, values) + " AND include_flag = 'Y' AND mtype IN (1, 2)";
+    ToolMagnitudes magnitudes;
+    for (const DbRow& r : db.Query(sql, values)) {
+        // A figure that failed at import is made again from the record, with its failure.
+        if (DbInt(r[2]) != 0) return ToolTable(LoadFigureRows(db, filter), rules);
+        magnitudes[{DbText(r[0]), static_cast<int>(DbInt(r[1]))}].push_back(DbDouble(r[3]));
+    }
+    return ToolFiguresOf(magnitudes, rules);
 }
 
 std::vector<Exceedance> Exceedances(const std::vector<WorkerDay>& days) {

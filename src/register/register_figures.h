@@ -75,6 +75,9 @@ struct ToolFigures {
 };
 
 std::vector<ToolFigures> ToolTable(const std::vector<StoredMeasurement>& records, const FigureRules& rules);
+// The tools of the filter, equal to ToolTable of its records, from the magnitudes stored at import.
+// Throws DatabaseError.
+std::vector<ToolFigures> LoadToolFigures(Database& db, const RegisterFilter& filter, const FigureRules& rules);
 
 struct Exceedance {
     std::string employee;

@@ -37,12 +37,13 @@ RegisterReadResult ReadRegister(const RegisterReadRequest& request, const std::a
         RegisterReadResult days = DaysPart(LoadWorkerDays(*db, request.filter, request.rules), request.format);
         days.read = true, days.location = location;
         if (cancel) return result.cancelled = true, result;
+        std::size_t measurements = 0;
+        for (const WorkerDay& d : days.days) measurements += static_cast<std::size_t>(d.records);
         daysRead(std::move(days));
-        // The tools' spread needs every record: the one step that holds them, and only here.
-        const auto records = LoadFigureRows(*db, request.filter);
+        const auto tools = LoadToolFigures(*db, request.filter, request.rules);
         if (cancel) return result.cancelled = true, result;
-        result.toolsTable = ToolsTable(ToolTable(records, request.rules), request.format);
-        result.measurements = records.size();
+        result.toolsTable = ToolsTable(tools, request.format);
+        result.measurements = measurements;
         result.read = result.hasTools = true, result.location = location;
         return result;
     } catch (const std::exception& e) {

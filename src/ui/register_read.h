@@ -23,7 +23,7 @@ struct RegisterReadRequest {
 };
 
 // A read comes in two parts: the worker days (with the exceedances and the employees), which the
-// database totals at once, then the tools, which need every record. A failed read is one result
+// database totals at once, then the tools. A failed read is one result
 // with both parts, empty.
 struct RegisterReadResult {
     bool read = false;               // false: `error` says why

@@ -99,6 +99,24 @@ protected:
         }
         return days;
     }
+    // The database's tools, checked against the tools of the records themselves.
+    std::vector<ToolFigures> Tools(RegisterFilter filter = {}) {
+        const auto byRecords = ToolTable(LoadFigureRows(*db_, filter), rules_);
+        const auto tools = LoadToolFigures(*db_, filter, rules_);
+        EXPECT_EQ(tools.size(), byRecords.size());
+        for (std::size_t i = 0; i < std::min(tools.size(), byRecords.size()); ++i) {
+            const ToolFigures &a = tools[i], &b = byRecords[i];
+            EXPECT_EQ(a.tool + " " + std::to_string(a.type), b.tool + " " + std::to_string(b.type));
+            EXPECT_EQ(a.records, b.records);
+            EXPECT_EQ(a.mean, b.mean);
+            EXPECT_EQ(a.maximum, b.maximum);
+            EXPECT_EQ(a.standardDeviation, b.standardDeviation);
+            EXPECT_EQ(a.pointsPerHour, b.pointsPerHour);
+            EXPECT_EQ(a.timeToAction, b.timeToAction);
+            EXPECT_EQ(a.timeToLimit, b.timeToLimit);
+        }
+        return tools;
+    }
 
     fs::path folder_;
     RegisterAddress address_;
@@ -296,6 +314,7 @@ TEST_P(RegisterTest, TheDatabaseTotalsEqualTheRecordsTotalsAlsoWhereItHandsADayB
                 EXPECT_EQ(days[1].unrated, 1);  // its A(8) is no number the program can make
                 EXPECT_EQ(days[5].unrated, 1);
                 EXPECT_EQ(days[6].unrated, havAction == 2.5 ? 1 : 2);  // at 1.25 each record is out of range
+                Tools();
             }
     rules_.limits = DefaultExposureLimits();
     // Points at the edge of their range: Cy's excluded record is unrated, Di's second record takes
@@ -347,7 +366,10 @@ TEST_P(RegisterTest, ToolFiguresAndExceedances) {
                        .z = 0.2, .expHours = 8, .vdv = 5});
     Import({File("tools.cd5", records)});
 
-    const auto tools = ToolTable(LoadFigureRows(*db_, {}), rules_);
+    rules_.wbvVectorSum = true;
+    Tools();  // the seat's vector sum
+    rules_.wbvVectorSum = false;
+    const auto tools = Tools();
     ASSERT_EQ(tools.size(), 2u);  // the excluded grinder record is no figure
     EXPECT_EQ(tools[0].tool, "Drill");
     EXPECT_EQ(tools[0].records, 4);
