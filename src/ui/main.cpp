@@ -41,7 +41,8 @@ public:
         limit.start(250);
         while (limit.isActive() && !(splash_->windowHandle() && splash_->windowHandle()->isExposed()))
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        splash_->repaint();
+        // The expose has painted it; a window system that exposes without painting gets it painted here.
+        if (!splash_->isDrawn()) splash_->repaint();
         QApplication::processEvents();
     }
     void LoadMainWindow() override {

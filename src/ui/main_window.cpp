@@ -78,7 +78,7 @@ MainWindow::MainWindow(AppState& state, AppServices& services, QWidget* parent)
     rightPane->setMinimumWidth(TwipsToPx(500));
     LogoBox = new HomePage(state.edition.edition, rightPane);
     rightPane->addWidget(LogoBox);
-    buildChartViews();
+    buildChartMenus();
     splitter->addWidget(tvTreeView);
     splitter->addWidget(rightPane);
     splitter->setStretchFactor(1, 1);
@@ -315,7 +315,10 @@ void MainWindow::paintEvent(QPaintEvent* e) {
     QMainWindow::paintEvent(e);
     if (measurementView_ || viewQueued_) return;
     viewQueued_ = true;
-    QTimer::singleShot(0, this, [this] { measurementView(); });
+    QTimer::singleShot(0, this, [this] {
+        measurementView();
+        buildChartViews();
+    });
 }
 
 void MainWindow::connectMeasurementView() {
@@ -413,8 +416,8 @@ void MainWindow::ShowPage(RightPanePage page) {
     QWidget* shown = LogoBox;
     switch (page) {
         case RightPanePage::Measurement: shown = measurementView(); break;
-        case RightPanePage::LocationTable: shown = gridLocation; break;
-        case RightPanePage::Chart: shown = Chart1; break;
+        case RightPanePage::LocationTable: buildChartViews(); shown = gridLocation; break;
+        case RightPanePage::Chart: buildChartViews(); shown = Chart1; break;
         case RightPanePage::Home: break;
     }
     rightPane->setCurrentWidget(shown);

@@ -97,7 +97,8 @@ public:
     // Built when first needed, at the latest just after the window's first paint, which shows the
     // home page: building it takes about a third of the start.
     MeasurementViewWidget* measurementView();
-    // The location table and the chart area of the location, octave and comparison views.
+    // The location table and the chart area of the location, octave and comparison views: built
+    // with the measurement view, or by ShowPage when first shown (null until then).
     GridWidget* gridLocation = nullptr;
     ChartWidget* Chart1 = nullptr;
     QAction *mnuLocationCopy = nullptr, *mnuLocationDelete = nullptr, *mnuLocationPrint = nullptr,
@@ -124,6 +125,7 @@ private:
     void connectView();
     void connectMeasurementView();
     // main_window_views.cpp: the location and chart pages, their menus and the history tabs' events.
+    void buildChartMenus();
     void buildChartViews();
     void connectHistoryTabs();
     void Form_Unload();
