@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
@@ -34,6 +35,9 @@ public:
     void ShowSplash(const EditionProfile&) override {
         splash_ = std::make_unique<SplashWindow>(state_.edition);
         splash_->show();
+        // While the window system maps the splash, this thread loads the program's font, which the
+        // main window's first text would load otherwise.
+        QFontMetrics(QApplication::font()).height();
         // Until the window system has mapped the window a repaint draws nothing; a stuck window
         // manager costs the splash, never the start.
         QTimer limit;
@@ -60,7 +64,10 @@ public:
         }
         splash_.reset();
     }
-    void ShowMainWindow() override { main_->showMaximized(); }
+    void ShowMainWindow() override {
+        main_->showMaximized();
+        main_->DrawToolbarIcons();
+    }
     MainWindow* mainWindow() { return main_.get(); }
 
 private:

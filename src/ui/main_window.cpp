@@ -270,6 +270,14 @@ void MainWindow::buildToolbar() {
     connect(ToolbarButton("Acquire"), &QAction::triggered, mnuFileAcquire, &QAction::trigger);
 }
 
+void MainWindow::DrawToolbarIcons() {
+    if (!tbToolbar->isVisible()) return;
+    // As the style asks for them when it paints a tool button.
+    for (QAction* a : tbToolbar->actions())
+        a->icon().pixmap(tbToolbar->iconSize(), a->isEnabled() ? QIcon::Normal : QIcon::Disabled,
+                         a->isChecked() ? QIcon::On : QIcon::Off);
+}
+
 void MainWindow::connectView() {
     Prompts& prompts = services_.prompts;
     connect(tvTreeView, &TreeWidget::nodeClicked, this, [this, &prompts](const QString& key) {

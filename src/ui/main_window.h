@@ -45,6 +45,9 @@ public:
 
     void Load();
     void RefreshMenuState();
+    // Draws the toolbar's icons into the icon cache the toolbar paints from: done while the window
+    // system maps the window, the first paint only copies them.
+    void DrawToolbarIcons();
     void GoHome();
     void UpdateStatusText(const QString& text);
     QString StatusText() const;
