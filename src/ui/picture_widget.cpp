@@ -16,9 +16,16 @@ void PictureWidget::setPicture(const QString& resource) {
     ahead_ = {};
     drawn_ = QImage();
     pixmap_ = QPixmap();
-    if (resource.endsWith(".svg", Qt::CaseInsensitive)) svg_.load(resource);
-    else pixmap_.load(resource);
+    loaded_ = false;
     update();
+}
+
+void PictureWidget::load() {
+    // On first need: a picture drawn ahead, or one never shown (a twin never hovered), is never read here.
+    if (loaded_) return;
+    loaded_ = true;
+    if (resource_.endsWith(".svg", Qt::CaseInsensitive)) svg_.load(resource_);
+    else pixmap_.load(resource_);
 }
 
 namespace {
@@ -33,7 +40,7 @@ void DrawPicture(QPainter& p, QSvgRenderer& svg, const QPixmap& pixmap, const QR
 }  // namespace
 
 void PictureWidget::drawAhead(const QBrush& background) {
-    if (!resource_.endsWith(".svg", Qt::CaseInsensitive) || !svg_.isValid()) return;
+    if (!resource_.endsWith(".svg", Qt::CaseInsensitive)) return;
     const qreal dpr = devicePixelRatioF();
     const QSize size = this->size();
     // The painter of a widget starts with the widget's font; an SVG's text takes what it leaves unset from it.
@@ -44,6 +51,8 @@ void PictureWidget::drawAhead(const QBrush& background) {
         p.setFont(font);
         p.fillRect(QRect(QPoint(0, 0), size), background);
         QSvgRenderer svg(resource);
+        // A picture that cannot be read is left to the paint, which draws nothing of it either.
+        if (!svg.isValid()) return QImage();
         DrawPicture(p, svg, QPixmap(), QRect(QPoint(0, 0), size));
         return image;
     });
@@ -60,6 +69,7 @@ void PictureWidget::paintEvent(QPaintEvent*) {
         p.drawImage(QPoint(0, 0), drawn_);
         return;
     }
+    load();
     if (!isEnabled()) p.setOpacity(0.4);
     DrawPicture(p, svg_, pixmap_, rect());
 }

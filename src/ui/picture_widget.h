@@ -29,7 +29,10 @@ protected:
     void enterEvent(QEnterEvent* e) override;
 
 private:
+    void load();
+
     QString resource_;
+    bool loaded_ = false;
     QSvgRenderer svg_;
     QPixmap pixmap_;
     QFuture<QImage> ahead_;
