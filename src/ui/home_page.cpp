@@ -46,6 +46,8 @@ HomePage::HomePage(Edition edition, QWidget* parent) : QWidget(parent), edition_
         pairs_[key] = p;
     }
     layoutButtons();
+    // The buttons keep their size whatever the page's: their pictures are drawn while the window opens.
+    for (auto& [key, p] : pairs_) p.normal->drawAhead(pal.brush(QPalette::Window));
 }
 
 void HomePage::setAction(const QString& key, std::function<void()> action) {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
@@ -34,6 +35,9 @@ public:
     void ShowSplash(const EditionProfile&) override {
         splash_ = std::make_unique<SplashWindow>(state_.edition);
         splash_->show();
+        // While the window system maps the splash, this thread loads the program's font, which the
+        // main window's first text would load otherwise.
+        QFontMetrics(QApplication::font()).height();
         // Until the window system has mapped the window a repaint draws nothing; a stuck window
         // manager costs the splash, never the start.
         QTimer limit;
@@ -41,7 +45,8 @@ public:
         limit.start(250);
         while (limit.isActive() && !(splash_->windowHandle() && splash_->windowHandle()->isExposed()))
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        splash_->repaint();
+        // The expose has painted it; a window system that exposes without painting gets it painted here.
+        if (!splash_->isDrawn()) splash_->repaint();
         QApplication::processEvents();
     }
     void LoadMainWindow() override {
@@ -59,7 +64,10 @@ public:
         }
         splash_.reset();
     }
-    void ShowMainWindow() override { main_->showMaximized(); }
+    void ShowMainWindow() override {
+        main_->showMaximized();
+        main_->DrawToolbarIcons();
+    }
     MainWindow* mainWindow() { return main_.get(); }
 
 private:

@@ -78,7 +78,7 @@ MainWindow::MainWindow(AppState& state, AppServices& services, QWidget* parent)
     rightPane->setMinimumWidth(TwipsToPx(500));
     LogoBox = new HomePage(state.edition.edition, rightPane);
     rightPane->addWidget(LogoBox);
-    buildChartViews();
+    buildChartMenus();
     splitter->addWidget(tvTreeView);
     splitter->addWidget(rightPane);
     splitter->setStretchFactor(1, 1);
@@ -270,6 +270,14 @@ void MainWindow::buildToolbar() {
     connect(ToolbarButton("Acquire"), &QAction::triggered, mnuFileAcquire, &QAction::trigger);
 }
 
+void MainWindow::DrawToolbarIcons() {
+    if (!tbToolbar->isVisible()) return;
+    // As the style asks for them when it paints a tool button.
+    for (QAction* a : tbToolbar->actions())
+        a->icon().pixmap(tbToolbar->iconSize(), a->isEnabled() ? QIcon::Normal : QIcon::Disabled,
+                         a->isChecked() ? QIcon::On : QIcon::Off);
+}
+
 void MainWindow::connectView() {
     Prompts& prompts = services_.prompts;
     connect(tvTreeView, &TreeWidget::nodeClicked, this, [this, &prompts](const QString& key) {
@@ -315,7 +323,10 @@ void MainWindow::paintEvent(QPaintEvent* e) {
     QMainWindow::paintEvent(e);
     if (measurementView_ || viewQueued_) return;
     viewQueued_ = true;
-    QTimer::singleShot(0, this, [this] { measurementView(); });
+    QTimer::singleShot(0, this, [this] {
+        measurementView();
+        buildChartViews();
+    });
 }
 
 void MainWindow::connectMeasurementView() {
@@ -413,8 +424,8 @@ void MainWindow::ShowPage(RightPanePage page) {
     QWidget* shown = LogoBox;
     switch (page) {
         case RightPanePage::Measurement: shown = measurementView(); break;
-        case RightPanePage::LocationTable: shown = gridLocation; break;
-        case RightPanePage::Chart: shown = Chart1; break;
+        case RightPanePage::LocationTable: buildChartViews(); shown = gridLocation; break;
+        case RightPanePage::Chart: buildChartViews(); shown = Chart1; break;
         case RightPanePage::Home: break;
     }
     rightPane->setCurrentWidget(shown);

@@ -45,6 +45,9 @@ public:
 
     void Load();
     void RefreshMenuState();
+    // Draws the toolbar's icons into the icon cache the toolbar paints from: done while the window
+    // system maps the window, the first paint only copies them.
+    void DrawToolbarIcons();
     void GoHome();
     void UpdateStatusText(const QString& text);
     QString StatusText() const;
@@ -97,7 +100,8 @@ public:
     // Built when first needed, at the latest just after the window's first paint, which shows the
     // home page: building it takes about a third of the start.
     MeasurementViewWidget* measurementView();
-    // The location table and the chart area of the location, octave and comparison views.
+    // The location table and the chart area of the location, octave and comparison views: built
+    // with the measurement view, or by ShowPage when first shown (null until then).
     GridWidget* gridLocation = nullptr;
     ChartWidget* Chart1 = nullptr;
     QAction *mnuLocationCopy = nullptr, *mnuLocationDelete = nullptr, *mnuLocationPrint = nullptr,
@@ -124,6 +128,7 @@ private:
     void connectView();
     void connectMeasurementView();
     // main_window_views.cpp: the location and chart pages, their menus and the history tabs' events.
+    void buildChartMenus();
     void buildChartViews();
     void connectHistoryTabs();
     void Form_Unload();

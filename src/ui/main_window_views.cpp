@@ -12,11 +12,12 @@
 #include "ui/history_pages.h"
 #include "ui/measurement_view_widget.h"
 #include "ui/report_commands.h"
+#include "ui/set_form_text.h"
 
 namespace jx {
 
 void MainWindow::buildChartViews() {
-    Prompts& prompts = services_.prompts;
+    if (Chart1) return;
     gridLocation = new GridWidget(kTabCalculator, rightPane);
     gridLocation->setObjectName("gridLocation");
     gridLocation->fillPane();
@@ -41,7 +42,14 @@ void MainWindow::buildChartViews() {
         if (kind == 20) menu = mnuPopupGroup;
         if (menu && !menu->isEmpty()) menu->popup(QCursor::pos());
     });
+    if (formTextSet_) {
+        SetFormTextOfPart(this, gridLocation, state_.edition);
+        SetFormTextOfPart(this, Chart1, state_.edition);
+    }
+}
 
+void MainWindow::buildChartMenus() {
+    Prompts& prompts = services_.prompts;
     mnuLocationCopy = mnuPopupLocation->addAction("Copy to Clipboard");
     mnuLocationDelete = mnuPopupLocation->addAction("Delete Location");
     mnuLocationPrint = mnuPopupLocation->addAction("Print Current View");

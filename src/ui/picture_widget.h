@@ -1,4 +1,6 @@
 #pragma once
+#include <QFuture>
+#include <QImage>
 #include <QString>
 #include <QSvgRenderer>
 #include <QWidget>
@@ -12,6 +14,9 @@ public:
     explicit PictureWidget(const QString& resource, QWidget* parent = nullptr);
     void setPicture(const QString& resource);
     QString picture() const { return resource_; }
+    // Starts drawing the picture, at the widget's present size over the given background, on a
+    // worker thread, so that the first paint only copies the drawn pixels (the same pixels).
+    void drawAhead(const QBrush& background);
 
 signals:
     void clicked();
@@ -24,9 +29,14 @@ protected:
     void enterEvent(QEnterEvent* e) override;
 
 private:
+    void load();
+
     QString resource_;
+    bool loaded_ = false;
     QSvgRenderer svg_;
     QPixmap pixmap_;
+    QFuture<QImage> ahead_;
+    QImage drawn_;
 };
 
 }  // namespace jx

@@ -1,5 +1,6 @@
 #include "ui/splash_window.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -18,7 +19,15 @@ SplashWindow::SplashWindow(const EditionContext& ctx, QWidget* parent)
     auto* picture = new PictureWidget(QString(":/artwork/%1/splash.svg").arg(ProfileOf(ctx.edition).artworkFolder), this);
     picture->setObjectName("picSplash");
     picture->setGeometry(QRect(QPoint(0, 0), size));
+    picture->installEventFilter(this);
+    // Drawn while the window system maps the window, which is most of the splash's wait.
+    picture->drawAhead(palette().brush(backgroundRole()));
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+}
+
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) drawn_ = true;
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace jx

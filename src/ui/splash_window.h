@@ -10,6 +10,14 @@ class SplashWindow : public QWidget {
     Q_OBJECT
 public:
     explicit SplashWindow(const EditionContext& ctx, QWidget* parent = nullptr);
+    // Whether its picture has been painted (the window system's first expose paints it).
+    bool isDrawn() const { return drawn_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool drawn_ = false;
 };
 
 }  // namespace jx

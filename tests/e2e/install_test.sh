@@ -90,6 +90,8 @@ cp "$data/sample.cd8" "$work/sample.cd8"
 cat >"$work/session.sh" <<SESSION
 #!/bin/sh
 openbox >/dev/null 2>&1 &
+# A window mapped while the window manager is still starting may be left unmapped: let it settle first.
+sleep 1
 # On the X server whatever the suite's QT_QPA_PLATFORM, so that its window can be seen from outside.
 QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" "$prefix/bin/Jentrix" "$work/sample.cd8" >"$work/jentrix.log" 2>&1 &
 pid=\$!

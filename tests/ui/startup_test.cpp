@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <optional>
+
 #include "state/app_state.h"
 #include "shell/main_window_settings.h"
 #include "platform/posix_file_system.h"
@@ -117,6 +119,33 @@ private slots:
         QTest::mouseMove(&page, QPoint(2, 2));
         page.hideTwins();
         QVERIFY(!page.twin("imgOpenFile")->isVisible());
+    }
+
+    // The splash and the home page's buttons are drawn on a worker while their windows open: the
+    // first paint must show exactly the pixels the picture drawn in place shows, and show them from
+    // the worker's drawing (a wrong background given to it shows through the transparent corners).
+    void picturesDrawnAheadShowTheirPixelsDrawnInPlace() {
+        const struct {
+            const char* resource;
+            QSize size;
+        } cases[] = {{":/artwork/ostrik/splash.svg", {450, 335}}, {":/artwork/common/imgDownload.svg", {220, 117}},
+                     {":/artwork/ostrik/imgProductsOstrik.svg", {220, 117}}};
+        for (const auto& c : cases) {
+            auto shown = [&c](std::optional<QBrush> ahead) {
+                QWidget box;
+                box.setFixedSize(c.size);
+                QPalette pal = box.palette();
+                pal.setColor(QPalette::Window, Qt::white);
+                box.setPalette(pal);
+                auto* picture = new PictureWidget(c.resource, &box);
+                picture->setGeometry(box.rect());
+                if (ahead) picture->drawAhead(*ahead);
+                return box.grab().toImage();
+            };
+            const QImage inPlace = shown(std::nullopt);
+            QCOMPARE(shown(QBrush(Qt::white)), inPlace);
+            if (QString(c.resource).contains("img")) QVERIFY(shown(QBrush(Qt::red)) != inPlace);
+        }
     }
 
     void closingWritesSettingsAndTheSecondStartReadsThemBack() {
