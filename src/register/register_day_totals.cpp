@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 
 namespace jx {
 namespace {
@@ -22,10 +23,13 @@ std::string PointsInputsAggregate(const Database& db) {
     return of + " FILTER (WHERE figure_unusual = 0 AND mtype IN (1, 2))";
 }
 
-std::string SumsSelect(const Database& db) {
-    return "SELECT day, employee, mtype, COUNT(*), SUM(a8_square), SUM(vdv_fourth), SUM(points_default), "
-           "SUM(points_default_vs), SUM(figure_unusual), " +
-           PointsInputsAggregate(db) + " FROM register_measurements";
+// The doubles are added in the order of the index of days (SQLite reads them in it, PostgreSQL is
+// told), so a key's sums are the same whichever rows were written when, and however it is read.
+std::string SumsSelect(const Database& db, const std::string& from = "register_measurements") {
+    const std::string order = db.Kind() == DbKind::Postgres ? " ORDER BY a8_square, vdv_fourth" : "";
+    return "SELECT day, employee, mtype, COUNT(*), SUM(a8_square" + order + "), SUM(vdv_fourth" + order +
+           "), SUM(points_default), SUM(points_default_vs), SUM(figure_unusual), " + PointsInputsAggregate(db) +
+           " FROM " + from;
 }
 
 // Keys per statement, three values each (see the import's chunks).
@@ -52,6 +56,15 @@ void CreateDayTotals(Database& db) {
                {});
     // One employee's days.
     db.Execute("CREATE INDEX register_day_totals_by_employee ON register_day_totals (employee, day)", {});
+    if (!sqlite) {
+        // Each import reads the rows of the days it touches: from an index holding all they add
+        // (in the order of the one it replaces), not from rows scattered over the table's pages.
+        db.Execute("DROP INDEX register_day_points", {});
+        db.Execute("CREATE INDEX register_day_rows ON register_measurements (day, employee, mtype, a8_square, "
+                   "vdv_fourth) INCLUDE (points_default, points_default_vs, figure_unusual, include_flag, "
+                   "points_magnitude, points_magnitude_vs, exposure_h)",
+                   {});
+    }
     db.Execute(std::string("INSERT INTO register_day_totals (") + kColumns + ") " + SumsSelect(db) +
                    " GROUP BY day, employee, mtype",
                {});
@@ -59,8 +72,8 @@ void CreateDayTotals(Database& db) {
 
 std::string DayTotalsOfRowsSelect(const Database& db) { return SumsSelect(db) + " GROUP BY day, employee, mtype"; }
 
-void RecomputeDayTotals(Database& db, const std::set<DayKey>& keys) {
-    if (keys.empty()) return;
+void RecomputeDayTotals(Database& db, const std::set<DayKey>& keys, const std::set<DayKey>& left) {
+    if (keys.empty() && left.empty()) return;
     // Taken after the rows are written, and last: whoever holds it has no row lock left to wait
     // for, and its statements, each run after the lock was granted, see what the one before it
     // committed.
@@ -69,24 +82,47 @@ void RecomputeDayTotals(Database& db, const std::set<DayKey>& keys) {
     const std::string key = db.Kind() == DbKind::Postgres
                                 ? "(CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS INTEGER))"
                                 : "(?, ?, ?)";
-    const std::string insert = std::string("INSERT INTO register_day_totals (") + kColumns + ") " + SumsSelect(db);
-    const std::size_t chunk = KeyChunk(db);
-    std::vector<DbValue> values;
-    std::string list;
-    auto flush = [&] {
-        if (values.empty()) return;
-        const std::string in = " WHERE (day, employee, mtype) IN (VALUES " + list + ")";
-        db.Execute("DELETE FROM register_day_totals" + in, values);
-        db.Execute(insert + in + " GROUP BY day, employee, mtype", values);
-        values.clear();
-        list.clear();
+    // A key's row is changed in place, which leaves the index of employees as it is.
+    std::string assign;
+    for (const char* column : {"records", "a8_squares", "vdv_fourths", "points_default", "points_default_vs", "unusual",
+                               "points_inputs"})
+        assign += std::string(assign.empty() ? "" : ", ") + column + " = excluded." + column;
+    const std::string onConflict =
+        " ON CONFLICT (day, employee, mtype) DO UPDATE SET " + assign;
+    const std::string emptied = " AND NOT EXISTS (SELECT 1 FROM register_measurements m WHERE m.day = "
+                                "register_day_totals.day AND m.employee = register_day_totals.employee AND m.mtype = "
+                                "register_day_totals.mtype)";
+    auto inChunks = [&](const std::set<DayKey>& which, const std::function<std::string(const std::string&)>& sql) {
+        const std::size_t chunk = KeyChunk(db);
+        std::vector<DbValue> values;
+        std::string list;
+        auto flush = [&] {
+            if (values.empty()) return;
+            db.Execute(sql("(VALUES " + list + ") AS k"), values);
+            values.clear();
+            list.clear();
+        };
+        for (const DayKey& k : which) {
+            list += list.empty() ? key : "," + key;
+            values.insert(values.end(), {k.day, k.employee, k.type});
+            if (values.size() / 3 >= chunk) flush();
+        }
+        flush();
     };
-    for (const DayKey& k : keys) {
-        list += list.empty() ? key : "," + key;
-        values.insert(values.end(), {k.day, k.employee, k.type});
-        if (values.size() / 3 >= chunk) flush();
-    }
-    flush();
+    // The rows of each key found through the index in day order (a join, which SQLite plans so, and
+    // PostgreSQL too).
+    inChunks(keys, [&](const std::string& keyList) {
+        return std::string("INSERT INTO register_day_totals (") + kColumns + ") " +
+               SumsSelect(db, keyList + " JOIN register_measurements ON day = k.column1 AND employee = k.column2 AND "
+                                        "mtype = k.column3") +
+               " WHERE 1 = 1 GROUP BY day, employee, mtype" + onConflict;
+    });
+    // Keys whose last row may have gone. (SQLite searches an index for the keys of a subquery, not
+    // for those of a bare VALUES list.)
+    inChunks(left, [&](const std::string& keyList) {
+        return "DELETE FROM register_day_totals WHERE (day, employee, mtype) IN (SELECT column1, column2, column3 FROM " +
+               keyList + ")" + emptied;
+    });
 }
 
 bool ReadPointsInputs(const std::string& bytes, std::vector<PointsInput>& out) {

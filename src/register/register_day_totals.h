@@ -23,10 +23,11 @@ struct DayKey {
 // The schema step: the table and its index, filled from the rows already there.
 void CreateDayTotals(Database& db);
 
-// Makes the totals of `keys` afresh from the rows as they stand; a key without rows has none.
-// On PostgreSQL it first takes a lock that the transaction keeps to its end, so two importers
-// making the same key in turn each count what the other committed. Throws DatabaseError.
-void RecomputeDayTotals(Database& db, const std::set<DayKey>& keys);
+// Makes the totals of `keys` afresh from the rows as they stand, and removes those of the `left`
+// keys (which rows have left) that have no rows now. On PostgreSQL it first takes a lock that the
+// transaction keeps to its end, so two importers making the same key in turn each count what the
+// other committed. Throws DatabaseError.
+void RecomputeDayTotals(Database& db, const std::set<DayKey>& keys, const std::set<DayKey>& left);
 
 // The totals as made from the rows, in the table's columns (for a check of the table).
 std::string DayTotalsOfRowsSelect(const Database& db);

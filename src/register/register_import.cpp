@@ -26,9 +26,10 @@ namespace {
 std::size_t LookupChunk(const Database& db) { return db.Kind() == DbKind::Postgres ? 500 : 64; }
 std::size_t InsertChunk(const Database& db) { return db.Kind() == DbKind::Postgres ? 250 : 12; }
 // Rows per transaction. A batch dirties index pages all over a large register and each is written
-// (to the WAL, then the file) once per commit, so larger batches write far less per row; 20,000
-// rows hold some 15 MB, whatever the number of files.
-constexpr std::size_t kBatchRows = 20000;
+// (to the WAL, then the file) once per commit, and it makes afresh the day totals of every day it
+// touches, reading all their rows: larger batches write and read far less per row. 40,000 rows
+// hold some 30 MB, whatever the number of files.
+constexpr std::size_t kBatchRows = 40000;
 constexpr int kAnalyzeAfterRows = 10000;
 constexpr int kAttempts = 25;
 
@@ -244,7 +245,7 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                     else if (it->second.first != p.hash) changed.push_back(&p);
                     else ++unchanged;
                 }
-                std::set<DayKey> touched;  // the day totals to make afresh
+                std::set<DayKey> touched, left;  // the day totals to make afresh; those rows left
                 // Another importer may add the same rows meanwhile: what it added first is
                 // compared like a known row.
                 std::vector<const Pending*> raced;
@@ -286,7 +287,9 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                     lookUp(changed, " ORDER BY ident FOR UPDATE");
                 }
                 for (const Pending* p : changed) {
-                    touched.insert(known[p->ident].second);
+                    const DayKey& was = known[p->ident].second;
+                    touched.insert(was);
+                    left.insert(was);
                     touched.insert(KeyOf(*p->row));
                     std::vector<DbValue> values;
                     AppendRowValues(*p, values);
@@ -295,7 +298,7 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                     db_.Execute(UpdateStatement(), values);
                     ++updated;
                 }
-                RecomputeDayTotals(db_, touched);
+                RecomputeDayTotals(db_, touched, left);
                 db_.Commit();
             } catch (...) {
                 db_.Rollback();
@@ -333,6 +336,17 @@ void RefreshStatistics(Database& db, const ImportSummary& summary) {
     }
 }
 
+// On PostgreSQL the next batch makes its day totals from the index of days alone where the rows
+// are marked visible to all (SQLite's index always serves alone). As RefreshStatistics, no reason
+// to fail an import.
+void MarkVisible(Database& db) {
+    if (db.Kind() != DbKind::Postgres) return;
+    try {
+        db.Execute("VACUUM register_measurements", {});
+    } catch (const DatabaseError&) {
+    }
+}
+
 // Reads (or takes) one file after another and writes them in transactions of bounded size, so
 // memory stays flat however many files there are.
 ImportSummary ImportInBatches(Database& db, int total, const std::string& who,
@@ -348,9 +362,11 @@ ImportSummary ImportInBatches(Database& db, int total, const std::string& who,
     std::vector<PreparedFile> batch;
     std::size_t rows = 0;
     auto flush = [&] {
+        const int before = summary.added;
         const bool ok = batch.empty() || importer.Write(batch, summary);
         batch.clear();
         rows = 0;
+        if (ok && summary.added - before >= kAnalyzeAfterRows) MarkVisible(db);
         return ok;
     };
     for (int i = 0; i < total; ++i) {
