@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <functional>
 
 namespace jx {
 namespace {
@@ -72,57 +71,59 @@ void CreateDayTotals(Database& db) {
 
 std::string DayTotalsOfRowsSelect(const Database& db) { return SumsSelect(db) + " GROUP BY day, employee, mtype"; }
 
+DayTotalsStatements DayTotalsStatementsFor(const Database& db, std::size_t keys) {
+    // PostgreSQL types the values of a VALUES list from the values alone.
+    const std::string key = db.Kind() == DbKind::Postgres
+                                ? "(CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS INTEGER))"
+                                : "(?, ?, ?)";
+    std::string list = "(VALUES ";
+    for (std::size_t i = 0; i < keys; ++i) list += i ? "," + key : key;
+    list += ") AS k";
+    // A key's row is changed in place, which leaves the index of employees as it is.
+    std::string assign;
+    for (const char* column : {"records", "a8_squares", "vdv_fourths", "points_default", "points_default_vs", "unusual",
+                               "points_inputs"})
+        assign += std::string(assign.empty() ? "" : ", ") + column + " = excluded." + column;
+    DayTotalsStatements s;
+    // The rows of each key are found through the index of days (a join, which SQLite plans so).
+    s.recompute = std::string("INSERT INTO register_day_totals (") + kColumns + ") " +
+                  SumsSelect(db, list + " JOIN register_measurements ON day = k.column1 AND employee = k.column2 AND "
+                                        "mtype = k.column3") +
+                  " WHERE 1 = 1 GROUP BY day, employee, mtype ON CONFLICT (day, employee, mtype) DO UPDATE SET " +
+                  assign;
+    // SQLite searches an index for the keys of a subquery, not for those of a bare VALUES list.
+    s.removeEmptied = "DELETE FROM register_day_totals WHERE (day, employee, mtype) IN (SELECT column1, column2, "
+                      "column3 FROM " +
+                      list +
+                      ") AND NOT EXISTS (SELECT 1 FROM register_measurements m WHERE m.day = "
+                      "register_day_totals.day AND m.employee = register_day_totals.employee AND m.mtype = "
+                      "register_day_totals.mtype)";
+    return s;
+}
+
 void RecomputeDayTotals(Database& db, const std::set<DayKey>& keys, const std::set<DayKey>& left) {
     if (keys.empty() && left.empty()) return;
     // Taken after the rows are written, and last: whoever holds it has no row lock left to wait
     // for, and its statements, each run after the lock was granted, see what the one before it
     // committed.
     if (db.Kind() == DbKind::Postgres) db.Execute("LOCK TABLE register_day_totals IN SHARE ROW EXCLUSIVE MODE", {});
-    // PostgreSQL types the values of a VALUES list from the values alone.
-    const std::string key = db.Kind() == DbKind::Postgres
-                                ? "(CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS INTEGER))"
-                                : "(?, ?, ?)";
-    // A key's row is changed in place, which leaves the index of employees as it is.
-    std::string assign;
-    for (const char* column : {"records", "a8_squares", "vdv_fourths", "points_default", "points_default_vs", "unusual",
-                               "points_inputs"})
-        assign += std::string(assign.empty() ? "" : ", ") + column + " = excluded." + column;
-    const std::string onConflict =
-        " ON CONFLICT (day, employee, mtype) DO UPDATE SET " + assign;
-    const std::string emptied = " AND NOT EXISTS (SELECT 1 FROM register_measurements m WHERE m.day = "
-                                "register_day_totals.day AND m.employee = register_day_totals.employee AND m.mtype = "
-                                "register_day_totals.mtype)";
-    auto inChunks = [&](const std::set<DayKey>& which, const std::function<std::string(const std::string&)>& sql) {
+    auto inChunks = [&](const std::set<DayKey>& which, std::string DayTotalsStatements::*statement) {
         const std::size_t chunk = KeyChunk(db);
         std::vector<DbValue> values;
-        std::string list;
         auto flush = [&] {
             if (values.empty()) return;
-            db.Execute(sql("(VALUES " + list + ") AS k"), values);
+            db.Execute(DayTotalsStatementsFor(db, values.size() / 3).*statement, values);
             values.clear();
-            list.clear();
         };
         for (const DayKey& k : which) {
-            list += list.empty() ? key : "," + key;
             values.insert(values.end(), {k.day, k.employee, k.type});
             if (values.size() / 3 >= chunk) flush();
         }
         flush();
     };
-    // The rows of each key found through the index in day order (a join, which SQLite plans so, and
-    // PostgreSQL too).
-    inChunks(keys, [&](const std::string& keyList) {
-        return std::string("INSERT INTO register_day_totals (") + kColumns + ") " +
-               SumsSelect(db, keyList + " JOIN register_measurements ON day = k.column1 AND employee = k.column2 AND "
-                                        "mtype = k.column3") +
-               " WHERE 1 = 1 GROUP BY day, employee, mtype" + onConflict;
-    });
-    // Keys whose last row may have gone. (SQLite searches an index for the keys of a subquery, not
-    // for those of a bare VALUES list.)
-    inChunks(left, [&](const std::string& keyList) {
-        return "DELETE FROM register_day_totals WHERE (day, employee, mtype) IN (SELECT column1, column2, column3 FROM " +
-               keyList + ")" + emptied;
-    });
+    inChunks(keys, &DayTotalsStatements::recompute);
+    // Keys whose last row may have gone.
+    inChunks(left, &DayTotalsStatements::removeEmptied);
 }
 
 bool ReadPointsInputs(const std::string& bytes, std::vector<PointsInput>& out) {

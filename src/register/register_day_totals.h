@@ -29,6 +29,13 @@ void CreateDayTotals(Database& db);
 // other committed. Throws DatabaseError.
 void RecomputeDayTotals(Database& db, const std::set<DayKey>& keys, const std::set<DayKey>& left);
 
+// The statements RecomputeDayTotals runs for a number of keys (three values each): the totals made
+// afresh, and those of keys without rows removed.
+struct DayTotalsStatements {
+    std::string recompute, removeEmptied;
+};
+DayTotalsStatements DayTotalsStatementsFor(const Database& db, std::size_t keys);
+
 // The totals as made from the rows, in the table's columns (for a check of the table).
 std::string DayTotalsOfRowsSelect(const Database& db);
 

@@ -381,6 +381,19 @@ TEST_P(RegisterTest, WorkerDaysAreReadFromTheDayTotalsInKeyOrder) {
                 EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
                 EXPECT_EQ(LoadWorkerDays(*db_, c.filter, rules_).size(), 1u);
             }
+    // An import finds the rows of the days it makes afresh through the index of days, and the
+    // totals of the days it may have emptied by their key.
+    const DayTotalsStatements made = DayTotalsStatementsFor(*db_, 2);
+    const std::vector<DbValue> keys = {"2026-03-02", "Ann", int64_t{1}, "2026-03-02", "Ann", int64_t{2}};
+    for (const auto& [sql, uses] :
+         {std::pair{made.recompute, "SEARCH register_measurements USING COVERING INDEX register_day_figures (day=? AND "
+                                    "employee=? AND mtype=?)"},
+          std::pair{made.removeEmptied, "SEARCH register_day_totals USING "}}) {
+        std::string plan;
+        for (const DbRow& r : db_->Query("EXPLAIN QUERY PLAN " + sql, keys)) plan += DbText(r.back()) + "\n";
+        EXPECT_NE(plan.find(uses), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("SCAN register_"), std::string::npos) << plan;
+    }
 }
 
 // Each import keeps the day totals of what it adds and changes (Days() checks them against the
