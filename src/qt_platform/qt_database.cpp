@@ -67,20 +67,27 @@ DbValue FromVariant(const QVariant& v) {
     }
 }
 
-// register_points_inputs(included, magnitude, magnitude with "WBV_ExpPoints", hours): the bytes
-// PostgreSQL's string_agg of float8send(magnitude) || float8send(magnitude_vs) || float8send(hours)
-// || one byte of the flag makes (the register's day totals read either); NULL without rows.
+// register_points_inputs(included, magnitude, magnitude with "WBV_ExpPoints", hours): per row the
+// bytes the register's PostgreSQL form makes (register_day_totals.cpp), so one reader serves both:
+// a byte of flags (1 included, 2 the second magnitude differs), the magnitude, the second one if it
+// differs, the hours, each float8send's big-endian double. NULL without rows.
 void PointsInputsStep(sqlite3_context* context, int, sqlite3_value** args) {
     auto** bytes = static_cast<std::string**>(sqlite3_aggregate_context(context, sizeof(std::string*)));
     if (!bytes) return sqlite3_result_error_nomem(context);
     for (int i = 0; i < 4; ++i)
         if (sqlite3_value_type(args[i]) == SQLITE_NULL) return;
     if (!*bytes) *bytes = new std::string;
-    for (int i = 1; i < 4; ++i) {
-        const auto bits = std::bit_cast<uint64_t>(sqlite3_value_double(args[i]));
-        for (int shift = 56; shift >= 0; shift -= 8) (*bytes)->push_back(static_cast<char>(bits >> shift & 0xff));
-    }
-    (*bytes)->push_back(sqlite3_value_int64(args[0]) != 0 ? '\x01' : '\x00');
+    std::string& out = **bytes;
+    const double magnitude = sqlite3_value_double(args[1]), vectorSum = sqlite3_value_double(args[2]);
+    const bool differs = !(vectorSum == magnitude);
+    out.push_back(static_cast<char>((sqlite3_value_int64(args[0]) != 0 ? 1 : 0) | (differs ? 2 : 0)));
+    auto put = [&](double v) {
+        const auto bits = std::bit_cast<uint64_t>(v);
+        for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<char>(bits >> shift & 0xff));
+    };
+    put(magnitude);
+    if (differs) put(vectorSum);
+    put(sqlite3_value_double(args[3]));
 }
 
 void PointsInputsFinal(sqlite3_context* context) {

@@ -16,9 +16,11 @@ std::string PointsInputsAggregate(const Database& db) {
     const std::string of = db.Kind() == DbKind::Sqlite
                                ? "register_points_inputs(include_flag = 'Y', points_magnitude, points_magnitude_vs, "
                                  "exposure_h)"
-                               : "string_agg(float8send(points_magnitude) || float8send(points_magnitude_vs) || "
-                                 "float8send(exposure_h) || CASE WHEN include_flag = 'Y' THEN '\\x01'::bytea ELSE "
-                                 "'\\x00'::bytea END, ''::bytea)";
+                               : "string_agg(CASE WHEN points_magnitude_vs = points_magnitude THEN (CASE WHEN "
+                                 "include_flag = 'Y' THEN '\\x01'::bytea ELSE '\\x00'::bytea END) || "
+                                 "float8send(points_magnitude) ELSE (CASE WHEN include_flag = 'Y' THEN "
+                                 "'\\x03'::bytea ELSE '\\x02'::bytea END) || float8send(points_magnitude) || "
+                                 "float8send(points_magnitude_vs) END || float8send(exposure_h), ''::bytea)";
     return of + " FILTER (WHERE figure_unusual = 0 AND mtype IN (1, 2))";
 }
 
@@ -128,13 +130,21 @@ void RecomputeDayTotals(Database& db, const std::set<DayKey>& keys, const std::s
 
 bool ReadPointsInputs(const std::string& bytes, std::vector<PointsInput>& out) {
     out.clear();
-    if (bytes.size() % kPointsInputBytes != 0) return false;
-    out.reserve(bytes.size() / kPointsInputBytes);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t at = 0; at < bytes.size(); at += kPointsInputBytes) {
-        const unsigned char* row = p + at;
-        if (row[24] > 1) return false;
-        out.push_back({row[24] == 1, BigEndianDouble(row), BigEndianDouble(row + 8), BigEndianDouble(row + 16)});
+    for (std::size_t at = 0; at < bytes.size();) {
+        const unsigned char flags = p[at];
+        if (flags > (kInputIncluded | kInputOwnVectorSum)) return false;
+        const bool own = (flags & kInputOwnVectorSum) != 0;
+        const std::size_t length = own ? 25 : 17;
+        if (bytes.size() - at < length) return false;
+        const unsigned char* row = p + at + 1;
+        PointsInput input;
+        input.included = (flags & kInputIncluded) != 0;
+        input.magnitude = BigEndianDouble(row);
+        input.magnitudeVs = own ? BigEndianDouble(row + 8) : input.magnitude;
+        input.hours = BigEndianDouble(row + (own ? 16 : 8));
+        out.push_back(input);
+        at += length;
     }
     return true;
 }

@@ -45,9 +45,11 @@ struct PointsInput {
     bool included = false;
     double magnitude = 0, magnitudeVs = 0, hours = 0;
 };
-// A key's points inputs as the database aggregates them: per row the three doubles big-endian
-// (IEEE 754) and one byte 1 or 0 for the include flag. False when the bytes are not of that form.
+// A key's points inputs as the database aggregates them: per row one byte of flags (1: included,
+// 2: a magnitude of its own with "WBV_ExpPoints", as only a linear whole-body record has), then
+// the magnitude, that other magnitude if flagged, and the hours, each a big-endian IEEE 754
+// double. False when the bytes are not of that form.
 bool ReadPointsInputs(const std::string& bytes, std::vector<PointsInput>& out);
-inline constexpr std::size_t kPointsInputBytes = 25;
+inline constexpr unsigned char kInputIncluded = 1, kInputOwnVectorSum = 2;
 
 }  // namespace jx

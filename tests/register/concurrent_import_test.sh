@@ -39,7 +39,8 @@ echo "8 PostgreSQL importers: $got measurements, each once"
 # the rows were added in another order.)
 stale_totals="SELECT COUNT(*) FROM (SELECT day, employee, mtype, COUNT(*) AS n, SUM(points_default) AS p,
   SUM(points_default_vs) AS pv, SUM(figure_unusual) AS u, SUM(a8_square) AS a, SUM(vdv_fourth) AS v,
-  SUM(CASE WHEN figure_unusual = 0 AND mtype IN (1, 2) THEN 25 ELSE 0 END) AS b
+  SUM(CASE WHEN figure_unusual <> 0 OR mtype NOT IN (1, 2) THEN 0
+  WHEN points_magnitude_vs = points_magnitude THEN 17 ELSE 25 END) AS b
   FROM register_measurements GROUP BY day, employee, mtype) r
   FULL JOIN register_day_totals t ON t.day = r.day AND t.employee = r.employee AND t.mtype = r.mtype
   WHERE r.n IS DISTINCT FROM t.records OR r.p IS DISTINCT FROM t.points_default

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include <fstream>
 
 #include <unistd.h>
@@ -91,10 +92,10 @@ protected:
         const auto fresh = db_->Query(DayTotalsOfRowsSelect(*db_) + order, {});
         ASSERT_EQ(kept.size(), fresh.size());
         auto inputs = [](const DbValue& v) {
-            const std::string bytes = DbText(v);
-            std::vector<std::string> rows;
-            for (std::size_t at = 0; at < bytes.size(); at += kPointsInputBytes)
-                rows.push_back(bytes.substr(at, kPointsInputBytes));
+            std::vector<PointsInput> read;
+            EXPECT_TRUE(ReadPointsInputs(DbText(v), read));
+            std::vector<std::tuple<bool, double, double, double>> rows;
+            for (const PointsInput& r : read) rows.emplace_back(r.included, r.magnitude, r.magnitudeVs, r.hours);
             std::sort(rows.begin(), rows.end());
             return rows;
         };
@@ -440,7 +441,9 @@ TEST_P(RegisterTest, TheDayTotalsFollowEveryImport) {
     EXPECT_EQ(DbText(moved[3][0]), "Di");
     const auto wbv = db_->Query("SELECT points_inputs FROM register_day_totals WHERE mtype = 2", {});
     ASSERT_EQ(wbv.size(), 1u);
-    EXPECT_EQ(DbText(wbv[0][0]).size(), 2 * kPointsInputBytes);  // the excluded record's too
+    std::vector<PointsInput> wbvInputs;
+    ASSERT_TRUE(ReadPointsInputs(DbText(wbv[0][0]), wbvInputs));
+    EXPECT_EQ(wbvInputs.size(), 2u);  // the excluded record's too
 
     // A record no figure can be made of, added to Ann's day.
     edited.push_back({.record = "H3", .hour = 14, .x = 2e31, .y = 0, .z = 0});
@@ -458,24 +461,29 @@ TEST_P(RegisterTest, BytesAndPointsInputsComeBackExactly) {
     EXPECT_EQ(DbText(raw.at(0).at(0)), std::string("\x00\xff\x80\x41", 4));
 
     Import({File("a.cd5", {{.record = "H1", .x = 2.5, .y = 0, .z = 0, .expHours = 4},
-                           {.record = "H2", .hour = 10, .x = 0.1, .y = 0, .z = 0, .expHours = 1, .include = "N"}})});
-    const auto rows = db_->Query("SELECT points_inputs FROM register_day_totals", {});
-    ASSERT_EQ(rows.size(), 1u);
+                           {.record = "H2", .hour = 10, .x = 0.1, .y = 0, .z = 0, .expHours = 1, .include = "N"},
+                           {.type = 2, .record = "W1", .x = 0.3, .y = 0.4, .z = 0, .expHours = 2}})});
+    const auto rows = db_->Query("SELECT points_inputs FROM register_day_totals ORDER BY mtype", {});
+    ASSERT_EQ(rows.size(), 2u);
     std::string bytes = DbText(rows[0][0]);
-    ASSERT_EQ(bytes.size(), 2 * kPointsInputBytes);
-    if (bytes[kPointsInputBytes - 1] == 0) std::rotate(bytes.begin(), bytes.begin() + kPointsInputBytes, bytes.end());
-    // 2.5, 2.5, 4 h, included; then 0.1, 0.1, 1 h, excluded.
-    const std::string expected("\x40\x04\0\0\0\0\0\0" "\x40\x04\0\0\0\0\0\0" "\x40\x10\0\0\0\0\0\0" "\x01"
-                               "\x3f\xb9\x99\x99\x99\x99\x99\x9a" "\x3f\xb9\x99\x99\x99\x99\x99\x9a"
-                               "\x3f\xf0\0\0\0\0\0\0" "\0",
-                               2 * kPointsInputBytes);
-    EXPECT_EQ(bytes, expected);
+    ASSERT_EQ(bytes.size(), 2 * 17u);
+    if (bytes[0] == 0) std::rotate(bytes.begin(), bytes.begin() + 17, bytes.end());
+    // Included, 2.5, 4 h; then excluded, 0.1, 1 h; a hand-arm record's magnitudes are one.
+    EXPECT_EQ(bytes, std::string("\x01" "\x40\x04\0\0\0\0\0\0" "\x40\x10\0\0\0\0\0\0"
+                                 "\0" "\x3f\xb9\x99\x99\x99\x99\x99\x9a" "\x3f\xf0\0\0\0\0\0\0",
+                                 2 * 17));
+    // A linear whole-body record: dominant axis 0.4, vector sum 0.5, 2 h.
+    EXPECT_EQ(DbText(rows[1][0]), std::string("\x03" "\x3f\xd9\x99\x99\x99\x99\x99\x9a" "\x3f\xe0\0\0\0\0\0\0"
+                                              "\x40\0\0\0\0\0\0\0",
+                                              25));
     std::vector<PointsInput> inputs;
-    ASSERT_TRUE(ReadPointsInputs(bytes, inputs));
-    ASSERT_EQ(inputs.size(), 2u);
+    ASSERT_TRUE(ReadPointsInputs(bytes + DbText(rows[1][0]), inputs));
+    ASSERT_EQ(inputs.size(), 3u);
     EXPECT_TRUE(inputs[0].included);
     EXPECT_EQ(inputs[1].magnitudeVs, 0.1);
     EXPECT_EQ(inputs[1].hours, 1.0);
+    EXPECT_EQ(inputs[2].magnitude, 0.4);
+    EXPECT_EQ(inputs[2].magnitudeVs, 0.5);
     EXPECT_FALSE(ReadPointsInputs(bytes.substr(1), inputs));
 }
 
