@@ -1,6 +1,5 @@
 #include "register/register_day_totals.h"
 
-#include <algorithm>
 #include <bit>
 
 namespace jx {
