@@ -15,7 +15,7 @@ DEBS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-cha
         dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils \
         nlohmann-json3-dev libpugixml-dev fonts-liberation2 libxlsxwriter-dev libminizip-dev python3-openpyxl lintian help2man \
         qt6-datavisualization-dev qt6-declarative-dev clang-14 libclang-rt-14-dev \
-        postgresql libqt6sql6-sqlite libqt6sql6-psql bc locales libx11-dev
+        postgresql libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev bc locales libx11-dev
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     };
     time("a year of worker days, all employees", 300, {argv[2], argv[3], "", "", false}, rules);
     time("one employee's year", 50, {argv[2], argv[3], argv[4], "", true}, rules);
-    // Action values of the user's own: each row's points are made as the query runs.
+    // Action values of the user's own: each record's points are made from its inputs as the query runs.
     jx::FigureRules own = rules;
     own.limits[0].Action = 2, own.limits[1].Action = 0.4;
     time("the same year at action values of one's own", 300, {argv[2], argv[3], "", "", false}, own);

@@ -100,8 +100,10 @@ std::optional<int32_t> ComputeExposurePoints(const ExposureLimitsTable& limits, 
                                              const MeasurementBase& record, double hours) {
     const int type = record.iMeasurementType;
     if (type != kTypeHAV && type != kTypeWBV) return std::nullopt;
-    const double a = PointsMagnitude(wbvVectorSum, record);
-    const double av = limits[type == kTypeHAV ? 0 : 1].Action;
+    return ExposurePoints(PointsMagnitude(wbvVectorSum, record), limits[type == kTypeHAV ? 0 : 1].Action, hours);
+}
+
+int32_t ExposurePoints(double a, double av, double hours) {
     const double p = (a / av) * (a / av) * (hours / 8) * 100;
     if (!std::isfinite(p) || std::fabs(p) >= std::numeric_limits<int32_t>::max())
         throw std::overflow_error("exposure points out of range");

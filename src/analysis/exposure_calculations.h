@@ -36,6 +36,9 @@ double PointsMagnitude(bool wbvVectorSum, const MeasurementBase& record);
 // are rated by their vector sum instead of the dominant axis.
 std::optional<int32_t> ComputeExposurePoints(const ExposureLimitsTable& limits, bool wbvVectorSum,
                                              const MeasurementBase& record, double hours);
+// The whole points of a magnitude over `hours` against an action value, as ComputeExposurePoints
+// rates a record; throws std::overflow_error when they are out of range.
+int32_t ExposurePoints(double magnitude, double actionValue, double hours);
 
 // Stores sShiftVDV; nullopt (nothing stored) when the measured time is not positive.
 std::optional<double> ComputeShiftVDV(MeasurementBase& record);

@@ -11,6 +11,7 @@
 
 namespace jx {
 
+// Text, and read back from a BLOB or BYTEA column its bytes as they are.
 using DbValue = std::variant<std::monostate, int64_t, double, std::string>;
 using DbRow = std::vector<DbValue>;
 

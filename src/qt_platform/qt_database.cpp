@@ -10,9 +10,14 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <atomic>
+#include <bit>
 #include <chrono>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <thread>
+
+#include <sqlite3.h>
 
 namespace jx {
 namespace {
@@ -52,9 +57,55 @@ DbValue FromVariant(const QVariant& v) {
     case QMetaType::Double:
     case QMetaType::Float:
         return v.toDouble();
+    case QMetaType::QByteArray: {
+        // A BLOB or BYTEA: its bytes as they are.
+        const QByteArray bytes = v.toByteArray();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
     default:
         return v.toString().toStdString();
     }
+}
+
+// register_points_inputs(included, magnitude, magnitude with "WBV_ExpPoints", hours): per row the
+// bytes the register's PostgreSQL form makes (register_day_totals.cpp), so one reader serves both:
+// a byte of flags (1 included, 2 the second magnitude differs), the magnitude, the second one if it
+// differs, the hours, each float8send's big-endian double. NULL without rows.
+void PointsInputsStep(sqlite3_context* context, int, sqlite3_value** args) {
+    auto** bytes = static_cast<std::string**>(sqlite3_aggregate_context(context, sizeof(std::string*)));
+    if (!bytes) return sqlite3_result_error_nomem(context);
+    for (int i = 0; i < 4; ++i)
+        if (sqlite3_value_type(args[i]) == SQLITE_NULL) return;
+    if (!*bytes) *bytes = new std::string;
+    std::string& out = **bytes;
+    const double magnitude = sqlite3_value_double(args[1]), vectorSum = sqlite3_value_double(args[2]);
+    const bool differs = !(vectorSum == magnitude);
+    out.push_back(static_cast<char>((sqlite3_value_int64(args[0]) != 0 ? 1 : 0) | (differs ? 2 : 0)));
+    auto put = [&](double v) {
+        const auto bits = std::bit_cast<uint64_t>(v);
+        for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<char>(bits >> shift & 0xff));
+    };
+    put(magnitude);
+    if (differs) put(vectorSum);
+    put(sqlite3_value_double(args[3]));
+}
+
+void PointsInputsFinal(sqlite3_context* context) {
+    auto** bytes = static_cast<std::string**>(sqlite3_aggregate_context(context, 0));
+    if (!bytes || !*bytes) return sqlite3_result_null(context);
+    sqlite3_result_blob64(context, (*bytes)->data(), (*bytes)->size(), SQLITE_TRANSIENT);
+    delete *bytes;
+    *bytes = nullptr;
+}
+
+// Qt's SQLite driver is built on the system's library, which this program links too.
+void AddRegisterFunctions(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
+    sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
+    if (sqlite)
+        sqlite3_create_function_v2(sqlite, "register_points_inputs", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   nullptr, PointsInputsStep, PointsInputsFinal, nullptr);
 }
 
 class QtDatabase final : public Database {
@@ -88,6 +139,7 @@ public:
                  "cannot open the register " + Location() + ": " + e.text().toStdString());
         }
         if (!address.postgres) {
+            AddRegisterFunctions(db);
             // Switching a new file to WAL takes it whole, and SQLite answers "locked" at once, without
             // waiting, while another program holds it: wait here as the busy timeout would.
             for (int attempt = 0;; ++attempt) {

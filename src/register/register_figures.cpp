@@ -11,6 +11,7 @@
 #include "analysis/exposure_calculations.h"
 #include "model/codes.h"
 #include "state/preferences.h"
+#include "register/register_day_totals.h"
 #include "register/register_stored_figures.h"
 
 namespace jx {
@@ -165,6 +166,27 @@ DbValue ActionValue(const Database& db, double v) {
     return ExactNumberText(v);
 }
 
+// A day total's points at the rules' action values, rated row by row as the Calculator rates its
+// records; beyond the range of points when the day is to be totalled from its records.
+double RatedPoints(int64_t type, int64_t unusual, const DbValue& inputs, const FigureRules& rules,
+                   std::vector<PointsInput>& rows) {
+    if (unusual != 0) return static_cast<double>(kPointsOutOfRange);
+    if (type != kTypeHAV && type != kTypeWBV) return 0;
+    if (!ReadPointsInputs(DbText(inputs), rows)) return static_cast<double>(kPointsOutOfRange);
+    const double action = rules.limits[type == kTypeHAV ? 0 : 1].Action;
+    int64_t sum = 0;
+    for (const PointsInput& row : rows) {
+        try {
+            // An excluded record adds nothing, but one out of range is unrated on its day.
+            const int32_t points = ExposurePoints(rules.wbvVectorSum ? row.magnitudeVs : row.magnitude, action, row.hours);
+            if (row.included) sum += points;
+        } catch (const std::exception&) {
+            return static_cast<double>(kPointsOutOfRange);
+        }
+    }
+    return sum > std::numeric_limits<int32_t>::max() ? static_cast<double>(kPointsOutOfRange) : static_cast<double>(sum);
+}
+
 std::vector<WorkerDay> WorkerDaysOfRecords(Database& db, const RegisterFilter& filter, const FigureRules& rules) {
     auto records = LoadFigureRows(db, filter);
     return WorkerDays(records, rules);
@@ -179,9 +201,18 @@ std::optional<DbStatement> WorkerDaysStatement(const Database& db, const Registe
         return std::nullopt;
     // At the default action values each row's points are stored; other values rate every row here.
     static const ExposureLimitsTable defaults = DefaultExposureLimits();
+    const bool atDefaults = havAction == defaults[0].Action && wbvAction == defaults[1].Action;
     DbStatement s;
+    if (filter.tool.empty()) {
+        // A day's totals hold all its tools.
+        s.pointsInputs = !atDefaults;
+        s.sql = std::string("SELECT employee, day, mtype, records, a8_squares, vdv_fourths, ") +
+                (atDefaults ? (rules.wbvVectorSum ? "points_default_vs" : "points_default") : "unusual, points_inputs") +
+                " FROM register_day_totals" + FilterClause(filter, s.values);
+        return s;
+    }
     std::string points;
-    if (havAction == defaults[0].Action && wbvAction == defaults[1].Action) {
+    if (atDefaults) {
         points = rules.wbvVectorSum ? "SUM(points_default_vs)" : "SUM(points_default)";
     } else {
         // Each action value stands four times in the statement, ahead of the filter's values.
@@ -206,10 +237,12 @@ std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter
         std::unordered_map<std::string, std::vector<TypeTotals>> byEmployee;
         const auto rows = db.Query(statement->sql, statement->values);
         totals.reserve(rows.size());
+        std::vector<PointsInput> inputs;
         for (const DbRow& r : rows) {
             TypeTotals t;
             t.employee = DbText(r[0]), t.day = DbText(r[1]), t.type = DbInt(r[2]), t.records = DbInt(r[3]);
-            t.a8Squares = DbDouble(r[4]), t.vdvFourths = DbDouble(r[5]), t.points = DbDouble(r[6]);
+            t.a8Squares = DbDouble(r[4]), t.vdvFourths = DbDouble(r[5]);
+            t.points = statement->pointsInputs ? RatedPoints(t.type, DbInt(r[6]), r[7], rules, inputs) : DbDouble(r[6]);
             auto& those = byEmployee[t.employee];
             those.push_back(std::move(t));
         }

@@ -50,15 +50,19 @@ struct WorkerDay {
 
 std::vector<WorkerDay> WorkerDays(std::vector<StoredMeasurement>& records, const FigureRules& rules);
 
-// The worker days of the filter, equal to WorkerDays of its records, totalled by the database from
-// the stored figures; a day whose figures it cannot total as the program does (a figure that fails,
-// a value out of the sure range, points beyond range) is totalled from its records. Ordered by
-// employee and day (bytewise). Throws DatabaseError.
+// The worker days of the filter, equal to WorkerDays of its records, read from the day totals (by
+// the database from the stored figures of the rows when the filter names a tool); a day whose
+// figures cannot be totalled so as the program does (a figure that fails, a value out of the sure
+// range, points beyond range) is totalled from its records. Ordered by employee and day
+// (bytewise). Throws DatabaseError.
 std::vector<WorkerDay> LoadWorkerDays(Database& db, const RegisterFilter& filter, const FigureRules& rules);
 
 struct DbStatement {
     std::string sql;
     std::vector<DbValue> values;
+    // The rows hold their points inputs (register_day_totals.h) in place of the points: the action
+    // values are not those whose points are stored.
+    bool pointsInputs = false;
 };
 // The statement LoadWorkerDays totals the days with; none when every day is totalled from its records.
 std::optional<DbStatement> WorkerDaysStatement(const Database& db, const RegisterFilter& filter,

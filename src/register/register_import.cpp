@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <system_error>
 #include <thread>
 
 #include "files/data_file_io.h"
 #include "model/folder.h"
+#include "register/register_day_totals.h"
 #include "register/register_schema.h"
 #include "register/register_stored_figures.h"
 #include "model/text_trim.h"
@@ -24,9 +26,10 @@ namespace {
 std::size_t LookupChunk(const Database& db) { return db.Kind() == DbKind::Postgres ? 500 : 64; }
 std::size_t InsertChunk(const Database& db) { return db.Kind() == DbKind::Postgres ? 250 : 12; }
 // Rows per transaction. A batch dirties index pages all over a large register and each is written
-// (to the WAL, then the file) once per commit, so larger batches write far less per row; 20,000
-// rows hold some 15 MB, whatever the number of files.
-constexpr std::size_t kBatchRows = 20000;
+// (to the WAL, then the file) once per commit, and it makes afresh the day totals of every day it
+// touches, reading all their rows: larger batches write and read far less per row. 40,000 rows
+// hold some 30 MB, whatever the number of files.
+constexpr std::size_t kBatchRows = 40000;
 constexpr int kAnalyzeAfterRows = 10000;
 constexpr int kAttempts = 25;
 
@@ -77,6 +80,8 @@ void AppendRowValues(const Pending& p, std::vector<DbValue>& values) {
     values[values.size() - 4] = p.hash;
     AppendFigureValues(FiguresOf(*p.row), values);
 }
+
+DayKey KeyOf(const StoredMeasurement& row) { return {row.day, row.employee, row.type}; }
 
 }  // namespace
 
@@ -213,30 +218,34 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
         try {
             db_.Begin();
             try {
-                std::map<std::string, std::string> known;  // ident -> row hash
-                auto lookUp = [&](const std::vector<const Pending*>& which) {
+                // ident -> row hash and the day totals the row is in
+                std::map<std::string, std::pair<std::string, DayKey>> known;
+                auto lookUp = [&](const std::vector<const Pending*>& which, const char* lock) {
                     const std::size_t chunk = LookupChunk(db_);
                     for (std::size_t at = 0; at < which.size(); at += chunk) {
                         const std::size_t n = std::min(chunk, which.size() - at);
                         std::vector<DbValue> values;
                         for (std::size_t i = 0; i < n; ++i) values.push_back(which[at + i]->ident);
-                        for (const DbRow& r : db_.Query(
-                                 "SELECT ident, row_hash FROM register_measurements WHERE ident IN " + Placeholders(n),
-                                 values))
-                            known[DbText(r[0])] = DbText(r[1]);
+                        for (const DbRow& r :
+                             db_.Query("SELECT ident, row_hash, day, employee, mtype FROM register_measurements WHERE "
+                                       "ident IN " +
+                                           Placeholders(n) + lock,
+                                       values))
+                            known[DbText(r[0])] = {DbText(r[1]), DayKey{DbText(r[2]), DbText(r[3]), DbInt(r[4])}};
                     }
                 };
                 std::vector<const Pending*> all;
                 for (const auto& p : pending) all.push_back(&p);
-                lookUp(all);
+                lookUp(all, "");
 
                 std::vector<const Pending*> fresh, changed;
                 for (const auto& p : pending) {
                     const auto it = known.find(p.ident);
                     if (it == known.end()) fresh.push_back(&p);
-                    else if (it->second != p.hash) changed.push_back(&p);
+                    else if (it->second.first != p.hash) changed.push_back(&p);
                     else ++unchanged;
                 }
+                std::set<DayKey> touched, left;  // the day totals to make afresh; those rows left
                 // Another importer may add the same rows meanwhile: what it added first is
                 // compared like a known row.
                 std::vector<const Pending*> raced;
@@ -257,18 +266,31 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                     std::map<std::string, bool> inserted;
                     for (const DbRow& r : db_.Query(sql, values)) inserted[DbText(r[0])] = true;
                     for (std::size_t i = 0; i < n; ++i) {
-                        if (inserted.count(fresh[at + i]->ident)) ++added;
-                        else raced.push_back(fresh[at + i]);
+                        const Pending* p = fresh[at + i];
+                        if (inserted.count(p->ident)) ++added, touched.insert(KeyOf(*p->row));
+                        else raced.push_back(p);
                     }
                 }
                 if (!raced.empty()) {
-                    lookUp(raced);
+                    lookUp(raced, "");
                     for (const Pending* p : raced) {
-                        if (known[p->ident] != p->hash) changed.push_back(p);
+                        if (known[p->ident].first != p->hash) changed.push_back(p);
                         else ++unchanged;
                     }
                 }
+                // The days a changed row leaves are those of the row as it stands when this
+                // transaction changes it: on PostgreSQL another importer may have changed it since
+                // it was looked up, so it is locked and read again (in ident order).
+                if (!changed.empty() && db_.Kind() == DbKind::Postgres) {
+                    std::sort(changed.begin(), changed.end(),
+                              [](const Pending* a, const Pending* b) { return a->ident < b->ident; });
+                    lookUp(changed, " ORDER BY ident FOR UPDATE");
+                }
                 for (const Pending* p : changed) {
+                    const DayKey& was = known[p->ident].second;
+                    touched.insert(was);
+                    left.insert(was);
+                    touched.insert(KeyOf(*p->row));
                     std::vector<DbValue> values;
                     AppendRowValues(*p, values);
                     values.push_back(p->ident);
@@ -276,6 +298,7 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
                     db_.Execute(UpdateStatement(), values);
                     ++updated;
                 }
+                RecomputeDayTotals(db_, touched, left);
                 db_.Commit();
             } catch (...) {
                 db_.Rollback();
@@ -301,13 +324,25 @@ bool RegisterImporter::Write(std::vector<PreparedFile>& files, ImportSummary& su
 namespace {
 
 // After a large import PostgreSQL learns the register's new size and marks the new pages visible to
-// all, as its autovacuum would a while later, so the day totals read the covering index alone from
-// the start (SQLite's plans need neither). No reason to fail an import that is done: for a user
+// all, as its autovacuum would a while later, so the queries are planned for the tables as they
+// are and read the indexes alone from the start (SQLite's plans need neither). No reason to fail an import that is done: for a user
 // who may add rows but not vacuum the table, the server's autovacuum does it.
 void RefreshStatistics(Database& db, const ImportSummary& summary) {
     if (db.Kind() != DbKind::Postgres || summary.added < kAnalyzeAfterRows || !summary.databaseError.empty()) return;
     try {
         db.Execute("VACUUM (ANALYZE) register_measurements", {});
+        db.Execute("VACUUM (ANALYZE) register_day_totals", {});
+    } catch (const DatabaseError&) {
+    }
+}
+
+// On PostgreSQL the next batch makes its day totals from the index of days alone where the rows
+// are marked visible to all (SQLite's index always serves alone). As RefreshStatistics, no reason
+// to fail an import.
+void MarkVisible(Database& db) {
+    if (db.Kind() != DbKind::Postgres) return;
+    try {
+        db.Execute("VACUUM register_measurements", {});
     } catch (const DatabaseError&) {
     }
 }
@@ -327,9 +362,11 @@ ImportSummary ImportInBatches(Database& db, int total, const std::string& who,
     std::vector<PreparedFile> batch;
     std::size_t rows = 0;
     auto flush = [&] {
+        const int before = summary.added;
         const bool ok = batch.empty() || importer.Write(batch, summary);
         batch.clear();
         rows = 0;
+        if (ok && summary.added - before >= kAnalyzeAfterRows) MarkVisible(db);
         return ok;
     };
     for (int i = 0; i < total; ++i) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "register/register_day_totals.h"
 #include "register/register_record.h"
 #include "register/register_stored_figures.h"
 
@@ -116,7 +117,8 @@ void AddPointsAtDefaults(Database& db) {
 // Step n moves version n - 1 to n.
 const std::vector<std::function<void(Database&)>>& Steps() {
     static const std::vector<std::function<void(Database&)>> steps = {CreateMeasurements, CreateQueryIndexes,
-                                                                      AddStoredFigures, AddPointsAtDefaults};
+                                                                      AddStoredFigures, AddPointsAtDefaults,
+                                                                      CreateDayTotals};
     return steps;
 }
 

@@ -7,7 +7,7 @@
 
 namespace jx {
 
-inline constexpr int kRegisterSchemaVersion = 4;
+inline constexpr int kRegisterSchemaVersion = 5;
 
 struct SchemaResult {
     bool ok = false;

@@ -1,5 +1,5 @@
 // Writes COUNT linear survey files into DIR for the register's concurrency test and benchmark:
-// file n (from FIRST, default 0) holds, dated in YEAR (default 2025), RECORDS records of one meter (serial S<n>), spread over employees, tools and days.
+// file n (from FIRST, default 0) holds, dated in YEAR (default 2025), RECORDS records of one meter (serial S<n>), spread over employees (EMPLOYEES, default 200), tools and days.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,21 +7,23 @@
 #include "support/survey_files.h"
 
 int main(int argc, char** argv) {
-    if (argc < 4 || argc > 6) {
-        std::fprintf(stderr, "usage: make_register_surveys DIR COUNT RECORDS [FIRST [YEAR]]\n");
+    if (argc < 4 || argc > 7) {
+        std::fprintf(stderr, "usage: make_register_surveys DIR COUNT RECORDS [FIRST [YEAR [EMPLOYEES]]]\n");
         return 2;
     }
     const std::string dir = argv[1];
     const int count = std::atoi(argv[2]), perFile = std::atoi(argv[3]);
     const int first = argc >= 5 ? std::atoi(argv[4]) : 0;
-    const int year = argc == 6 ? std::atoi(argv[5]) : 2025;
+    const int year = argc >= 6 ? std::atoi(argv[5]) : 2025;
+    const int employees = argc == 7 ? std::atoi(argv[6]) : 200;
+    if (employees < 1) return std::fprintf(stderr, "make_register_surveys: EMPLOYEES must be at least 1\n"), 2;
     for (int n = first; n < first + count; ++n) {
         std::vector<jx::test::SurveyRecord> records;
         for (int r = 0; r < perFile; ++r) {
             jx::test::SurveyRecord s;
             const int k = n * perFile + r;
             s.type = k % 5 == 4 ? 2 : 1;
-            s.employee = "Worker " + std::to_string(k % 997 % 200);
+            s.employee = "Worker " + std::to_string(k % 997 % employees);
             s.tool = "Tool " + std::to_string(k % 37);
             s.record = "R" + std::to_string(r + 1);
             s.serial = "S" + std::to_string(n);

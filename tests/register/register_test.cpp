@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include <fstream>
 
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include "app/preferences_io.h"
 #include "qt_platform/qt_database.h"
 #include "register/register_address.h"
+#include "register/register_day_totals.h"
 #include "register/register_figures.h"
 #include "register/register_import.h"
 #include "register/register_schema.h"
@@ -79,8 +82,35 @@ protected:
     }
     ImportSummary Import(const std::vector<std::string>& paths) { return ImportDataFiles(*db_, paths, "tester"); }
     int64_t Count() { return DbInt(db_->Query("SELECT COUNT(*) FROM register_measurements", {}).at(0).at(0)); }
+    // The day totals the imports kept, checked against the same made afresh from the rows (the
+    // rows of a key may be added up in another order, and its points inputs listed in another).
+    void ExpectFreshDayTotals() {
+        const std::string order = " ORDER BY day, employee, mtype";
+        const auto kept = db_->Query("SELECT day, employee, mtype, records, a8_squares, vdv_fourths, points_default, "
+                                     "points_default_vs, unusual, points_inputs FROM register_day_totals" + order,
+                                     {});
+        const auto fresh = db_->Query(DayTotalsOfRowsSelect(*db_) + order, {});
+        ASSERT_EQ(kept.size(), fresh.size());
+        auto inputs = [](const DbValue& v) {
+            std::vector<PointsInput> read;
+            EXPECT_TRUE(ReadPointsInputs(DbText(v), read));
+            std::vector<std::tuple<bool, double, double, double>> rows;
+            for (const PointsInput& r : read) rows.emplace_back(r.included, r.magnitude, r.magnitudeVs, r.hours);
+            std::sort(rows.begin(), rows.end());
+            return rows;
+        };
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const DbRow &a = kept[i], &b = fresh[i];
+            SCOPED_TRACE(DbText(b[0]) + " " + DbText(b[1]) + " " + DbText(b[2]));
+            for (std::size_t c : {0, 1, 2}) EXPECT_EQ(DbText(a[c]), DbText(b[c]));
+            for (std::size_t c : {3, 6, 7, 8}) EXPECT_EQ(DbInt(a[c]), DbInt(b[c])) << "column " << c;
+            for (std::size_t c : {4, 5}) EXPECT_DOUBLE_EQ(DbDouble(a[c]), DbDouble(b[c])) << "column " << c;
+            EXPECT_EQ(inputs(a[9]), inputs(b[9]));
+        }
+    }
     // The database's totals, checked against the totals of the records themselves.
     std::vector<WorkerDay> Days(RegisterFilter filter = {}) {
+        ExpectFreshDayTotals();
         auto records = LoadFigureRows(*db_, filter);
         const auto byRecords = WorkerDays(records, rules_);
         const auto days = LoadWorkerDays(*db_, filter, rules_);
@@ -130,9 +160,10 @@ TEST_P(RegisterTest, SchemaIsCreatedMigratedForwardAndANewerOneIsRefused) {
     // An older register keeps its rows when moved forward, and gains the stored figures it lacks.
     const PreparedFile old = PrepareFolders(
         "a.cd5", "", {SurveyFolder({{.x = 3.1, .y = 0.4, .z = 2.2}, {.type = 2, .record = "W", .vdv = 7}}).get()});
-    for (int from : {2, 3}) {
+    for (int from : {2, 3, 4}) {
         SCOPED_TRACE("from schema " + std::to_string(from));
-        if (from > 2) db_->Execute("DROP TABLE register_measurements", {}), db_->Execute("DROP TABLE register_schema", {});
+        for (const char* table : {"register_day_totals", "register_measurements", "register_schema"})
+            db_->Execute(std::string("DROP TABLE IF EXISTS ") + table, {});
         ASSERT_TRUE(EnsureRegisterSchema(*db_, from).ok);
         EXPECT_EQ(StoredSchemaVersion(*db_), from);
         for (const StoredMeasurement& row : old.rows) {
@@ -140,7 +171,10 @@ TEST_P(RegisterTest, SchemaIsCreatedMigratedForwardAndANewerOneIsRefused) {
             AppendStoredValues(row, values);
             values[values.size() - 4] = row.RowHash();
             std::string columns = StoredColumns();
-            if (from == 3) {
+            if (from == 4) {
+                columns += ", " + FigureColumns();
+                AppendFigureValues(FiguresOf(row), values);
+            } else if (from == 3) {
                 // The figures schema 3 kept.
                 const StoredFigures f = FiguresOf(row);
                 columns += ", a8_square, vdv_fourth, points_magnitude, points_magnitude_vs, exposure_h, figure_unusual";
@@ -335,24 +369,141 @@ TEST_P(RegisterTest, TheDatabaseTotalsEqualTheRecordsTotalsAlsoWhereItHandsADayB
     EXPECT_EQ(Days().size(), 7u);
 }
 
-// A range of days is totalled from an index alone, at the default action values (the stored
-// points) and at others (what the points are made of).
-TEST_P(RegisterTest, WorkerDaysAreTotalledFromAnIndexAlone) {
+// A range of days is read from the day totals in their key order, one employee's through their
+// index, at the default action values (the stored points) and at others (what the points are made
+// of); with a tool named, the rows are totalled in the order of their day index.
+TEST_P(RegisterTest, WorkerDaysAreReadFromTheDayTotalsInKeyOrder) {
     if (GetParam() != Backend::Sqlite) GTEST_SKIP() << "the plan is SQLite's";
     Import({File("a.cd5", {{.record = "H1"}, {.type = 2, .record = "W1", .vdv = 5}})});
-    const RegisterFilter year{.from = "2026-01-01", .to = "2026-12-31"};
-    for (const double havAction : {2.5, 1.25})
-        for (bool vectorSum : {false, true}) {
-            rules_.limits[0].Action = havAction;
-            rules_.wbvVectorSum = vectorSum;
-            const auto statement = WorkerDaysStatement(*db_, year, rules_);
-            ASSERT_TRUE(statement);
-            std::string plan;
-            for (const DbRow& r : db_->Query("EXPLAIN QUERY PLAN " + statement->sql, statement->values))
-                plan += DbText(r.back()) + "\n";
-            EXPECT_NE(plan.find("COVERING INDEX register_day_figures "), std::string::npos) << plan;
-            EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
-        }
+    struct Case {
+        RegisterFilter filter;
+        const char* uses;
+    };
+    const Case cases[] = {
+        {{.from = "2026-01-01", .to = "2026-12-31"}, "SEARCH register_day_totals USING PRIMARY KEY (day>? AND day<?)"},
+        {{.from = "2026-01-01", .to = "2026-12-31", .employee = "Ann", .exactEmployee = true},
+         "SEARCH register_day_totals USING INDEX register_day_totals_by_employee (employee=? AND day>? AND day<?)"},
+        {{.from = "2026-01-01", .to = "2026-12-31", .tool = "Drill"},
+         "SEARCH register_measurements USING INDEX register_day_figures (day>? AND day<?)"},
+    };
+    for (const Case& c : cases)
+        for (const double havAction : {2.5, 1.25})
+            for (bool vectorSum : {false, true}) {
+                rules_.limits[0].Action = havAction;
+                rules_.wbvVectorSum = vectorSum;
+                const auto statement = WorkerDaysStatement(*db_, c.filter, rules_);
+                ASSERT_TRUE(statement);
+                EXPECT_EQ(statement->pointsInputs, c.filter.tool.empty() && havAction != 2.5);
+                std::string plan;
+                for (const DbRow& r : db_->Query("EXPLAIN QUERY PLAN " + statement->sql, statement->values))
+                    plan += DbText(r.back()) + "\n";
+                EXPECT_NE(plan.find(c.uses), std::string::npos) << plan;
+                EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
+                EXPECT_EQ(LoadWorkerDays(*db_, c.filter, rules_).size(), 1u);
+            }
+    // An import finds the rows of the days it makes afresh through the index of days, and the
+    // totals of the days it may have emptied by their key.
+    const DayTotalsStatements made = DayTotalsStatementsFor(*db_, 2);
+    const std::vector<DbValue> keys = {"2026-03-02", "Ann", int64_t{1}, "2026-03-02", "Ann", int64_t{2}};
+    for (const auto& [sql, uses] :
+         {std::pair{made.recompute, "SEARCH register_measurements USING COVERING INDEX register_day_figures (day=? AND "
+                                    "employee=? AND mtype=?)"},
+          std::pair{made.removeEmptied, "SEARCH register_day_totals USING "}}) {
+        std::string plan;
+        for (const DbRow& r : db_->Query("EXPLAIN QUERY PLAN " + sql, keys)) plan += DbText(r.back()) + "\n";
+        EXPECT_NE(plan.find(uses), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("SCAN register_"), std::string::npos) << plan;
+    }
+}
+
+// Each import keeps the day totals of what it adds and changes (Days() checks them against the
+// rows): a record moved to another employee leaves its day, an excluded one stays with its points
+// inputs, an unusual one hands its day back, and a key whose last row leaves has no totals.
+TEST_P(RegisterTest, TheDayTotalsFollowEveryImport) {
+    const std::vector<SurveyRecord> day = {
+        {.record = "H1", .x = 2.7, .y = 1.9, .z = 0.3, .expHours = 3, .expMinutes = 17},
+        {.record = "H2", .hour = 11, .x = 3.1, .y = 0.4, .z = 2.2, .expHours = 1},
+        {.type = 2, .record = "W1", .x = 0.3, .y = 0.9, .z = 0.7, .expHours = 7, .vdv = 9.5},
+        {.type = 2, .record = "W2", .hour = 12, .x = 0.6, .y = 0.2, .z = 0.5, .expHours = 2, .vdv = 4},
+        {.employee = "Bo", .record = "B1", .day = 3, .x = 1.5},
+    };
+    const std::string path = File("a.cd5", day);
+    auto check = [&](std::size_t days) {
+        for (const double havAction : {2.5, 1.25})
+            for (const double wbvAction : {0.5, 0.3})
+                for (bool vectorSum : {false, true}) {
+                    SCOPED_TRACE(std::to_string(havAction) + " " + std::to_string(wbvAction) + " " +
+                                 std::to_string(vectorSum));
+                    rules_.limits[0].Action = havAction;
+                    rules_.limits[1].Action = wbvAction;
+                    rules_.wbvVectorSum = vectorSum;
+                    EXPECT_EQ(Days().size(), days);
+                    EXPECT_EQ(Days({.employee = "Ann", .exactEmployee = true}).size(), 1u);
+                }
+    };
+    Import({path});
+    check(2);
+    auto totals = [&] { return db_->Query("SELECT employee, mtype, records FROM register_day_totals ORDER BY day, employee, mtype", {}); };
+    EXPECT_EQ(totals().size(), 3u);
+
+    auto edited = day;
+    edited[1].employee = "Cy";  // moved off Ann's day
+    edited[3].include = "N";
+    edited[4].employee = "Di";  // Bo's only record: his day goes
+    File("a.cd5", edited);
+    EXPECT_EQ(ImportSummaryText(Import({path})), "0 new, 3 updated, 2 unchanged, 0 files failed");
+    check(3);
+    const auto moved = totals();
+    ASSERT_EQ(moved.size(), 4u);
+    EXPECT_EQ(DbText(moved[0][0]) + " " + DbText(moved[0][2]), "Ann 1");
+    EXPECT_EQ(DbText(moved[2][0]), "Cy");
+    EXPECT_EQ(DbText(moved[3][0]), "Di");
+    const auto wbv = db_->Query("SELECT points_inputs FROM register_day_totals WHERE mtype = 2", {});
+    ASSERT_EQ(wbv.size(), 1u);
+    std::vector<PointsInput> wbvInputs;
+    ASSERT_TRUE(ReadPointsInputs(DbText(wbv[0][0]), wbvInputs));
+    EXPECT_EQ(wbvInputs.size(), 2u);  // the excluded record's too
+
+    // A record no figure can be made of, added to Ann's day.
+    edited.push_back({.record = "H3", .hour = 14, .x = 2e31, .y = 0, .z = 0});
+    File("a.cd5", edited);
+    EXPECT_EQ(Import({path}).added, 1);
+    check(3);
+    EXPECT_EQ(Days({.employee = "Ann", .exactEmployee = true})[0].unrated, 1);
+}
+
+// Bytes come back from a BLOB or BYTEA as they are, and the two databases make a day's points
+// inputs alike, byte for byte.
+TEST_P(RegisterTest, BytesAndPointsInputsComeBackExactly) {
+    const bool sqlite = GetParam() == Backend::Sqlite;
+    const auto raw = db_->Query(sqlite ? "SELECT X'00ff8041'" : "SELECT '\\x00ff8041'::bytea", {});
+    EXPECT_EQ(DbText(raw.at(0).at(0)), std::string("\x00\xff\x80\x41", 4));
+
+    Import({File("a.cd5", {{.record = "H1", .x = 2.5, .y = 0, .z = 0, .expHours = 4},
+                           {.record = "H2", .hour = 10, .x = 0.1, .y = 0, .z = 0, .expHours = 1, .include = "N"},
+                           {.type = 2, .record = "W1", .x = 0.3, .y = 0.4, .z = 0, .expHours = 2}})});
+    const auto rows = db_->Query("SELECT points_inputs FROM register_day_totals ORDER BY mtype", {});
+    ASSERT_EQ(rows.size(), 2u);
+    std::string bytes = DbText(rows[0][0]);
+    ASSERT_EQ(bytes.size(), 2 * 17u);
+    if (bytes[0] == 0) std::rotate(bytes.begin(), bytes.begin() + 17, bytes.end());
+    // Included, 2.5, 4 h; then excluded, 0.1, 1 h; a hand-arm record's magnitudes are one.
+    EXPECT_EQ(bytes, std::string("\x01" "\x40\x04\0\0\0\0\0\0" "\x40\x10\0\0\0\0\0\0"
+                                 "\0" "\x3f\xb9\x99\x99\x99\x99\x99\x9a" "\x3f\xf0\0\0\0\0\0\0",
+                                 2 * 17));
+    // A linear whole-body record: dominant axis 0.4, vector sum 0.5, 2 h.
+    EXPECT_EQ(DbText(rows[1][0]), std::string("\x03" "\x3f\xd9\x99\x99\x99\x99\x99\x9a" "\x3f\xe0\0\0\0\0\0\0"
+                                              "\x40\0\0\0\0\0\0\0",
+                                              25));
+    std::vector<PointsInput> inputs;
+    ASSERT_TRUE(ReadPointsInputs(bytes + DbText(rows[1][0]), inputs));
+    ASSERT_EQ(inputs.size(), 3u);
+    EXPECT_TRUE(inputs[0].included);
+    EXPECT_EQ(inputs[1].magnitudeVs, 0.1);
+    EXPECT_EQ(inputs[1].hours, 1.0);
+    EXPECT_EQ(inputs[2].magnitude, 0.4);
+    EXPECT_EQ(inputs[2].magnitudeVs, 0.5);
+    EXPECT_FALSE(ReadPointsInputs(bytes.substr(1), inputs));
 }
 
 TEST_P(RegisterTest, ToolFiguresAndExceedances) {
