@@ -56,13 +56,20 @@ void CreateDayTotals(Database& db) {
                {});
     // One employee's days.
     db.Execute("CREATE INDEX register_day_totals_by_employee ON register_day_totals (employee, day)", {});
-    if (!sqlite) {
+    // The tools of a range read their magnitudes from the same index as the days' rows.
+    if (sqlite) {
+        db.Execute("DROP INDEX register_day_figures", {});
+        db.Execute("CREATE INDEX register_day_figures ON register_measurements (day, employee, mtype, a8_square, "
+                   "vdv_fourth, points_default, points_default_vs, include_flag, points_magnitude, "
+                   "points_magnitude_vs, exposure_h, figure_unusual, tool)",
+                   {});
+    } else {
         // Each import reads the rows of the days it touches: from an index holding all they add
         // (in the order of the one it replaces), not from rows scattered over the table's pages.
         db.Execute("DROP INDEX register_day_points", {});
         db.Execute("CREATE INDEX register_day_rows ON register_measurements (day, employee, mtype, a8_square, "
                    "vdv_fourth) INCLUDE (points_default, points_default_vs, figure_unusual, include_flag, "
-                   "points_magnitude, points_magnitude_vs, exposure_h)",
+                   "points_magnitude, points_magnitude_vs, exposure_h, tool)",
                    {});
     }
     db.Execute(std::string("INSERT INTO register_day_totals (") + kColumns + ") " + SumsSelect(db) +

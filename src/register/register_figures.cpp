@@ -363,13 +363,18 @@ std::vector<ToolFigures> ToolTable(const std::vector<StoredMeasurement>& records
     return ToolFiguresOf(magnitudes, rules);
 }
 
-std::vector<ToolFigures> LoadToolFigures(Database& db, const RegisterFilter& filter, const FigureRules& rules) {
-    std::vector<DbValue> values;
+DbStatement ToolFiguresStatement(const RegisterFilter& filter, const FigureRules& rules) {
+    DbStatement s;
     const std::string magnitude = rules.wbvVectorSum ? "points_magnitude_vs" : "points_magnitude";
-    const std::string sql = "SELECT tool, mtype, figure_unusual, " + magnitude + " FROM register_measurements" +
-                            FilterClause(filter, values) + " AND include_flag = 'Y' AND mtype IN (1, 2)";
+    s.sql = "SELECT tool, mtype, figure_unusual, " + magnitude + " FROM register_measurements" +
+            FilterClause(filter, s.values) + " AND include_flag = 'Y' AND mtype IN (1, 2)";
+    return s;
+}
+
+std::vector<ToolFigures> LoadToolFigures(Database& db, const RegisterFilter& filter, const FigureRules& rules) {
+    const DbStatement statement = ToolFiguresStatement(filter, rules);
     ToolMagnitudes magnitudes;
-    for (const DbRow& r : db.Query(sql, values)) {
+    for (const DbRow& r : db.Query(statement.sql, statement.values)) {
         // A figure that failed at import is made again from the record, with its failure.
         if (DbInt(r[2]) != 0) return ToolTable(LoadFigureRows(db, filter), rules);
         magnitudes[{DbText(r[0]), static_cast<int>(DbInt(r[1]))}].push_back(DbDouble(r[3]));

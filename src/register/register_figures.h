@@ -82,6 +82,8 @@ std::vector<ToolFigures> ToolTable(const std::vector<StoredMeasurement>& records
 // The tools of the filter, equal to ToolTable of its records, from the magnitudes stored at import.
 // Throws DatabaseError.
 std::vector<ToolFigures> LoadToolFigures(Database& db, const RegisterFilter& filter, const FigureRules& rules);
+// The statement LoadToolFigures reads the stored magnitudes with.
+DbStatement ToolFiguresStatement(const RegisterFilter& filter, const FigureRules& rules);
 
 struct Exceedance {
     std::string employee;

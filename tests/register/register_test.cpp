@@ -384,7 +384,7 @@ TEST_P(RegisterTest, WorkerDaysAreReadFromTheDayTotalsInKeyOrder) {
         {{.from = "2026-01-01", .to = "2026-12-31", .employee = "Ann", .exactEmployee = true},
          "SEARCH register_day_totals USING INDEX register_day_totals_by_employee (employee=? AND day>? AND day<?)"},
         {{.from = "2026-01-01", .to = "2026-12-31", .tool = "Drill"},
-         "SEARCH register_measurements USING INDEX register_day_figures (day>? AND day<?)"},
+         "SEARCH register_measurements USING COVERING INDEX register_day_figures (day>? AND day<?)"},
     };
     for (const Case& c : cases)
         for (const double havAction : {2.5, 1.25})
@@ -401,6 +401,16 @@ TEST_P(RegisterTest, WorkerDaysAreReadFromTheDayTotalsInKeyOrder) {
                 EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << plan;
                 EXPECT_EQ(LoadWorkerDays(*db_, c.filter, rules_).size(), 1u);
             }
+    // The tools of a range read their magnitudes from that index too.
+    for (bool vectorSum : {false, true}) {
+        rules_.wbvVectorSum = vectorSum;
+        const DbStatement tools = ToolFiguresStatement({.from = "2026-01-01", .to = "2026-12-31"}, rules_);
+        std::string plan;
+        for (const DbRow& r : db_->Query("EXPLAIN QUERY PLAN " + tools.sql, tools.values)) plan += DbText(r.back()) + "\n";
+        EXPECT_NE(plan.find("SEARCH register_measurements USING COVERING INDEX register_day_figures (day>? AND day<?)"),
+                  std::string::npos)
+            << plan;
+    }
     // An import finds the rows of the days it makes afresh through the index of days, and the
     // totals of the days it may have emptied by their key.
     const DayTotalsStatements made = DayTotalsStatementsFor(*db_, 2);
