@@ -4,11 +4,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "qt_platform/qt_serial_port.h"
+#include "qt_platform/link_port.h"
 
 namespace jx {
 
-QtEventPump::QtEventPump(QtSerialPort* port) : port_(port) { timer_.start(); }
+QtEventPump::QtEventPump(LinkPort* port) : port_(port) { timer_.start(); }
 
 void QtEventPump::processEvents(int maxWaitMs) {
     // While a port talks, its turns come far more often than a window needs its events.

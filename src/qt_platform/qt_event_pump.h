@@ -6,18 +6,18 @@
 
 namespace jx {
 
-class QtSerialPort;
+class LinkPort;
 
 class QtEventPump : public Clock, public EventPump {
 public:
     // With a port, a turn ends as soon as new bytes arrive on it.
-    explicit QtEventPump(QtSerialPort* port = nullptr);
+    explicit QtEventPump(LinkPort* port = nullptr);
     int64_t nowMs() override { return timer_.elapsed(); }
     void processEvents(int maxWaitMs) override;
 
 private:
     QElapsedTimer timer_;
-    QtSerialPort* port_;
+    LinkPort* port_;
     // Since the interface's events were last handled.
     QElapsedTimer events_;
 };

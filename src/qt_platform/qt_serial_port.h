@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/port_table.h"
-#include "platform/serial_port.h"
+#include "qt_platform/link_port.h"
 
 namespace jx {
 
-class QtSerialPort : public SerialPort {
+class QtSerialPort : public LinkPort {
 public:
     explicit QtSerialPort(PortTable table = {});
-    void SetPortTable(PortTable table) { table_ = std::move(table); }
-    const PortTable& portTable() const { return table_; }
+    void SetPortTable(PortTable table) override { table_ = std::move(table); }
+    const PortTable& portTable() const override { return table_; }
 
     void SetCommPort(int16_t number) override;
     int16_t CommPort() const override { return number_; }
@@ -31,9 +30,7 @@ public:
     void SetSettings(const std::string& settings) override;
     void SetEventHandler(std::function<void(int)> handler) override { handler_ = std::move(handler); }
 
-    // For the event pump: true at once when bytes came in since the last call, else waits for new ones;
-    // false at once when the line cannot deliver any.
-    bool WaitForBytes(int maxWaitMs);
+    bool WaitForBytes(int maxWaitMs) override;
 
 private:
     void CheckLine();

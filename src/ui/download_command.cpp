@@ -11,7 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "qt_platform/qt_event_pump.h"
-#include "qt_platform/qt_serial_port.h"
+#include "qt_platform/link_module.h"
 
 namespace jx {
 namespace {
@@ -25,23 +25,18 @@ int RecordCount(const Folder& folder) {
 }  // namespace
 
 struct DownloadCommand::Parts {
-    Parts(AppState& s, Prompts& p, SettingsStore& store, MainWindow& w)
-        : state(s),
-          prompts(p),
-          settings(store),
-          window(w),
-          pump(&port),
-          link{port, pump, pump, s.download},
+    Parts(const LinkModule& m, AppState& s, Prompts& p, MainWindow& w)
+        : module(m),
+          port(m.SerialPort()),
+          pump(port.get()),
+          link{*port, pump, pump, s.download},
           progress(s.download, LoadEditionString(s.edition, string_id::kDownloadProgressCaption), LoadEditionString(s.edition, string_id::kCancel)),
           progressWindow(progress, &w),
           runner(p, &w) {
-        InstallCommEventHandler(port, p);
+        InstallCommEventHandler(*port, p);
     }
-    AppState& state;
-    Prompts& prompts;
-    SettingsStore& settings;
-    MainWindow& window;
-    QtSerialPort port;
+    const LinkModule& module;
+    std::unique_ptr<LinkPort> port;
     QtEventPump pump;
     SerialLink link;
     ProgressModel progress;
@@ -50,31 +45,48 @@ struct DownloadCommand::Parts {
 };
 
 DownloadCommand::DownloadCommand(AppState& state, Prompts& prompts, SettingsStore& settings, MainWindow& window)
-    : parts_(std::make_unique<Parts>(state, prompts, settings, window)) {}
+    : state_(state), prompts_(prompts), settings_(settings), window_(window) {}
 
 DownloadCommand::~DownloadCommand() = default;
 
-const PortTable& DownloadCommand::portTable() const { return parts_->port.portTable(); }
+bool DownloadCommand::Prepare() {
+    if (parts_) return true;
+    std::string error;
+    const LinkModule* module = LoadLinkModule(&error);
+    if (!module) {
+        prompts_.MsgBox(error, MsgOkOnly | MsgCritical, "");
+        return false;
+    }
+    parts_ = std::make_unique<Parts>(*module, state_, prompts_, window_);
+    return true;
+}
+
+const PortTable& DownloadCommand::portTable() const {
+    static const PortTable none;
+    return parts_ ? parts_->port->portTable() : none;
+}
 SerialLink& DownloadCommand::link() { return parts_->link; }
 ProgressModel& DownloadCommand::progress() { return parts_->progress; }
 
 void DownloadCommand::RefreshPortTable() {
+    if (!Prepare()) return;
     Parts& p = *parts_;
     // Read at every start: a port plugged in, or a list edited, while the program runs is found.
-    if (!p.state.download.bConversationActive)
-        p.port.SetPortTable(ReadPortTable(p.settings, p.state.edition.AppName, SystemSerialPorts()));
+    if (!state_.download.bConversationActive)
+        p.port->SetPortTable(ReadPortTable(settings_, state_.edition.AppName, p.module.SystemSerialPorts()));
 }
 
 void DownloadCommand::Run() {
+    if (!Prepare()) return;
     RefreshPortTable();
     Parts& p = *parts_;
-    DownloadServices services{p.state, p.link, p.prompts, p.progress, p.runner, p.window, p.window.logic()};
+    DownloadServices services{state_, p.link, prompts_, p.progress, p.runner, window_, window_.logic()};
     std::map<const Folder*, int> before;
-    for (const auto& f : p.state.workspace.folders()) before[&f] = RecordCount(f);
+    for (const auto& f : state_.workspace.folders()) before[&f] = RecordCount(f);
     const DownloadResult result = AcquireFromInstrument(services);
     if (!onDownloaded || !result.downloaded()) return;
     std::vector<const Folder*> changed;
-    for (const auto& f : p.state.workspace.folders())
+    for (const auto& f : state_.workspace.folders())
         if (const auto it = before.find(&f); it == before.end() || it->second < RecordCount(f)) changed.push_back(&f);
     if (!changed.empty()) onDownloaded(changed);
 }

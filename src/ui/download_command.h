@@ -1,6 +1,7 @@
 #pragma once
 // The download command of the main window: the serial port, event pump, progress window and
-// download dialog it needs, alive for the whole run.
+// download dialog it needs, made on first use (with the link module that holds the port) and then
+// alive for the whole run.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,9 +24,12 @@ public:
     ~DownloadCommand();
     // File > Download, the toolbar's "Acquire" and the home page's download picture.
     void Run();
+    // Makes the port and windows when first asked; false, the user told why, when the link module
+    // cannot be loaded. link() and progress() need it done.
+    bool Prepare();
     // Reads "SerialPorts" and the system's ports again (not while a conversation holds the port).
     void RefreshPortTable();
-    // The table the last scan used.
+    // The table the last scan used (empty before the first).
     const PortTable& portTable() const;
     // The one serial port and progress window, shared with the firmware update.
     SerialLink& link();
@@ -35,6 +39,10 @@ public:
 
 private:
     struct Parts;
+    AppState& state_;
+    Prompts& prompts_;
+    SettingsStore& settings_;
+    MainWindow& window_;
     std::unique_ptr<Parts> parts_;
 };
 

@@ -3,7 +3,7 @@
 #include "firmware/firmware_settings.h"
 #include "firmware/update_firmware.h"
 #include "qt_platform/qt_flash_writer.h"
-#include "qt_platform/qt_http_client.h"
+#include "qt_platform/link_module.h"
 #include "state/app_state.h"
 #include "ui/download_command.h"
 #include "ui/main_window.h"
@@ -28,11 +28,12 @@ FirmwareCommand::~FirmwareCommand() = default;
 
 void FirmwareCommand::Run() {
     Parts& p = *parts_;
+    if (!p.download.Prepare()) return;
     // Read at each run: a changed server or authority file takes effect without a restart.
     const FirmwareSettings settings = ReadFirmwareSettings(p.settings, p.state.edition.AppName);
-    QtHttpClient http(settings.caCertificates);
+    const std::unique_ptr<HttpClient> http = LoadLinkModule(nullptr)->Http(settings.caCertificates);
     p.download.RefreshPortTable();
-    FirmwareServices services{p.state,  p.download.link(), p.prompts,      http, p.flashWriter, p.download.progress(),
+    FirmwareServices services{p.state,  p.download.link(), p.prompts,      *http, p.flashWriter, p.download.progress(),
                               p.window, p.window.logic(),  settings.server};
     QtFirmwareWindowRunner runner(&p.window);
     UpdateInstrument(services, runner);

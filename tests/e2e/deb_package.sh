@@ -59,6 +59,7 @@ for p in $packages; do
     dpkg -L "$p" >>"$work/files"
 done
 
+grep -q '/jentrix/libJentrixLink\.so$' "$work/files" || fail "the package holds no libJentrixLink.so"
 [ "$(/usr/bin/jentrix-cli --version)" = "$("$build/src/cli/jentrix-cli" --version)" ] ||
     fail "installed jentrix-cli --version: $(/usr/bin/jentrix-cli --version)"
 cp tests/data/sample.cd8 "$work/"

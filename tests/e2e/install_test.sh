@@ -45,6 +45,13 @@ QT_QPA_PLATFORM=offscreen "$prefix/bin/jentrix-cli" download --port "$work/meter
 kill "$sim_pid"
 sim_pid=""
 
+# The windowed program loads its serial port and network adapters from its library folder on the
+# first download; it links neither Qt Serial Port nor Qt Network itself.
+link=$(find "$prefix" -path '*/jentrix/libJentrixLink.so' | head -1)
+[ -n "$link" ] || fail "no libJentrixLink.so in the installed library folder"
+! ldd "$link" | grep -q "not found" || fail "libJentrixLink.so: $(ldd "$link" | grep "not found")"
+! readelf -d "$prefix/bin/Jentrix" | grep -E -q 'libQt6(SerialPort|Network)' || fail "Jentrix links Qt Serial Port or Qt Network"
+
 # Kinterel's host finds the installed component from its own folder.
 if [ -x "$prefix/bin/kinterel-host" ]; then
     [ "$(echo hello | "$prefix/bin/kinterel-host")" = "ok Hello World" ] || fail "installed kinterel-host"
