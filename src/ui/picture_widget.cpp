@@ -11,8 +11,13 @@ PictureWidget::PictureWidget(const QString& resource, QWidget* parent) : QWidget
     setPicture(resource);
 }
 
+// A picture still being drawn ahead is waited for: its worker must not outlive the program's
+// window system, which its drawing uses (fonts).
+PictureWidget::~PictureWidget() { ahead_.waitForFinished(); }
+
 void PictureWidget::setPicture(const QString& resource) {
     resource_ = resource;
+    ahead_.waitForFinished();
     ahead_ = {};
     drawn_ = QImage();
     pixmap_ = QPixmap();
@@ -30,11 +35,9 @@ void PictureWidget::load() {
 
 namespace {
 
-void DrawPicture(QPainter& p, QSvgRenderer& svg, const QPixmap& pixmap, const QRect& rect) {
+void PrepareToDraw(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!pixmap.isNull()) p.drawPixmap(rect, pixmap);
-    else if (svg.isValid()) svg.render(&p, rect);
 }
 
 }  // namespace
@@ -53,7 +56,9 @@ void PictureWidget::drawAhead(const QBrush& background) {
         QSvgRenderer svg(resource);
         // A picture that cannot be read is left to the paint, which draws nothing of it either.
         if (!svg.isValid()) return QImage();
-        DrawPicture(p, svg, QPixmap(), QRect(QPoint(0, 0), size));
+        // No pixmap here: pixmaps belong to the window's thread.
+        PrepareToDraw(p);
+        svg.render(&p, QRect(QPoint(0, 0), size));
         return image;
     });
 }
@@ -71,7 +76,9 @@ void PictureWidget::paintEvent(QPaintEvent*) {
     }
     load();
     if (!isEnabled()) p.setOpacity(0.4);
-    DrawPicture(p, svg_, pixmap_, rect());
+    PrepareToDraw(p);
+    if (!pixmap_.isNull()) p.drawPixmap(rect(), pixmap_);
+    else if (svg_.isValid()) svg_.render(&p, rect());
 }
 
 void PictureWidget::mouseReleaseEvent(QMouseEvent* e) {

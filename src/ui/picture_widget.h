@@ -12,6 +12,7 @@ class PictureWidget : public QWidget {
     Q_OBJECT
 public:
     explicit PictureWidget(const QString& resource, QWidget* parent = nullptr);
+    ~PictureWidget() override;
     void setPicture(const QString& resource);
     QString picture() const { return resource_; }
     // Starts drawing the picture, at the widget's present size over the given background, on a
