@@ -43,6 +43,8 @@ double BigEndianDouble(const unsigned char* p) {
 
 }  // namespace
 
+std::string DayTotalsOfRowsSelect(const Database& db) { return SumsSelect(db) + " GROUP BY day, employee, mtype"; }
+
 void CreateDayTotals(Database& db) {
     const bool sqlite = db.Kind() == DbKind::Sqlite;
     // SQLite keeps the rows in key order, so a range of days is one run of pages.
@@ -72,12 +74,8 @@ void CreateDayTotals(Database& db) {
                    "points_magnitude, points_magnitude_vs, exposure_h, tool)",
                    {});
     }
-    db.Execute(std::string("INSERT INTO register_day_totals (") + kColumns + ") " + SumsSelect(db) +
-                   " GROUP BY day, employee, mtype",
-               {});
+    db.Execute(std::string("INSERT INTO register_day_totals (") + kColumns + ") " + DayTotalsOfRowsSelect(db), {});
 }
-
-std::string DayTotalsOfRowsSelect(const Database& db) { return SumsSelect(db) + " GROUP BY day, employee, mtype"; }
 
 DayTotalsStatements DayTotalsStatementsFor(const Database& db, std::size_t keys) {
     // PostgreSQL types the values of a VALUES list from the values alone.
@@ -134,7 +132,7 @@ void RecomputeDayTotals(Database& db, const std::set<DayKey>& keys, const std::s
     inChunks(left, &DayTotalsStatements::removeEmptied);
 }
 
-bool ReadPointsInputs(const std::string& bytes, std::vector<PointsInput>& out) {
+bool ReadPointsInputs(std::string_view bytes, std::vector<PointsInput>& out) {
     out.clear();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     for (std::size_t at = 0; at < bytes.size();) {

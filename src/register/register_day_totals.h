@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -49,7 +50,7 @@ struct PointsInput {
 // 2: a magnitude of its own with "WBV_ExpPoints", as only a linear whole-body record has), then
 // the magnitude, that other magnitude if flagged, and the hours, each a big-endian IEEE 754
 // double. False when the bytes are not of that form.
-bool ReadPointsInputs(const std::string& bytes, std::vector<PointsInput>& out);
+bool ReadPointsInputs(std::string_view bytes, std::vector<PointsInput>& out);
 inline constexpr unsigned char kInputIncluded = 1, kInputOwnVectorSum = 2;
 
 }  // namespace jx

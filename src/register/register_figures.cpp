@@ -172,7 +172,10 @@ double RatedPoints(int64_t type, int64_t unusual, const DbValue& inputs, const F
                    std::vector<PointsInput>& rows) {
     if (unusual != 0) return static_cast<double>(kPointsOutOfRange);
     if (type != kTypeHAV && type != kTypeWBV) return 0;
-    if (!ReadPointsInputs(DbText(inputs), rows)) return static_cast<double>(kPointsOutOfRange);
+    // Read in place: the bytes of every day of a range pass through here.
+    const auto* bytes = std::get_if<std::string>(&inputs);
+    if (!ReadPointsInputs(bytes ? std::string_view(*bytes) : std::string_view(), rows))
+        return static_cast<double>(kPointsOutOfRange);
     const double action = rules.limits[type == kTypeHAV ? 0 : 1].Action;
     int64_t sum = 0;
     for (const PointsInput& row : rows) {
