@@ -1,8 +1,12 @@
 #include "ui/picture_widget.h"
 
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include "ui/drawn_picture_cache.h"
 
 namespace jx {
 
@@ -47,18 +51,29 @@ void PictureWidget::drawAhead(const QBrush& background) {
     const qreal dpr = devicePixelRatioF();
     const QSize size = this->size();
     // The painter of a widget starts with the widget's font; an SVG's text takes what it leaves unset from it.
-    ahead_ = QtConcurrent::run([resource = resource_, background, dpr, size, font = font()] {
+    ahead_ = QtConcurrent::run([resource = resource_, background, dpr, size, font = font(),
+                                cache = DrawnPictureCache(DrawnPictureCache::DefaultFolder())] {
+        QFile file(resource);
+        const QByteArray svgText = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const QByteArray key = DrawnPictureCache::Key(svgText, size, dpr, background, font);
+        if (QImage kept = cache.Read(key, size * dpr); !kept.isNull()) {
+            kept.setDevicePixelRatio(dpr);
+            return kept;
+        }
         QImage image(size * dpr, QImage::Format_RGB32);
         image.setDevicePixelRatio(dpr);
         QPainter p(&image);
         p.setFont(font);
         p.fillRect(QRect(QPoint(0, 0), size), background);
-        QSvgRenderer svg(resource);
+        QSvgRenderer svg(svgText);
         // A picture that cannot be read is left to the paint, which draws nothing of it either.
         if (!svg.isValid()) return QImage();
         // No pixmap here: pixmaps belong to the window's thread.
         PrepareToDraw(p);
         svg.render(&p, QRect(QPoint(0, 0), size));
+        p.end();
+        // Kept aside, so the first paint does not wait for the file.
+        QThreadPool::globalInstance()->start([cache, key, image] { cache.Keep(key, image); });
         return image;
     });
 }

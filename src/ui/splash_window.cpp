@@ -11,7 +11,10 @@
 namespace jx {
 
 SplashWindow::SplashWindow(const EditionContext& ctx, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    // Not managed by the window manager (X11): it shows as soon as it is mapped instead of after the
+    // manager's round trips, which were most of its wait.
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::X11BypassWindowManagerHint) {
     setObjectName("SplashWindow");
     SetFormText(this, false, ctx, nullptr);
     const QSize size(TwipsToPx(6750), TwipsToPx(5025));

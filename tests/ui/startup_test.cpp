@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolBar>
 
 #include <optional>
@@ -20,6 +21,7 @@
 #include "ui/main_window.h"
 #include "ui/home_page.h"
 #include "ui/picture_widget.h"
+#include "ui/drawn_picture_cache.h"
 #include "qt_platform/qt_locale.h"
 #include "qt_platform/qt_settings_store.h"
 #include "ui/set_form_text.h"
@@ -146,6 +148,49 @@ private slots:
             QCOMPARE(shown(QBrush(Qt::white)), inPlace);
             if (QString(c.resource).contains("img")) QVERIFY(shown(QBrush(Qt::red)) != inPlace);
         }
+    }
+
+    // A picture drawn ahead is kept in the user's cache folder, and a later drawing of it copies the
+    // kept pixels back: the same pixels, read from that file, and drawn again when the file is damaged.
+    void picturesDrawnAheadAreKeptAndCopiedBack() {
+        QTemporaryDir cacheHome;
+        const QByteArray before = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
+        const QSize size(450, 335);
+        auto shown = [&size](bool ahead) {
+            QWidget box;
+            box.setFixedSize(size);
+            auto* picture = new PictureWidget(":/artwork/corvale/splash.svg", &box);
+            picture->setGeometry(box.rect());
+            if (ahead) picture->drawAhead(box.palette().brush(QPalette::Window));
+            const QImage image = box.grab().toImage();
+            QThreadPool::globalInstance()->waitForDone();  // the keeping of the drawing
+            return image;
+        };
+        const QImage inPlace = shown(false);
+        QCOMPARE(shown(true), inPlace);
+        const QFileInfoList kept = QDir(DrawnPictureCache::DefaultFolder()).entryInfoList(QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(kept[0].filePath().startsWith(cacheHome.path()));
+        QCOMPARE(shown(true), inPlace);
+
+        // The kept file is what the second drawing showed: pixels changed in it show.
+        QFile file(kept[0].filePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        QByteArray red = bytes;
+        for (qsizetype k = bytes.size() - qsizetype(size.width()) * size.height() * 4; k + 3 < red.size(); k += 4)
+            red.replace(k, 4, QByteArray::fromHex("0000ffff"));
+        QVERIFY(file.seek(0) && file.write(red) == red.size());
+        file.close();
+        QCOMPARE(shown(true).pixelColor(10, 10), QColor(Qt::red));
+
+        // A damaged file is drawn over, and the picture is right again.
+        QVERIFY(file.resize(bytes.size() / 2));
+        QCOMPARE(shown(true), inPlace);
+        QCOMPARE(QFileInfo(file.fileName()).size(), bytes.size());
+        QCOMPARE(shown(true), inPlace);
+        qputenv("XDG_CACHE_HOME", before);
     }
 
     void closingWritesSettingsAndTheSecondStartReadsThemBack() {
