@@ -7,7 +7,7 @@
 
 #include "files/file_manager.h"
 #include "platform/prompts.h"
-#include "qt_platform/qt_database.h"
+#include "qt_platform/database_module.h"
 #include "register/register_address.h"
 #include "state/app_state.h"
 #include "ui/download_command.h"
@@ -62,7 +62,7 @@ ImportSummary RegisterCommands::AddToRegister(const std::vector<const Folder*>& 
         summary.databaseError = parsed.error;
     } else {
         try {
-            auto db = OpenQtDatabase(*parsed.address);
+            auto db = OpenRegisterDatabase(*parsed.address);
             QProgressDialog progress("Adding to the register...", "Cancel", 0, static_cast<int>(files.size()), &window_);
             progress.setWindowTitle("Add to Register");
             progress.setMinimumDuration(files.size() > 3 ? 0 : 800);

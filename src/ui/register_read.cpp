@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "qt_platform/qt_database.h"
+#include "qt_platform/database_module.h"
 #include "register/register_address.h"
 #include "register/register_schema.h"
 
@@ -29,7 +29,7 @@ RegisterReadResult ReadRegister(const RegisterReadRequest& request, const std::a
     try {
         const AddressParse parsed = ParseRegisterAddress(request.address, request.defaultSqlitePath);
         if (!parsed.address) throw DatabaseError(DbFailure::Other, parsed.error);
-        auto db = OpenQtDatabase(*parsed.address);
+        auto db = OpenRegisterDatabase(*parsed.address);
         const SchemaResult schema = EnsureRegisterSchema(*db);
         if (!schema.ok) throw DatabaseError(DbFailure::Other, schema.message);
         const std::string location = db->Location();

@@ -20,7 +20,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/prompts.h"
 #include "qt_platform/qt_clipboard.h"
-#include "qt_platform/qt_database.h"
+#include "qt_platform/database_module.h"
 #include "qt_platform/qt_printer.h"
 #include "register/register_address.h"
 #include "register/register_report.h"
@@ -155,7 +155,7 @@ std::unique_ptr<Database> RegisterWindow::OpenRegister() const {
     const AddressParse parsed =
         ParseRegisterAddress(state_.prefs.RegisterDatabase, DefaultRegisterPath(JENTRIX_PRODUCT_NAME));
     if (!parsed.address) throw DatabaseError(DbFailure::Other, parsed.error);
-    auto db = OpenQtDatabase(*parsed.address);
+    auto db = OpenRegisterDatabase(*parsed.address);
     const SchemaResult schema = EnsureRegisterSchema(*db);
     if (!schema.ok) throw DatabaseError(DbFailure::Other, schema.message);
     return db;

@@ -51,6 +51,11 @@ link=$(find "$prefix" -path '*/jentrix/libJentrixLink.so' | head -1)
 [ -n "$link" ] || fail "no libJentrixLink.so in the installed library folder"
 ! ldd "$link" | grep -q "not found" || fail "libJentrixLink.so: $(ldd "$link" | grep "not found")"
 ! readelf -d "$prefix/bin/Jentrix" | grep -E -q 'libQt6(SerialPort|Network)' || fail "Jentrix links Qt Serial Port or Qt Network"
+# Nor Qt SQL and SQLite: the register's database is a module too.
+database=$(find "$prefix" -path '*/jentrix/libJentrixDatabase.so' | head -1)
+[ -n "$database" ] || fail "no libJentrixDatabase.so in the installed library folder"
+! ldd "$database" | grep -q "not found" || fail "libJentrixDatabase.so: $(ldd "$database" | grep "not found")"
+! readelf -d "$prefix/bin/Jentrix" | grep -E -q 'libQt6Sql|libsqlite3' || fail "Jentrix links Qt SQL or SQLite"
 
 # Kinterel's host finds the installed component from its own folder.
 if [ -x "$prefix/bin/kinterel-host" ]; then
