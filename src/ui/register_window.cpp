@@ -21,7 +21,7 @@
 #include "platform/prompts.h"
 #include "qt_platform/qt_clipboard.h"
 #include "qt_platform/database_module.h"
-#include "qt_platform/qt_printer.h"
+#include "qt_platform/print_module.h"
 #include "register/register_address.h"
 #include "register/register_report.h"
 #include "register/register_schema.h"
@@ -255,8 +255,13 @@ void RegisterWindow::CopyCurrent() {
 }
 
 bool RegisterWindow::PrintCurrent(const QString& pdfPath) {
-    std::unique_ptr<QtPrinter> printer =
-        pdfPath.isEmpty() ? std::make_unique<QtPrinter>(this) : std::make_unique<QtPrinter>(pdfPath);
+    std::string error;
+    const std::unique_ptr<Printer> printer =
+        pdfPath.isEmpty() ? MakeDialogPrinter(this, &error) : MakePdfPrinter(pdfPath, &error);
+    if (!printer) {
+        prompts_.MsgBox(error, MsgOkOnly | MsgCritical, "");
+        return false;
+    }
     const RegisterTable table = CurrentTable();
     const RegisterFilter& f = shown_;
     const std::string title = "Register: " + table.title;

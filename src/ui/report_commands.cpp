@@ -9,7 +9,7 @@
 #include "model/octave.h"
 #include "reports/clipboard_export.h"
 #include "reports/print_manager.h"
-#include "qt_platform/qt_printer.h"
+#include "qt_platform/print_module.h"
 #include "state/app_state.h"
 #include "ui/chart_widget.h"
 #include "ui/main_window.h"
@@ -86,8 +86,13 @@ std::string ReportCommands::reportName() const {
 }
 
 void ReportCommands::Print() {
-    QtPrinter printer(&window_);
-    PrintManager(state_, prompts_, printer).PrintData();
+    std::string error;
+    const std::unique_ptr<Printer> printer = MakeDialogPrinter(&window_, &error);
+    if (!printer) {
+        prompts_.MsgBox(error, MsgOkOnly | MsgCritical, "");
+        return;
+    }
+    PrintManager(state_, prompts_, *printer).PrintData();
 }
 
 void ReportCommands::ExportPdf() {
@@ -106,8 +111,13 @@ void ReportCommands::ExportPdf() {
 }
 
 bool ReportCommands::ExportPdfTo(const QString& path) {
-    QtPrinter printer(path);
-    return PrintManager(state_, prompts_, printer).PrintData();
+    std::string error;
+    const std::unique_ptr<Printer> printer = MakePdfPrinter(path, &error);
+    if (!printer) {
+        prompts_.MsgBox(error, MsgOkOnly | MsgCritical, "");
+        return false;
+    }
+    return PrintManager(state_, prompts_, *printer).PrintData();
 }
 
 void ReportCommands::CopyCurrentView() { jx::CopyCurrentView(state_, prompts_, clipboard_); }

@@ -56,6 +56,11 @@ database=$(find "$prefix" -path '*/jentrix/libJentrixDatabase.so' | head -1)
 [ -n "$database" ] || fail "no libJentrixDatabase.so in the installed library folder"
 ! ldd "$database" | grep -q "not found" || fail "libJentrixDatabase.so: $(ldd "$database" | grep "not found")"
 ! readelf -d "$prefix/bin/Jentrix" | grep -E -q 'libQt6Sql|libsqlite3' || fail "Jentrix links Qt SQL or SQLite"
+# Nor Qt PrintSupport: the printer is a module too.
+print=$(find "$prefix" -path '*/jentrix/libJentrixPrint.so' | head -1)
+[ -n "$print" ] || fail "no libJentrixPrint.so in the installed library folder"
+! ldd "$print" | grep -q "not found" || fail "libJentrixPrint.so: $(ldd "$print" | grep "not found")"
+! readelf -d "$prefix/bin/Jentrix" | grep -q 'libQt6PrintSupport' || fail "Jentrix links Qt PrintSupport"
 
 # Kinterel's host finds the installed component from its own folder.
 if [ -x "$prefix/bin/kinterel-host" ]; then
