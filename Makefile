@@ -10,7 +10,7 @@ PREFIX ?= /usr/local
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEBS := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev \
         qt6-serialport-dev qt6-svg-dev libqt6svg6 libgl-dev googletest libgtest-dev libgmock-dev \
-        libbenchmark-dev libftdi1-dev libfontconfig-dev xvfb xauth poppler-utils socat python3 openssl \
+        libbenchmark-dev libftdi1-dev xvfb xauth poppler-utils socat python3 openssl \
         openbox xdotool imagemagick \
         dpkg-dev desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils \
         nlohmann-json3-dev libpugixml-dev fonts-liberation2 libxlsxwriter-dev libminizip-dev python3-openpyxl lintian help2man \

@@ -13,7 +13,6 @@
 #include "ui/file_open_task.h"
 #include "ui/main_window.h"
 #include "ui/splash_window.h"
-#include "qt_platform/startup_warm_up.h"
 #include "qt_platform/qt_locale.h"
 #include "platform/posix_file_system.h"
 #include "qt_platform/qt_prompts.h"
@@ -82,7 +81,6 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    const StartupWarmUp warmUp;
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(resources);  // the resources live in a static library
     // Ties the windows to the installed desktop entry (task bar icon and name under Wayland).
