@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
 #include "app/edition_profile.h"
@@ -34,10 +35,11 @@ public:
     }
     void ShowSplash(const EditionProfile&) override {
         splash_ = std::make_unique<SplashWindow>(state_.edition);
+        // The font configuration and the program's font, which the main window's first text needs, are
+        // loaded on a worker while this thread shows the splash (most of which is waiting on the window
+        // system): loaded here, they held up the splash's paint by as long.
+        fontLoad_ = QtConcurrent::run([font = QApplication::font()] { QFontMetrics(font).height(); });
         splash_->show();
-        // While the window system maps the splash, this thread loads the program's font, which the
-        // main window's first text would load otherwise.
-        QFontMetrics(QApplication::font()).height();
         // Until the window system has mapped the window a repaint draws nothing; a stuck window
         // manager costs the splash, never the start.
         QTimer limit;
@@ -63,6 +65,7 @@ public:
             while (t.elapsed() < hold) QApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         splash_.reset();
+        fontLoad_.waitForFinished();
     }
     void ShowMainWindow() override {
         main_->showMaximized();
@@ -75,6 +78,7 @@ private:
     AppServices& services_;
     QtLocale locale_;
     std::unique_ptr<SplashWindow> splash_;
+    QFuture<void> fontLoad_;
     std::unique_ptr<MainWindow> main_;
 };
 
