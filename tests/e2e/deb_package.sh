@@ -62,6 +62,7 @@ done
 grep -q '/jentrix/libJentrixLink\.so$' "$work/files" || fail "the package holds no libJentrixLink.so"
 grep -q '/jentrix/libJentrixDatabase\.so$' "$work/files" || fail "the package holds no libJentrixDatabase.so"
 grep -q '/jentrix/libJentrixPrint\.so$' "$work/files" || fail "the package holds no libJentrixPrint.so"
+grep -q '/jentrix/libJentrixXlsx\.so$' "$work/files" || fail "the package holds no libJentrixXlsx.so"
 [ "$(/usr/bin/jentrix-cli --version)" = "$("$build/src/cli/jentrix-cli" --version)" ] ||
     fail "installed jentrix-cli --version: $(/usr/bin/jentrix-cli --version)"
 cp tests/data/sample.cd8 "$work/"

@@ -61,6 +61,11 @@ print=$(find "$prefix" -path '*/jentrix/libJentrixPrint.so' | head -1)
 [ -n "$print" ] || fail "no libJentrixPrint.so in the installed library folder"
 ! ldd "$print" | grep -q "not found" || fail "libJentrixPrint.so: $(ldd "$print" | grep "not found")"
 ! readelf -d "$prefix/bin/Jentrix" | grep -q 'libQt6PrintSupport' || fail "Jentrix links Qt PrintSupport"
+# Nor libxlsxwriter with minizip and libcrypto: the .xlsx writer is a module too.
+xlsx=$(find "$prefix" -path '*/jentrix/libJentrixXlsx.so' | head -1)
+[ -n "$xlsx" ] || fail "no libJentrixXlsx.so in the installed library folder"
+! ldd "$xlsx" | grep -q "not found" || fail "libJentrixXlsx.so: $(ldd "$xlsx" | grep "not found")"
+! ldd "$prefix/bin/Jentrix" | grep -E -q 'lib(xlsxwriter|minizip|crypto)\.' || fail "Jentrix loads libxlsxwriter, minizip or libcrypto"
 
 # Kinterel's host finds the installed component from its own folder.
 if [ -x "$prefix/bin/kinterel-host" ]; then
