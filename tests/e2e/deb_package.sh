@@ -60,6 +60,7 @@ for p in $packages; do
 done
 
 grep -q '/jentrix/libJentrixLink\.so$' "$work/files" || fail "the package holds no libJentrixLink.so"
+grep -q '/jentrix/libJentrixCharts\.so$' "$work/files" || fail "the package holds no libJentrixCharts.so"
 [ "$(/usr/bin/jentrix-cli --version)" = "$("$build/src/cli/jentrix-cli" --version)" ] ||
     fail "installed jentrix-cli --version: $(/usr/bin/jentrix-cli --version)"
 cp tests/data/sample.cd8 "$work/"
