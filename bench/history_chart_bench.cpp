@@ -14,6 +14,7 @@
 #include "platform/prompts.h"
 #include "state/app_state.h"
 #include "ui/chart_widget.h"
+#include "qt_platform/charts_module.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ BENCHMARK(BM_FillHistoryTableWindow)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The charts code linked in: the program would load it as a module once.
+    jx::UseChartsModule(&jx::LinkedChartsModule());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

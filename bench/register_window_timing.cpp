@@ -27,6 +27,7 @@
 #include "state/app_state.h"
 #include "ui/register_table_view.h"
 #include "ui/register_window.h"
+#include "qt_platform/charts_module.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ void Print(const char* what, const Spread& s, const char* goal = "") {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The charts code linked in: the program would load it as a module once.
+    jx::UseChartsModule(&jx::LinkedChartsModule());
     if (argc < 4) {
         std::fprintf(stderr, "usage: register_window_timing ADDRESS FROM TO [RUNS]\n");
         return 2;

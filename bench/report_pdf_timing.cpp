@@ -12,6 +12,7 @@
 #include "reports/print_manager.h"
 #include "state/app_state.h"
 #include "platform/prompts.h"
+#include "qt_platform/charts_module.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ void Fill(AppState& state) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The charts code linked in: the program would load it as a module once.
+    jx::UseChartsModule(&jx::LinkedChartsModule());
     QTemporaryDir dir;
     auto state = std::make_unique<AppState>();
     Fill(*state);

@@ -5,8 +5,16 @@
 #include "app/preferences_io.h"
 #include "cli/cli_commands.h"
 
+#ifdef JENTRIX_CLI_HAS_QT
+#include "qt_platform/charts_module.h"
+#endif
+
 int main(int argc, char** argv) {
     using namespace jx::cli;
+#ifdef JENTRIX_CLI_HAS_QT
+    // The charts of printed reports are linked in, not loaded.
+    jx::UseChartsModule(&jx::LinkedChartsModule());
+#endif
     Args args(argv + 1, argv + argc);
     if (args.empty()) {
         std::cerr << CommandHelp("");

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLibrary>
 
+#include "qt_platform/charts_module.h"
 #include "qt_platform/program_folders.h"
 
 namespace jx {
@@ -16,10 +17,14 @@ PrintModule LoadPrintModuleFrom(const std::string& path, std::string* error) {
     PrintModule m;
     m.makeDialogPrinter = reinterpret_cast<decltype(m.makeDialogPrinter)>(library.resolve("jx_print_dialog_printer"));
     m.makePdfPrinter = reinterpret_cast<decltype(m.makePdfPrinter)>(library.resolve("jx_print_pdf_printer"));
-    if (!m.makeDialogPrinter || !m.makePdfPrinter) {
+    using UseCharts = void (*)(const ChartsModule* (*)(std::string*));
+    const auto useCharts = reinterpret_cast<UseCharts>(library.resolve("jx_print_use_charts"));
+    if (!m.makeDialogPrinter || !m.makePdfPrinter || !useCharts) {
         *error = "The printing module " + path + " lacks its routines.";
         return {};
     }
+    // Pages' charts are drawn by the program's charts module, loaded when a page first has one.
+    useCharts(&LoadChartsModule);
     error->clear();
     return m;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The printer adapter of the windowed program (Qt PrintSupport, with the charts it paints into
-// pages), in the module libJentrixPrint.so: loaded from the program's library folder on the first
-// print or PDF export, so that Qt PrintSupport is not loaded and bound before the first window.
-// jentrix-cli and the tests make QtPrinters themselves.
+// The printer adapter of the windowed program (Qt PrintSupport), in the module libJentrixPrint.so:
+// loaded from the program's library folder on the first print or PDF export, so that Qt PrintSupport
+// is not loaded and bound before the first window. jentrix-cli and the tests make QtPrinters
+// themselves.
 #include <QString>
 #include <memory>
 #include <string>

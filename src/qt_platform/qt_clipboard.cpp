@@ -6,8 +6,9 @@
 #include <QBuffer>
 #include <QMimeData>
 #include <QPainter>
+#include <stdexcept>
 
-#include "qt_platform/qt_chart.h"
+#include "qt_platform/charts_module.h"
 
 namespace jx {
 
@@ -28,10 +29,15 @@ void QtClipboard::SetTextAndPicture(const std::string& text, const PictureName& 
 void QtClipboard::SetTextAndChart(const std::string& text, const ChartModel& chart) {
     QImage image = chartPicture ? chartPicture(chart) : QImage();
     if (image.isNull()) {
+        std::string error;
+        const ChartsModule* charts = LoadChartsModule(&error);
+        if (!charts) throw std::runtime_error(error);
         image = QImage(900, 500, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
-        PaintChart(painter, chart, QRectF(0, 0, 900, 500), QSizeF(900, 500));
+        const QRectF target(0, 0, 900, 500);
+        const QSizeF sizePx(900, 500);
+        charts->paint(&painter, &chart, &target, &sizePx);
     }
     auto* data = new QMimeData;
     data->setText(QString::fromStdString(text));

@@ -16,7 +16,8 @@ public:
     std::string Text() override;
 
     // The picture of a chart as a window draws it (a 3D chart too); without one, or when it gives a
-    // null image, the chart is drawn flat at 900 x 500 pixels.
+    // null image, the chart is drawn flat at 900 x 500 pixels (throws std::runtime_error, the
+    // clipboard unchanged, when the charts module cannot be loaded).
     std::function<QImage(const ChartModel&)> chartPicture;
 };
 

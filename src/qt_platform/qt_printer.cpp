@@ -1,6 +1,6 @@
 #include "qt_platform/qt_printer.h"
 
-#include "qt_platform/qt_chart.h"
+#include "qt_platform/charts_module.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -172,8 +172,12 @@ void QtPrinter::DrawChart(const ChartModel& chart, double x, double y, double wi
     constexpr double kScreenPxPerCm = 96 / 2.54;
     constexpr double kMinHeightPx = 300;
     const double pxPerCm = height > 0 ? std::max(kScreenPxPerCm, kMinHeightPx / height) : kScreenPxPerCm;
+    std::string error;
+    const ChartsModule* charts = LoadChartsModule(&error);
+    if (!charts) throw std::runtime_error(error);
+    const QSizeF sizePx(width * pxPerCm, height * pxPerCm);
     painter.save();
-    PaintChart(painter, chart, target, QSizeF(width * pxPerCm, height * pxPerCm));
+    charts->paint(&painter, &chart, &target, &sizePx);
     painter.restore();
 }
 

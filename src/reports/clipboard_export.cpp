@@ -145,9 +145,13 @@ std::string LogInformationClipboardText(const AppState& state) {
 
 std::string ChartCopyText(const ChartModel& chart) { return chart.DataText() + "\r\n\r\n" + chart.footnote; }
 
-void CopyChart(const ChartModel& chart, Clipboard& clipboard) {
+void CopyChart(const ChartModel& chart, Clipboard& clipboard, Prompts& prompts) {
     clipboard.Clear();
-    clipboard.SetTextAndChart(ChartCopyText(chart), chart);
+    try {
+        clipboard.SetTextAndChart(ChartCopyText(chart), chart);
+    } catch (const std::exception& e) {
+        prompts.MsgBox(std::string("The chart could not be copied: ") + e.what(), MsgOkOnly | MsgCritical, "");
+    }
 }
 
 void CopyViewText(AppState& state, Prompts& prompts, Clipboard& clipboard, const std::string& mode,
@@ -194,7 +198,7 @@ void CopyCurrentView(AppState& state, Prompts& prompts, Clipboard& clipboard) {
         // Another kind has no chart on screen: the chart, hidden, may still hold an earlier view.
         case 1:
         case 2:
-        case 3: CopyChart(state.view.Chart1, clipboard); break;
+        case 3: CopyChart(state.view.Chart1, clipboard, prompts); break;
         default: break;
     }
 }

@@ -47,8 +47,8 @@ std::string LogInformationClipboardText(const AppState& state);
 // The text of the chart copy: the chart's data text, two line breaks and its footnote.
 std::string ChartCopyText(const ChartModel& chart);
 // The chart copy of the location and octave views: the picture of the main window's chart beside
-// ChartCopyText.
-void CopyChart(const ChartModel& chart, Clipboard& clipboard);
+// ChartCopyText. A chart that cannot be drawn is shown as a critical message, the clipboard empty.
+void CopyChart(const ChartModel& chart, Clipboard& clipboard, Prompts& prompts);
 
 // The copy commands. `mode` is "SetupMeasurementDisplay" (the measurement view's selected tab)
 // or "LOGTABLE" (`location`, which may be null for the other mode). A failure is shown with the

@@ -128,6 +128,6 @@ void ReportCommands::CopyMeasurementView() {
     if (state_.view.CurrentViewKind == 20) CopyViewText(state_, prompts_, clipboard_, "SetupMeasurementDisplay");
 }
 
-void ReportCommands::CopyChart() { jx::CopyChart(state_.view.Chart1, clipboard_); }
+void ReportCommands::CopyChart() { jx::CopyChart(state_.view.Chart1, clipboard_, prompts_); }
 
 }  // namespace jx

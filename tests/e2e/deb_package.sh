@@ -60,6 +60,7 @@ for p in $packages; do
 done
 
 grep -q '/jentrix/libJentrixLink\.so$' "$work/files" || fail "the package holds no libJentrixLink.so"
+grep -q '/jentrix/libJentrixCharts\.so$' "$work/files" || fail "the package holds no libJentrixCharts.so"
 grep -q '/jentrix/libJentrixDatabase\.so$' "$work/files" || fail "the package holds no libJentrixDatabase.so"
 grep -q '/jentrix/libJentrixPrint\.so$' "$work/files" || fail "the package holds no libJentrixPrint.so"
 grep -q '/jentrix/libJentrixXlsx\.so$' "$work/files" || fail "the package holds no libJentrixXlsx.so"

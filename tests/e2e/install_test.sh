@@ -51,6 +51,11 @@ link=$(find "$prefix" -path '*/jentrix/libJentrixLink.so' | head -1)
 [ -n "$link" ] || fail "no libJentrixLink.so in the installed library folder"
 ! ldd "$link" | grep -q "not found" || fail "libJentrixLink.so: $(ldd "$link" | grep "not found")"
 ! readelf -d "$prefix/bin/Jentrix" | grep -E -q 'libQt6(SerialPort|Network)' || fail "Jentrix links Qt Serial Port or Qt Network"
+# Its flat charts likewise, from the charts module on the first chart drawn, printed or copied.
+charts=$(find "$prefix" -path '*/jentrix/libJentrixCharts.so' | head -1)
+[ -n "$charts" ] || fail "no libJentrixCharts.so in the installed library folder"
+! ldd "$charts" | grep -q "not found" || fail "libJentrixCharts.so: $(ldd "$charts" | grep "not found")"
+! ldd "$prefix/bin/Jentrix" | grep -E -q 'libQt6(Charts|OpenGL)' || fail "Jentrix links Qt Charts or Qt OpenGL"
 # Nor Qt SQL and SQLite: the register's database is a module too.
 database=$(find "$prefix" -path '*/jentrix/libJentrixDatabase.so' | head -1)
 [ -n "$database" ] || fail "no libJentrixDatabase.so in the installed library folder"
