@@ -1,10 +1,8 @@
 #include "qt_platform/charts_module.h"
 
-#include <QDir>
-#include <QLibrary>
 #include <atomic>
 
-#include "qt_platform/program_folders.h"
+#include "qt_platform/program_module.h"
 
 namespace jx {
 namespace {
@@ -14,21 +12,14 @@ std::atomic<const ChartsModule*> linkedModule{nullptr};
 }  // namespace
 
 ChartsModule LoadChartsModuleFrom(const std::string& path, std::string* error) {
-    QLibrary library(QString::fromStdString(path));
-    if (!library.load()) {
-        *error = "The charts module could not be loaded: " + library.errorString().toStdString();
-        return {};
-    }
+    const auto r = LoadModuleRoutines(
+        path, "charts", {"jx_charts_make_view", "jx_charts_build", "jx_charts_plot_width", "jx_charts_paint"}, error);
+    if (r.empty()) return {};
     ChartsModule m;
-    m.makeView = reinterpret_cast<decltype(m.makeView)>(library.resolve("jx_charts_make_view"));
-    m.build = reinterpret_cast<decltype(m.build)>(library.resolve("jx_charts_build"));
-    m.plotWidth = reinterpret_cast<decltype(m.plotWidth)>(library.resolve("jx_charts_plot_width"));
-    m.paint = reinterpret_cast<decltype(m.paint)>(library.resolve("jx_charts_paint"));
-    if (!m.makeView || !m.build || !m.plotWidth || !m.paint) {
-        *error = "The charts module " + path + " lacks its routines.";
-        return {};
-    }
-    error->clear();
+    m.makeView = reinterpret_cast<decltype(m.makeView)>(r[0]);
+    m.build = reinterpret_cast<decltype(m.build)>(r[1]);
+    m.plotWidth = reinterpret_cast<decltype(m.plotWidth)>(r[2]);
+    m.paint = reinterpret_cast<decltype(m.paint)>(r[3]);
     return m;
 }
 
@@ -43,8 +34,7 @@ const ChartsModule* LoadChartsModule(std::string* error) {
     };
     static const Loaded loaded = [] {
         Loaded l;
-        const QString path = QDir(QString::fromStdString(ProgramLibraryFolder())).filePath("libJentrixCharts.so");
-        l.module = LoadChartsModuleFrom(path.toStdString(), &l.error);
+        l.module = LoadChartsModuleFrom(ProgramModulePath("libJentrixCharts.so"), &l.error);
         return l;
     }();
     if (error) *error = loaded.error;

@@ -1,9 +1,6 @@
 #include "qt_platform/link_module.h"
 
-#include <QDir>
-#include <QLibrary>
-
-#include "qt_platform/program_folders.h"
+#include "qt_platform/program_module.h"
 
 namespace jx {
 
@@ -14,20 +11,13 @@ std::vector<std::string> LinkModule::SystemSerialPorts() const {
 }
 
 LinkModule LoadLinkModuleFrom(const std::string& path, std::string* error) {
-    QLibrary library(QString::fromStdString(path));
-    if (!library.load()) {
-        *error = "The serial port and network module could not be loaded: " + library.errorString().toStdString();
-        return {};
-    }
+    const auto r = LoadModuleRoutines(path, "serial port and network",
+                                      {"jx_link_serial_port", "jx_link_system_ports", "jx_link_http_client"}, error);
+    if (r.empty()) return {};
     LinkModule m;
-    m.makeSerialPort = reinterpret_cast<decltype(m.makeSerialPort)>(library.resolve("jx_link_serial_port"));
-    m.systemPorts = reinterpret_cast<decltype(m.systemPorts)>(library.resolve("jx_link_system_ports"));
-    m.makeHttpClient = reinterpret_cast<decltype(m.makeHttpClient)>(library.resolve("jx_link_http_client"));
-    if (!m.makeSerialPort || !m.systemPorts || !m.makeHttpClient) {
-        *error = "The serial port and network module " + path + " lacks its routines.";
-        return {};
-    }
-    error->clear();
+    m.makeSerialPort = reinterpret_cast<decltype(m.makeSerialPort)>(r[0]);
+    m.systemPorts = reinterpret_cast<decltype(m.systemPorts)>(r[1]);
+    m.makeHttpClient = reinterpret_cast<decltype(m.makeHttpClient)>(r[2]);
     return m;
 }
 
@@ -38,8 +28,7 @@ const LinkModule* LoadLinkModule(std::string* error) {
     };
     static const Loaded loaded = [] {
         Loaded l;
-        const QString path = QDir(QString::fromStdString(ProgramLibraryFolder())).filePath("libJentrixLink.so");
-        l.module = LoadLinkModuleFrom(path.toStdString(), &l.error);
+        l.module = LoadLinkModuleFrom(ProgramModulePath("libJentrixLink.so"), &l.error);
         return l;
     }();
     if (error) *error = loaded.error;

@@ -1,31 +1,20 @@
 #include "qt_platform/print_module.h"
 
-#include <QDir>
-#include <QLibrary>
-
 #include "qt_platform/charts_module.h"
-#include "qt_platform/program_folders.h"
+#include "qt_platform/program_module.h"
 
 namespace jx {
 
 PrintModule LoadPrintModuleFrom(const std::string& path, std::string* error) {
-    QLibrary library(QString::fromStdString(path));
-    if (!library.load()) {
-        *error = "The printing module could not be loaded: " + library.errorString().toStdString();
-        return {};
-    }
+    const auto r = LoadModuleRoutines(path, "printing",
+                                      {"jx_print_dialog_printer", "jx_print_pdf_printer", "jx_print_use_charts"}, error);
+    if (r.empty()) return {};
     PrintModule m;
-    m.makeDialogPrinter = reinterpret_cast<decltype(m.makeDialogPrinter)>(library.resolve("jx_print_dialog_printer"));
-    m.makePdfPrinter = reinterpret_cast<decltype(m.makePdfPrinter)>(library.resolve("jx_print_pdf_printer"));
-    using UseCharts = void (*)(const ChartsModule* (*)(std::string*));
-    const auto useCharts = reinterpret_cast<UseCharts>(library.resolve("jx_print_use_charts"));
-    if (!m.makeDialogPrinter || !m.makePdfPrinter || !useCharts) {
-        *error = "The printing module " + path + " lacks its routines.";
-        return {};
-    }
+    m.makeDialogPrinter = reinterpret_cast<decltype(m.makeDialogPrinter)>(r[0]);
+    m.makePdfPrinter = reinterpret_cast<decltype(m.makePdfPrinter)>(r[1]);
     // Pages' charts are drawn by the program's charts module, loaded when a page first has one.
-    useCharts(&LoadChartsModule);
-    error->clear();
+    using UseCharts = void (*)(const ChartsModule* (*)(std::string*));
+    reinterpret_cast<UseCharts>(r[2])(&LoadChartsModule);
     return m;
 }
 
@@ -38,8 +27,7 @@ const PrintModule* LoadPrintModule(std::string* error) {
     };
     static const Loaded loaded = [] {
         Loaded l;
-        const QString path = QDir(QString::fromStdString(ProgramLibraryFolder())).filePath("libJentrixPrint.so");
-        l.module = LoadPrintModuleFrom(path.toStdString(), &l.error);
+        l.module = LoadPrintModuleFrom(ProgramModulePath("libJentrixPrint.so"), &l.error);
         return l;
     }();
     *error = loaded.error;

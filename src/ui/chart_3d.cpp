@@ -1,15 +1,13 @@
 #include "ui/chart_3d.h"
 
 #include <QGuiApplication>
-#include <QDir>
 #include <QImage>
-#include <QLibrary>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QVariant>
 #include <algorithm>
 
-#include "qt_platform/program_folders.h"
+#include "qt_platform/program_module.h"
 
 namespace jx {
 namespace {
@@ -25,11 +23,13 @@ const Bars3DModule& Module() {
     static const Bars3DModule module = [] {
         Bars3DModule m;
 #ifdef JENTRIX_HAVE_3D
-        QLibrary library(QDir(QString::fromStdString(ProgramLibraryFolder())).filePath("libJentrixBars3D.so"));
-        if (library.load()) {
-            m.make = reinterpret_cast<decltype(m.make)>(library.resolve("jx_bars3d_make"));
-            m.render = reinterpret_cast<decltype(m.render)>(library.resolve("jx_bars3d_render"));
-            if (!m.make || !m.render) m = Bars3DModule{};
+        // Without it the charts are drawn flat.
+        std::string error;
+        const auto r = LoadModuleRoutines(ProgramModulePath("libJentrixBars3D.so"), "3D graphs",
+                                          {"jx_bars3d_make", "jx_bars3d_render"}, &error);
+        if (!r.empty()) {
+            m.make = reinterpret_cast<decltype(m.make)>(r[0]);
+            m.render = reinterpret_cast<decltype(m.render)>(r[1]);
         }
 #endif
         return m;

@@ -1,10 +1,8 @@
 #include "ui/xlsx_module.h"
 
-#include <QDir>
-#include <QLibrary>
 #include <stdexcept>
 
-#include "qt_platform/program_folders.h"
+#include "qt_platform/program_module.h"
 
 namespace jx {
 
@@ -16,18 +14,10 @@ void XlsxModule::WriteWorkbook(const std::string& path, const std::vector<SheetT
 }
 
 XlsxModule LoadXlsxModuleFrom(const std::string& path, std::string* error) {
-    QLibrary library(QString::fromStdString(path));
-    if (!library.load()) {
-        *error = "the spreadsheet module could not be loaded: " + library.errorString().toStdString();
-        return {};
-    }
+    const auto r = LoadModuleRoutines(path, "spreadsheet", {"jx_xlsx_write_workbook"}, error);
+    if (r.empty()) return {};
     XlsxModule m;
-    m.writeWorkbook = reinterpret_cast<decltype(m.writeWorkbook)>(library.resolve("jx_xlsx_write_workbook"));
-    if (!m.writeWorkbook) {
-        *error = "the spreadsheet module " + path + " lacks its routine";
-        return {};
-    }
-    error->clear();
+    m.writeWorkbook = reinterpret_cast<decltype(m.writeWorkbook)>(r[0]);
     return m;
 }
 
@@ -38,8 +28,7 @@ const XlsxModule& ProgramXlsxModule() {
     };
     static const Loaded loaded = [] {
         Loaded l;
-        const QString path = QDir(QString::fromStdString(ProgramLibraryFolder())).filePath("libJentrixXlsx.so");
-        l.module = LoadXlsxModuleFrom(path.toStdString(), &l.error);
+        l.module = LoadXlsxModuleFrom(ProgramModulePath("libJentrixXlsx.so"), &l.error);
         return l;
     }();
     if (!loaded.module.writeWorkbook) throw std::runtime_error(loaded.error);

@@ -59,11 +59,9 @@ for p in $packages; do
     dpkg -L "$p" >>"$work/files"
 done
 
-grep -q '/jentrix/libJentrixLink\.so$' "$work/files" || fail "the package holds no libJentrixLink.so"
-grep -q '/jentrix/libJentrixCharts\.so$' "$work/files" || fail "the package holds no libJentrixCharts.so"
-grep -q '/jentrix/libJentrixDatabase\.so$' "$work/files" || fail "the package holds no libJentrixDatabase.so"
-grep -q '/jentrix/libJentrixPrint\.so$' "$work/files" || fail "the package holds no libJentrixPrint.so"
-grep -q '/jentrix/libJentrixXlsx\.so$' "$work/files" || fail "the package holds no libJentrixXlsx.so"
+for module in Link Charts Database Print Xlsx; do
+    grep -q "/jentrix/libJentrix$module\\.so\$" "$work/files" || fail "the package holds no libJentrix$module.so"
+done
 [ "$(/usr/bin/jentrix-cli --version)" = "$("$build/src/cli/jentrix-cli" --version)" ] ||
     fail "installed jentrix-cli --version: $(/usr/bin/jentrix-cli --version)"
 cp tests/data/sample.cd8 "$work/"

@@ -45,32 +45,16 @@ QT_QPA_PLATFORM=offscreen "$prefix/bin/jentrix-cli" download --port "$work/meter
 kill "$sim_pid"
 sim_pid=""
 
-# The windowed program loads its serial port and network adapters from its library folder on the
-# first download; it links neither Qt Serial Port nor Qt Network itself.
-link=$(find "$prefix" -path '*/jentrix/libJentrixLink.so' | head -1)
-[ -n "$link" ] || fail "no libJentrixLink.so in the installed library folder"
-! ldd "$link" | grep -q "not found" || fail "libJentrixLink.so: $(ldd "$link" | grep "not found")"
-! readelf -d "$prefix/bin/Jentrix" | grep -E -q 'libQt6(SerialPort|Network)' || fail "Jentrix links Qt Serial Port or Qt Network"
-# Its flat charts likewise, from the charts module on the first chart drawn, printed or copied.
-charts=$(find "$prefix" -path '*/jentrix/libJentrixCharts.so' | head -1)
-[ -n "$charts" ] || fail "no libJentrixCharts.so in the installed library folder"
-! ldd "$charts" | grep -q "not found" || fail "libJentrixCharts.so: $(ldd "$charts" | grep "not found")"
-! ldd "$prefix/bin/Jentrix" | grep -E -q 'libQt6(Charts|OpenGL)' || fail "Jentrix links Qt Charts or Qt OpenGL"
-# Nor Qt SQL and SQLite: the register's database is a module too.
-database=$(find "$prefix" -path '*/jentrix/libJentrixDatabase.so' | head -1)
-[ -n "$database" ] || fail "no libJentrixDatabase.so in the installed library folder"
-! ldd "$database" | grep -q "not found" || fail "libJentrixDatabase.so: $(ldd "$database" | grep "not found")"
-! readelf -d "$prefix/bin/Jentrix" | grep -E -q 'libQt6Sql|libsqlite3' || fail "Jentrix links Qt SQL or SQLite"
-# Nor Qt PrintSupport: the printer is a module too.
-print=$(find "$prefix" -path '*/jentrix/libJentrixPrint.so' | head -1)
-[ -n "$print" ] || fail "no libJentrixPrint.so in the installed library folder"
-! ldd "$print" | grep -q "not found" || fail "libJentrixPrint.so: $(ldd "$print" | grep "not found")"
-! readelf -d "$prefix/bin/Jentrix" | grep -q 'libQt6PrintSupport' || fail "Jentrix links Qt PrintSupport"
-# Nor libxlsxwriter with minizip and libcrypto: the .xlsx writer is a module too.
-xlsx=$(find "$prefix" -path '*/jentrix/libJentrixXlsx.so' | head -1)
-[ -n "$xlsx" ] || fail "no libJentrixXlsx.so in the installed library folder"
-! ldd "$xlsx" | grep -q "not found" || fail "libJentrixXlsx.so: $(ldd "$xlsx" | grep "not found")"
-! ldd "$prefix/bin/Jentrix" | grep -E -q 'lib(xlsxwriter|minizip|crypto)\.' || fail "Jentrix loads libxlsxwriter, minizip or libcrypto"
+# The windowed program loads its modules from its library folder on first use, and the libraries
+# behind them only with them: the serial port and network adapters, the flat charts, the register's
+# database, the printer and the .xlsx writer.
+for module in Link Charts Database Print Xlsx; do
+    file=$(find "$prefix" -path "*/jentrix/libJentrix$module.so" | head -1)
+    [ -n "$file" ] || fail "no libJentrix$module.so in the installed library folder"
+    ! ldd "$file" | grep -q "not found" || fail "libJentrix$module.so: $(ldd "$file" | grep "not found")"
+done
+! ldd "$prefix/bin/Jentrix" | grep -E -q 'libQt6(SerialPort|Network|Charts|OpenGL|Sql|PrintSupport)|lib(sqlite3|xlsxwriter|minizip|crypto)\.' ||
+    fail "Jentrix loads a library of its modules: $(ldd "$prefix/bin/Jentrix" | grep -E 'libQt6(SerialPort|Network|Charts|OpenGL|Sql|PrintSupport)|lib(sqlite3|xlsxwriter|minizip|crypto)\.')"
 
 # Kinterel's host finds the installed component from its own folder.
 if [ -x "$prefix/bin/kinterel-host" ]; then

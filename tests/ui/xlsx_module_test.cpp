@@ -20,7 +20,11 @@ private slots:
         QTemporaryDir dir;
         PosixFileSystem files;
         const std::string path = QDir(dir.path()).filePath("out.xlsx").toStdString();
-        ExportCell number{ExportCell::Kind::Number, "1.50", 1.5, 2};
+        ExportCell number;
+        number.kind = ExportCell::Kind::Number;
+        number.text = "1.50";
+        number.value = 1.5;
+        number.decimals = 2;
         WriteSpreadsheet(files, path, {TableOfRows("Sheet", {"Value"}, {{number}})});
         std::string bytes;
         QCOMPARE(files.ReadWhole(path, bytes), 0);
@@ -48,7 +52,7 @@ private slots:
             std::string error;
             const XlsxModule module = LoadXlsxModuleFrom(path, &error);
             QVERIFY(!module.writeWorkbook);
-            QVERIFY2(error.starts_with("the spreadsheet module could not be loaded: "), error.c_str());
+            QVERIFY2(error.starts_with("The spreadsheet module could not be loaded: "), error.c_str());
             QVERIFY2(error.find("libJentrixXlsx.so") != std::string::npos, error.c_str());
         }
     }
