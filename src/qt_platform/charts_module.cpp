@@ -28,15 +28,7 @@ const ChartsModule* LoadChartsModule(std::string* error) {
         if (error) error->clear();
         return linked;
     }
-    struct Loaded {
-        ChartsModule module;
-        std::string error;
-    };
-    static const Loaded loaded = [] {
-        Loaded l;
-        l.module = LoadChartsModuleFrom(ProgramModulePath("libJentrixCharts.so"), &l.error);
-        return l;
-    }();
+    static const auto loaded = LoadProgramModule(LoadChartsModuleFrom, "libJentrixCharts.so");
     if (error) *error = loaded.error;
     return loaded.module.makeView ? &loaded.module : nullptr;
 }

@@ -10,18 +10,10 @@ OpenDatabaseRoutine LoadDatabaseModuleFrom(const std::string& path, std::string*
 }
 
 std::unique_ptr<Database> OpenRegisterDatabase(const RegisterAddress& address) {
-    struct Loaded {
-        OpenDatabaseRoutine open = nullptr;
-        std::string error;
-    };
     // The register is read on worker threads too: the first of them loads it.
-    static const Loaded loaded = [] {
-        Loaded l;
-        l.open = LoadDatabaseModuleFrom(ProgramModulePath("libJentrixDatabase.so"), &l.error);
-        return l;
-    }();
-    if (!loaded.open) throw DatabaseError(DbFailure::Other, loaded.error);
-    return std::unique_ptr<Database>(loaded.open(&address));
+    static const auto loaded = LoadProgramModule(LoadDatabaseModuleFrom, "libJentrixDatabase.so");
+    if (!loaded.module) throw DatabaseError(DbFailure::Other, loaded.error);
+    return std::unique_ptr<Database>(loaded.module(&address));
 }
 
 }  // namespace jx

@@ -22,15 +22,7 @@ LinkModule LoadLinkModuleFrom(const std::string& path, std::string* error) {
 }
 
 const LinkModule* LoadLinkModule(std::string* error) {
-    struct Loaded {
-        LinkModule module;
-        std::string error;
-    };
-    static const Loaded loaded = [] {
-        Loaded l;
-        l.module = LoadLinkModuleFrom(ProgramModulePath("libJentrixLink.so"), &l.error);
-        return l;
-    }();
+    static const auto loaded = LoadProgramModule(LoadLinkModuleFrom, "libJentrixLink.so");
     if (error) *error = loaded.error;
     return loaded.module.makeSerialPort ? &loaded.module : nullptr;
 }

@@ -21,15 +21,7 @@ PrintModule LoadPrintModuleFrom(const std::string& path, std::string* error) {
 namespace {
 
 const PrintModule* LoadPrintModule(std::string* error) {
-    struct Loaded {
-        PrintModule module;
-        std::string error;
-    };
-    static const Loaded loaded = [] {
-        Loaded l;
-        l.module = LoadPrintModuleFrom(ProgramModulePath("libJentrixPrint.so"), &l.error);
-        return l;
-    }();
+    static const auto loaded = LoadProgramModule(LoadPrintModuleFrom, "libJentrixPrint.so");
     *error = loaded.error;
     return loaded.module.makeDialogPrinter ? &loaded.module : nullptr;
 }

@@ -17,4 +17,20 @@ std::string ProgramModulePath(const std::string& fileName);
 std::vector<QFunctionPointer> LoadModuleRoutines(const std::string& path, const std::string& what,
                                                  std::initializer_list<const char*> routines, std::string* error);
 
+// What a loader keeps of its module: the module, or the reason why it could not be loaded.
+template <class Module>
+struct KeptModule {
+    Module module{};
+    std::string error;
+};
+
+// The module file `fileName` of the program's library folder, loaded by `loadFrom` (a loader keeps the
+// first attempt, in a function-local static, so that the module is loaded once, by whichever thread asks first).
+template <class Module>
+KeptModule<Module> LoadProgramModule(Module (*loadFrom)(const std::string&, std::string*), const std::string& fileName) {
+    KeptModule<Module> kept;
+    kept.module = loadFrom(ProgramModulePath(fileName), &kept.error);
+    return kept;
+}
+
 }  // namespace jx

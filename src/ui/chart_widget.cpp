@@ -61,7 +61,8 @@ bool ChartWidget::makeView() {
     }
     view_ = charts_->makeView(this, &chart_);
     view_->setObjectName("Chart");
-    qobject_cast<QAbstractScrollArea*>(view_)->viewport()->installEventFilter(this);
+    viewport_ = qobject_cast<QAbstractScrollArea*>(view_)->viewport();
+    viewport_->installEventFilter(this);
     layout->insertWidget(0, view_, 1);
     // Made while shown: laid out now, as a view made with the widget would have been.
     if (isVisible()) layout->activate();
@@ -128,8 +129,8 @@ void ChartWidget::showEvent(QShowEvent* e) {
 
 bool ChartWidget::eventFilter(QObject* watched, QEvent* e) {
     const bool graph = graph3D_ && watched == Graph3DWindow(graph3D_);
-    const bool chart = view_ && watched == qobject_cast<QAbstractScrollArea*>(view_)->viewport();
-    if ((chart || watched == footnote_ || watched == unavailable_ || graph) && e->type() == QEvent::MouseButtonRelease &&
+    if ((watched == viewport_ || watched == footnote_ || watched == unavailable_ || graph) &&
+        e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
         emit rightClicked();
     return QWidget::eventFilter(watched, e);

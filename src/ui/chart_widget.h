@@ -60,6 +60,7 @@ private:
     const ChartsModule* charts_ = nullptr;
     QChart* chart_ = nullptr;
     QWidget* view_ = nullptr;
+    QWidget* viewport_ = nullptr;  // the view's, whose right clicks are the chart's
     QLabel* unavailable_ = nullptr;
     QLabel* footnote_ = nullptr;
     QWidget* graph3D_ = nullptr;

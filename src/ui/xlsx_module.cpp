@@ -22,15 +22,7 @@ XlsxModule LoadXlsxModuleFrom(const std::string& path, std::string* error) {
 }
 
 const XlsxModule& ProgramXlsxModule() {
-    struct Loaded {
-        XlsxModule module;
-        std::string error;
-    };
-    static const Loaded loaded = [] {
-        Loaded l;
-        l.module = LoadXlsxModuleFrom(ProgramModulePath("libJentrixXlsx.so"), &l.error);
-        return l;
-    }();
+    static const auto loaded = LoadProgramModule(LoadXlsxModuleFrom, "libJentrixXlsx.so");
     if (!loaded.module.writeWorkbook) throw std::runtime_error(loaded.error);
     return loaded.module;
 }
